@@ -1,0 +1,46 @@
+# Shared helpers for every target of the project.
+
+# Warnings are errors in all three builds.
+function(qvl_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# GoogleTest: the host uses the system's build; the Windows builds compile the
+# sources Debian ships in /usr/src/googletest with the cross compiler.
+if(WIN32)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+
+# Windows programs run under wine64 with a prefix of this build's own.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(QVL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        ${CMAKE_SOURCE_DIR}/tests/wine/run.sh ${QVL_WINE_PREFIX})
+endif()
+
+# qvl_add_test(<name> SOURCES ... [LIBS ...] [SERIAL])
+# Host: each test case becomes a CTest test. Windows: one CTest test per program,
+# run through the Wine emulator (SERIAL for tests that own the display).
+function(qvl_add_test name)
+    cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    qvl_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    if(CMAKE_CROSSCOMPILING)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+            add_test(NAME ${name} COMMAND ${name})
+            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+            if(T_SERIAL)
+                set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+            endif()
+        endif()
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64 with the given prefix, creating the prefix
+# on first use. Usage: run.sh <prefix> <program.exe> [args...]
+set -euo pipefail
+prefix=$1
+shift
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono/Gecko install prompts in a fresh prefix.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+wine=/usr/lib/wine/wine64
+
+if [ ! -f "$prefix/.ready" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    (
+        flock 9
+        if [ ! -f "$prefix/.ready" ]; then
+            "$wine" wineboot -i >/dev/null 2>&1 || true
+            /usr/lib/wine/wineserver -w || true
+            touch "$prefix/.ready"
+        fi
+    ) 9>"$prefix.lock"
+fi
+
+# Programs with windows need a display; use a private Xvfb when there is none.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$@"
+fi
+exec "$wine" "$@"
