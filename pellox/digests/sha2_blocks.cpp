@@ -1,0 +1,144 @@
+// The SHA-2 compression functions in plain C++: one round structure for both
+// word sizes, instantiated for 32-bit (SHA-256) and 64-bit (SHA-384/512) words.
+#include "pellox/digests/byte_order.h"
+#include "pellox/digests/sha2.h"
+
+#include <bit>
+
+namespace pellox::detail {
+
+const std::uint32_t kSha256Rounds[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+const std::uint64_t kSha512Rounds[80] = {
+    0x428a2f98d728ae22, 0x7137449123ef65cd, 0xb5c0fbcfec4d3b2f, 0xe9b5dba58189dbbc,
+    0x3956c25bf348b538, 0x59f111f1b605d019, 0x923f82a4af194f9b, 0xab1c5ed5da6d8118,
+    0xd807aa98a3030242, 0x12835b0145706fbe, 0x243185be4ee4b28c, 0x550c7dc3d5ffb4e2,
+    0x72be5d74f27b896f, 0x80deb1fe3b1696b1, 0x9bdc06a725c71235, 0xc19bf174cf692694,
+    0xe49b69c19ef14ad2, 0xefbe4786384f25e3, 0x0fc19dc68b8cd5b5, 0x240ca1cc77ac9c65,
+    0x2de92c6f592b0275, 0x4a7484aa6ea6e483, 0x5cb0a9dcbd41fbd4, 0x76f988da831153b5,
+    0x983e5152ee66dfab, 0xa831c66d2db43210, 0xb00327c898fb213f, 0xbf597fc7beef0ee4,
+    0xc6e00bf33da88fc2, 0xd5a79147930aa725, 0x06ca6351e003826f, 0x142929670a0e6e70,
+    0x27b70a8546d22ffc, 0x2e1b21385c26c926, 0x4d2c6dfc5ac42aed, 0x53380d139d95b3df,
+    0x650a73548baf63de, 0x766a0abb3c77b2a8, 0x81c2c92e47edaee6, 0x92722c851482353b,
+    0xa2bfe8a14cf10364, 0xa81a664bbc423001, 0xc24b8b70d0f89791, 0xc76c51a30654be30,
+    0xd192e819d6ef5218, 0xd69906245565a910, 0xf40e35855771202a, 0x106aa07032bbd1b8,
+    0x19a4c116b8d2d0c8, 0x1e376c085141ab53, 0x2748774cdf8eeb99, 0x34b0bcb5e19b48a8,
+    0x391c0cb3c5c95a63, 0x4ed8aa4ae3418acb, 0x5b9cca4f7763e373, 0x682e6ff3d6b2b8a3,
+    0x748f82ee5defb2fc, 0x78a5636f43172f60, 0x84c87814a1f0ab72, 0x8cc702081a6439ec,
+    0x90befffa23631e28, 0xa4506cebde82bde9, 0xbef9a3f7b2c67915, 0xc67178f2e372532b,
+    0xca273eceea26619c, 0xd186b8c721c0c207, 0xeada7dd6cde0eb1e, 0xf57d4f7fee6ed178,
+    0x06f067aa72176fba, 0x0a637dc5a2c898a6, 0x113f9804bef90dae, 0x1b710b35131c471b,
+    0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc, 0x431d67c49c100d4c,
+    0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
+
+namespace {
+
+// What differs between the two word sizes: round count, constants, rotations.
+template <typename Word> struct Shape;
+
+template <> struct Shape<std::uint32_t> {
+    static constexpr int rounds = 64;
+    static constexpr const std::uint32_t* k = kSha256Rounds;
+    static std::uint32_t load(const std::uint8_t* p) { return bytes::load_be32(p); }
+    static std::uint32_t big0(std::uint32_t x) {
+        return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22);
+    }
+    static std::uint32_t big1(std::uint32_t x) {
+        return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25);
+    }
+    static std::uint32_t small0(std::uint32_t x) {
+        return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3);
+    }
+    static std::uint32_t small1(std::uint32_t x) {
+        return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10);
+    }
+};
+
+template <> struct Shape<std::uint64_t> {
+    static constexpr int rounds = 80;
+    static constexpr const std::uint64_t* k = kSha512Rounds;
+    static std::uint64_t load(const std::uint8_t* p) { return bytes::load_be64(p); }
+    static std::uint64_t big0(std::uint64_t x) {
+        return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39);
+    }
+    static std::uint64_t big1(std::uint64_t x) {
+        return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41);
+    }
+    static std::uint64_t small0(std::uint64_t x) {
+        return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7);
+    }
+    static std::uint64_t small1(std::uint64_t x) {
+        return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6);
+    }
+};
+
+template <typename Word>
+[[gnu::always_inline]] inline void compress(Word (&h)[8], const std::uint8_t* p,
+                                            std::size_t count) {
+    using S = Shape<Word>;
+    for (; count; --count, p += 16 * sizeof(Word)) {
+        Word w[16];
+        for (int i = 0; i < 16; ++i) w[i] = S::load(p + i * sizeof(Word));
+        Word a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+        for (int t = 0; t < S::rounds; t += 16) {
+#pragma GCC unroll 16
+            for (int i = 0; i < 16; ++i) {
+                if (t)
+                    w[i] += S::small1(w[(i + 14) & 15]) + w[(i + 9) & 15] +
+                            S::small0(w[(i + 1) & 15]);
+                const Word t1 = hh + S::big1(e) + (g ^ (e & (f ^ g))) + S::k[t + i] + w[i];
+                const Word t2 = S::big0(a) + (((a | b) & c) | (a & b));
+                hh = g;
+                g = f;
+                f = e;
+                e = d + t1;
+                d = c;
+                c = b;
+                b = a;
+                a = t1 + t2;
+            }
+        }
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
+        h[5] += f;
+        h[6] += g;
+        h[7] += hh;
+    }
+}
+
+} // namespace
+
+void sha256_blocks_portable(std::uint32_t (&h)[8], const std::uint8_t* p, std::size_t count) {
+    compress(h, p, count);
+}
+
+void sha512_blocks_portable(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count) {
+    compress(h, p, count);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same rounds with BMI2's RORX: rotations that leave their source intact and
+// touch no flags, which shortens the round's dependency chain.
+__attribute__((target("bmi2"))) void sha512_blocks_bmi2(std::uint64_t (&h)[8],
+                                                        const std::uint8_t* p,
+                                                        std::size_t count) {
+    compress(h, p, count);
+}
+#else
+void sha512_blocks_bmi2(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count) {
+    compress(h, p, count);
+}
+#endif
+
+} // namespace pellox::detail
