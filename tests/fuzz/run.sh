@@ -1,0 +1,44 @@
+#!/bin/sh
+# Builds every fuzz target (tests/fuzz/*.cpp) with clang, libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer into build/fuzz, and runs each for a while.
+#   tests/fuzz/run.sh [seconds per target, default 20]
+# The seed corpus is every QVLset.dat under examples/ and tests/packages/, as
+# shipped and enciphered with and without decoys. A crash fails the script and
+# leaves its reproducer in build/fuzz/artifacts/.
+set -eu
+
+seconds=${1:-20}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build/fuzz
+
+cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
+
+seeds=$build/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds" "$build/artifacts"
+# A minimal definition, so that the corpus is never empty.
+printf '<PROGRAMINFO>\r\nNAME:Seed\r\nVERSION: 1.0\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n<PROGRAMFILES>\\Seed\tseed.exe\r\n</INSTALL>\r\n' \
+    >"$seeds/minimal.dat"
+n=0
+for dir in "$root/examples" "$root/tests/packages"; do
+    [ -d "$dir" ] || continue
+    find "$dir" -type f -name QVLset.dat | while read -r file; do
+        n=$((n + 1))
+        cp "$file" "$seeds/package$n.dat"
+    done
+done
+for plain in "$seeds"/*.dat; do
+    "$build/bin/qvltool" encipher "$plain" "$plain.enc" >/dev/null 2>&1 || true
+    "$build/bin/qvltool" encipher "$plain" "$plain.decoys.enc" --decoys >/dev/null 2>&1 || true
+done
+
+for source in "$root"/tests/fuzz/*.cpp; do
+    name=$(basename "$source" .cpp)
+    corpus=$build/corpus/$name
+    mkdir -p "$corpus"
+    echo "== $name: ${seconds}s"
+    "$build/bin/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$name-" "$corpus" "$seeds"
+done

@@ -1,0 +1,17 @@
+#include "tools/qvltool/command.h"
+
+#include <array>
+
+namespace qvl::tool {
+
+std::span<const Command> Commands() {
+    static constexpr std::array kCommands{
+        Command{"encipher", "<in> <out> [--decoys]",
+                "write a plain definition file in the enciphered form", RunEncipher},
+        Command{"decipher", "<in> <out>", "write an enciphered definition file as plain text",
+                RunDecipher},
+    };
+    return kCommands;
+}
+
+} // namespace qvl::tool
