@@ -1,0 +1,169 @@
+#pragma once
+// The program settings statements: SetupSettings and ParseSettings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/definition/definition_lines.h"
+#include "setup/definition/language.h"
+#include "setup/definition/report.h"
+#include "setup/definition/sections.h"
+#include "setup/startup/run_state.h"
+
+namespace qvl {
+
+struct UpgradeEntry {
+    std::string name;
+    std::string externalProgram; // UPGRADETHIS ... <RUN> program; empty for PATCHTHIS
+    friend bool operator==(const UpgradeEntry&, const UpgradeEntry&) = default;
+};
+inline constexpr std::size_t kUpgradeListCapacity = 100;
+
+// One field per key, named after the key. InstallType, DeclaredType, SilentLevel and
+// SkipAnimation live in RunState; ParseSettings writes them there.
+struct SetupSettings {
+    // <PROGRAMINFO>
+    std::string name;                      // NAME
+    std::string version;                   // VERSION, with its own leading blank
+    std::string initialFolder;             // INITIALFOLDER
+    std::string initialBasePath;           // INITIALBASEPATH
+    int16_t uninstallSupport = 1;          // UNINSTALLSUPPORT
+    std::string patchInfo;                 // PATCHINFO
+    std::string noInstall;                 // NOINSTALL and NOINSTALLOS (one setting)
+    bool patchNoUninstallLink = false;     // PATCHNOUNINSTALLLINK
+    bool upgradeLeaveOld = false;          // UPGRADELEAVEOLD
+    bool upgradeLeaveOldRegistry = false;  // UPGRADELEAVEOLDREGISTRY
+    int16_t upgradeFolderMode = 1;         // UPGRADEFOLDERMODE (1, 2 or 3)
+    bool installAs64Bit = false;           // INSTALLAS64BIT
+    bool processRegistryAs64Bit = false;   // PROCESSREGISTRYAS64BIT
+    bool patch5xFormatFlag = false;        // PATCH5XFORMATFLAG
+    std::vector<UpgradeEntry> upgradeList; // PATCHTHIS and UPGRADETHIS, in file order, <= 100
+
+    // <PREREQUISITES>
+    bool bypassAdminCheck = false;      // BYPASSADMINCHECK
+    bool allowNonAdmin = false;         // ALLOWNONADMIN
+    bool requiresElevatedAdmin = false; // REQUIRESELEVATEDADMIN
+    std::string dotNetVersion;          // DOTNETVERSION
+    std::string dotNetDownload = "1";   // DOTNETDOWNLOAD
+    bool dotNetExactMatch = false;      // DOTNETEXACTMATCH
+    std::string ieVersion;              // IEVERSION
+    std::string flashOcxVersion;        // FLASHOCXVERSION (at most 2 characters)
+    bool flashExist = false;            // FLASHEXIST
+    std::string runCheckExe;            // RUNCHECKEXE
+    std::string hd;                     // HD, upper-cased
+    std::string ram;                    // RAM, upper-cased
+    std::string cpu;                    // CPU, upper-cased
+    int16_t videoResWidth = 0;          // VIDEORES, width part
+    int16_t videoResHeight = 0;         // VIDEORES, height part
+    int16_t videoBit = 0;               // VIDEOBIT
+    bool noLimitOs = false;             // NOLIMITOS
+
+    // <GUI>
+    std::string guiType = "WIZARD1";    // GUITYPE, upper-cased; WIZARD -> WIZARD1, 4-6 -> WIZARD3
+    bool wizardStyle4 = false;          // GUITYPE WIZARD4
+    bool wizardStyle5 = false;          // GUITYPE WIZARD5
+    bool wizardStyle6 = false;          // GUITYPE WIZARD6
+    std::string wizardLeftImage;        // WIZARDLEFTIMAGE, absolute
+    std::string wizardSmallImage;       // WIZARDSMALLIMAGE, absolute
+    bool showAboutButton = false;       // SHOWABOUTBUTTON
+    bool programsCheckVisible = true;   // PROGRAMSCHECKVISIBLE
+    bool programsCheckValue = true;     // PROGRAMSCHECKVALUE
+    bool desktopCheckVisible = true;    // DESKTOPCHECKVISIBLE
+    bool desktopCheckValue = true;      // DESKTOPCHECKVALUE
+    bool startMenuCheckVisible = false; // STARTMENUCHECKVISIBLE
+    bool startMenuCheckValue = true;    // STARTMENUCHECKVALUE
+    bool showLinkChangeOption = false;  // SHOWLINKCHANGEOPTION
+    bool showWelcome = false;           // SHOWWELCOME
+    bool welcomeVersion = false;        // WELCOMEVERSION
+    int16_t hiResolutionScale = 1;      // HIRESOLUTIONSCALE
+    int16_t useLanguage = 0;       // USELANGUAGE: 0 none, 1..12 (Languages() order), 999 CHOOSE
+    bool showProgressBar = true;   // SHOWPROGRESSBAR
+    std::string disableLanguage;   // DISABLELANGUAGE
+    std::string msgOnFolderChange; // MSGONFOLDERCHANGE (line or block)
+    std::string msgOnStartup;      // MSGONSTARTUP (line or block)
+    std::string msgOnSuccessEnd;   // MSGONSUCCESSEND (line or block)
+    // SHOWANIMATION has no field: it sets RunState::skipAnimation.
+
+    // <MISCELLANEOUS>
+    bool audioLoop = false;             // AUDIOLOOP (pass 0)
+    bool audioPlay = false;             // AUDIOPLAY (pass 0)
+    std::string openProgram;            // OPENPROGRAM
+    bool openProgramChecked = true;     //   its check mark (off with <UNCHECKED>)
+    std::string openReadme;             // OPENREADME
+    bool openReadmeChecked = true;      //   its check mark
+    bool keepLogFile = false;           // KEEPLOGFILE
+    bool showSuccessful = true;         // SHOWSUCCESSFUL
+    int16_t autoKeepExtraFiles = 0;     // AUTOKEEPEXTRAFILES
+    int16_t reboot = 0;                 // REBOOT
+    bool forceShellUpdate = true;       // FORCESHELLUPDATE
+    std::string arpIcon;                // ARPICON
+    int16_t uninstallShellRefresh = 0;  // UNINSTALLSHELLREFRESH
+    bool noVirtualStoreProcess = false; // NOVIRTUALSTOREPROCESS
+    bool noSystemRestore = false;       // NOSYSTEMRESTORE
+    // FILETYPEASSOCIATE lines go to the item reader.
+
+    // DISCLAIMERTYPE: read with the <DISCLAIMER> section by the item reader; 0 at each pass, -1
+    // right before pass 1 looks for that section.
+    int16_t disclaimerType = 0;
+
+    // <PUBLISHERINFO>
+    std::string publisher;    // PUBLISHER
+    std::string publisherUrl; // PUBLISHERURL
+    std::string supportUrl;   // SUPPORTURL
+
+    // <DISTRIBUTION>
+    std::string companyName; // COMPANYNAME
+    std::string comments;    // COMMENTS
+
+    // Derived
+    std::string uninstallerName; // "Uninstall-" + StripNameForFile() + ".exe" when supported
+};
+
+// What the item reader gets at its call point in pass 1.
+struct ItemReadContext {
+    const DefinitionLines& lines;
+    const SectionRanges& sections;
+    SetupSettings& settings;
+    RunState& run;
+    const std::string& initCurrentDir;
+    Outcome& outcome; // append non-fatal notices; set `fatal` for an error with its own text
+};
+
+// The item sections have their own reader; pass 1 calls it at these points. A method that
+// returns false stops the pass: the error is `outcome.fatal` when the reader set it, the
+// generic definition notice otherwise.
+class ItemSectionReader {
+  public:
+    virtual ~ItemSectionReader() = default;
+    // A <MISCELLANEOUS> line holding "FILETYPEASSOCIATE:", after the line's other keys.
+    virtual bool ReadAssociationLine(ItemReadContext& context, std::string_view trimmedLine) = 0;
+    // After <MISCELLANEOUS>, before <PUBLISHERINFO>: files, upgrade files, links, registry,
+    // uninstall files, uninstall registry, disclaimer, programs to run, uninstall programs.
+    // DISCLAIMERTYPE is already -1 at this call.
+    virtual bool ReadItemSections(ItemReadContext& context) = 0;
+};
+
+struct SettingsContext {
+    RunState& run;              // reads commandArgs, animationUnavailable; writes installType,
+                                // declaredType, silentLevel, skipAnimation
+    std::string initCurrentDir; // the source folder (Install.InitCurrentDir)
+    ItemSectionReader* itemReader = nullptr; // none: pass 1 reads no item sections
+};
+
+// Reports are shown in order (the message-35 warning is one; the caller pauses Timer1 of
+// FadeWelcome while a notice shows). On `fatal` the caller stops Timer1, shows it at every
+// silent level (message boxes titled "Error" included) and calls CleanupAndExit.
+using SettingsOutcome = Outcome;
+
+// ParseSettings(pass): pass 0 in the first half of start-up, pass 1 in Install Load after the
+// folder tokens are resolved.
+SettingsOutcome ParseSettings(int16_t pass, const DefinitionLines& lines,
+                              const SectionRanges& sections, SetupSettings& settings,
+                              SettingsContext& context);
+
+// NAME without the 29 characters that cannot stand in the uninstaller's file name.
+std::string StripNameForFile(std::string_view name);
+
+} // namespace qvl
