@@ -92,20 +92,28 @@ std::vector<std::string> DecipherLines(const std::vector<std::string>& fileLines
     return plain;
 }
 
-DecipheredFile DecipherDefinitionFile(const std::vector<std::string>& linesAsRead,
-                                      const ReadFileLines& readAgain) {
-    const std::optional<std::vector<std::string>> reread = readAgain();
-    if (!reread)
-        return {std::nullopt, Box(kDecryptFailedText)};
+namespace {
 
-    PasswordCheck check = CheckPassword(*reread, cipher::kPassword);
+DecipheredFile Decipher(const std::vector<std::string>& passwordSource,
+                        const std::vector<std::string>& linesAsRead) {
+    PasswordCheck check = CheckPassword(passwordSource, cipher::kPassword);
     if (check.outcome != PasswordOutcome::Accepted)
         return {std::nullopt, std::move(check.message)};
     return {DecipherLines(linesAsRead, *check.tables), std::nullopt};
 }
 
+} // namespace
+
+DecipheredFile DecipherDefinitionFile(const std::vector<std::string>& linesAsRead,
+                                      const ReadFileLines& readAgain) {
+    const std::optional<std::vector<std::string>> reread = readAgain();
+    if (!reread)
+        return {std::nullopt, Box(kDecryptFailedText)};
+    return Decipher(*reread, linesAsRead);
+}
+
 DecipheredFile DecipherDefinitionFile(const std::vector<std::string>& linesAsRead) {
-    return DecipherDefinitionFile(linesAsRead, [&linesAsRead] { return std::optional(linesAsRead); });
+    return Decipher(linesAsRead, linesAsRead);
 }
 
 } // namespace qvl

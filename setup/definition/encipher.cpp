@@ -72,25 +72,25 @@ std::vector<Piece> KeyPieces(const EncipherOptions& options, std::string_view se
     return pieces;
 }
 
-// Inserts the pieces at random places of the body, all of them within the
-// first characters of the file that both head limits of the reader cover.
-std::string PlaceKeyMaterial(std::string body, std::vector<Piece> pieces, std::mt19937& random) {
+// Inserts the pieces at random places of the head text, all of them within
+// the first characters of the file that both head limits of the reader cover.
+std::string PlaceKeyMaterial(std::string head, std::vector<Piece> pieces, std::mt19937& random) {
     std::size_t total = cipher::kEncipheredMarker.size() + cipher::kLineBreak.size() + kKeyMargin;
     for (const Piece& piece : pieces)
         total += piece.text.size();
     const std::size_t room = cipher::kKeyMaterialLimit > total ? cipher::kKeyMaterialLimit - total : 0;
-    const std::size_t lastOffset = std::min(body.size(), room);
+    const std::size_t lastOffset = std::min(head.size(), room);
 
     for (Piece& piece : pieces) {
         piece.offset = Below(random, static_cast<std::uint32_t>(lastOffset + 1));
         // Never between the carriage return and line feed of one break.
-        if (piece.offset > 0 && piece.offset < body.size() && body[piece.offset - 1] == '\r')
+        if (piece.offset > 0 && piece.offset < head.size() && head[piece.offset - 1] == '\r')
             --piece.offset;
     }
     std::ranges::sort(pieces, std::ranges::greater{}, &Piece::offset);
     for (const Piece& piece : pieces)
-        body.insert(piece.offset, piece.text);
-    return body;
+        head.insert(piece.offset, piece.text);
+    return head;
 }
 
 std::vector<std::string> EncipherOnce(const std::vector<std::string>& plainLines,
@@ -98,16 +98,25 @@ std::vector<std::string> EncipherOnce(const std::vector<std::string>& plainLines
     const std::string seedText = RandomSeedText(random);
     const CipherTables tables = TablesFor(seedText);
 
-    std::vector<std::string> body;
-    body.reserve(plainLines.size());
-    for (const std::string& line : plainLines)
-        body.push_back(EncipherText(line, tables));
+    // Only the lines that reach the key material's limit are joined to take it;
+    // the rest of the file is enciphered line by line.
+    std::vector<std::string> head;
+    std::size_t headLength = 0;
+    std::size_t next = 0;
+    while (next < plainLines.size() && headLength < cipher::kKeyMaterialLimit) {
+        head.push_back(EncipherText(plainLines[next++], tables));
+        headLength += head.back().size() + cipher::kLineBreak.size();
+    }
 
     std::string text(cipher::kEncipheredMarker);
     text += cipher::kLineBreak;
-    text += PlaceKeyMaterial(cipher::JoinCrLf(body), KeyPieces(options, seedText, tables, random),
+    text += PlaceKeyMaterial(cipher::JoinCrLf(head), KeyPieces(options, seedText, tables, random),
                              random);
-    return cipher::SplitCrLf(text);
+    std::vector<std::string> lines = cipher::SplitCrLf(text);
+    lines.reserve(lines.size() + plainLines.size() - next);
+    for (; next < plainLines.size(); ++next)
+        lines.push_back(EncipherText(plainLines[next], tables));
+    return lines;
 }
 
 } // namespace
@@ -119,8 +128,8 @@ EncipherResult EncipherDefinitionLines(const std::vector<std::string>& plainLine
                                   " holds a control character that the enciphered form cannot carry"};
 
     // No lines and one empty line are the same file once enciphered.
-    const std::vector<std::string> expected =
-        plainLines.empty() ? std::vector<std::string>{std::string()} : plainLines;
+    const std::vector<std::string> oneEmptyLine{std::string()};
+    const std::vector<std::string>& expected = plainLines.empty() ? oneEmptyLine : plainLines;
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::vector<std::string> lines = EncipherOnce(expected, options, random);
