@@ -1,0 +1,100 @@
+#include "setup/platform/win32/win32_registry.h"
+
+#include <windows.h>
+
+namespace qvl::win32 {
+
+namespace {
+
+// The predefined keys are sign-extended 32-bit values on 64-bit Windows.
+HKEY RootKey(uint32_t root) {
+    return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
+}
+
+HKEY KeyOf(RegKeyHandle key) {
+    return reinterpret_cast<HKEY>(key);
+}
+RegKeyHandle HandleOf(HKEY key) {
+    return reinterpret_cast<RegKeyHandle>(key);
+}
+
+// RegDeleteKeyEx exists from 64-bit XP on; older systems must still load us.
+using DeleteKeyExFn = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+
+DeleteKeyExFn FindDeleteKeyEx() {
+    HMODULE advapi = GetModuleHandleA("advapi32.dll");
+    if (advapi == nullptr) return nullptr;
+    return reinterpret_cast<DeleteKeyExFn>(
+        reinterpret_cast<void*>(GetProcAddress(advapi, "RegDeleteKeyExA")));
+}
+
+} // namespace
+
+RegOpenResult Win32Registry::OpenKey(uint32_t root, const std::string& subkey, uint32_t access) {
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, &key);
+    if (status != ERROR_SUCCESS) return {status, 0};
+    return {status, HandleOf(key)};
+}
+
+RegOpenResult Win32Registry::CreateKey(uint32_t root, const std::string& subkey, uint32_t access) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    LONG status = RegCreateKeyExA(RootKey(root), subkey.c_str(), 0, nullptr,
+                                  REG_OPTION_NON_VOLATILE, access, nullptr, &key, &disposition);
+    if (status != ERROR_SUCCESS) return {status, 0};
+    return {status, HandleOf(key)};
+}
+
+void Win32Registry::CloseKey(RegKeyHandle key) {
+    if (key != 0) RegCloseKey(KeyOf(key));
+}
+
+RegValueInfo Win32Registry::QueryValueInfo(RegKeyHandle key, const std::string& name) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    LONG status = RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return {status, REG_NONE, 0};
+    return {status, type, size};
+}
+
+RegValueData Win32Registry::QueryValueData(RegKeyHandle key, const std::string& name,
+                                           uint32_t bufferSize) {
+    RegValueData result;
+    // One spare byte so that an empty value still has a buffer to point at.
+    result.bytes.assign(static_cast<size_t>(bufferSize) + 1, 0);
+    DWORD type = REG_NONE;
+    DWORD size = bufferSize;
+    result.status =
+        RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, result.bytes.data(), &size);
+    if (result.status != ERROR_SUCCESS) {
+        result.bytes.clear();
+        return result;
+    }
+    result.type = type;
+    result.bytes.resize(size);
+    return result;
+}
+
+int32_t Win32Registry::SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
+                                std::span<const uint8_t> data) {
+    return RegSetValueExA(KeyOf(key), name.c_str(), 0, type, data.data(),
+                          static_cast<DWORD>(data.size()));
+}
+
+int32_t Win32Registry::DeleteValue(RegKeyHandle key, const std::string& name) {
+    return RegDeleteValueA(KeyOf(key), name.c_str());
+}
+
+int32_t Win32Registry::DeleteSubkey(RegKeyHandle parent, const std::string& subkey) {
+    return RegDeleteKeyA(KeyOf(parent), subkey.c_str());
+}
+
+int32_t Win32Registry::DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
+                                          uint32_t viewFlag) {
+    static const DeleteKeyExFn deleteKeyEx = FindDeleteKeyEx();
+    if (deleteKeyEx == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
+    return deleteKeyEx(KeyOf(parent), subkey.c_str(), viewFlag, 0);
+}
+
+} // namespace qvl::win32
