@@ -29,7 +29,10 @@ Blocks256 pick256(DigestPath path) {
 }
 
 Blocks512 pick512(DigestPath path) {
-    if (path == DigestPath::Fastest && cpu_features().bmi2) return detail::sha512_blocks_bmi2;
+    const CpuFeatures& cpu = cpu_features();
+    if (path != DigestPath::Fastest) return detail::sha512_blocks_portable;
+    if (cpu.avx512vl && cpu.ssse3 && cpu.bmi2) return detail::sha512_blocks_vector_schedule;
+    if (cpu.bmi2) return detail::sha512_blocks_bmi2;
     return detail::sha512_blocks_portable;
 }
 

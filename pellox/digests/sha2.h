@@ -48,6 +48,8 @@ void sha256_blocks_portable(std::uint32_t (&h)[8], const std::uint8_t* p, std::s
 void sha256_blocks_shani(std::uint32_t (&h)[8], const std::uint8_t* p, std::size_t count);
 void sha512_blocks_portable(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count);
 void sha512_blocks_bmi2(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count);
+void sha512_blocks_vector_schedule(std::uint64_t (&h)[8], const std::uint8_t* p,
+                                   std::size_t count);
 
 extern const std::uint32_t kSha256Rounds[64];
 extern const std::uint64_t kSha512Rounds[80];
