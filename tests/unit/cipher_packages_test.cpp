@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "setup/definition/cipher_constants.h"
 #include "setup/definition/decipher.h"
+#include "setup/definition/definition_file.h"
 #include "setup/definition/encipher.h"
 
 namespace qvl {
@@ -29,27 +28,11 @@ std::vector<fs::path> DefinitionFiles() {
     return found;
 }
 
-// Lines end at CR, CR LF or LF, as the definition reader takes them.
+// The file's lines as setup.exe splits them.
 std::vector<std::string> ReadLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string bytes = buffer.str();
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line += bytes[i];
-        }
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
+    const DefinitionFileBytes file = LoadDefinitionFileBytes(path);
+    EXPECT_FALSE(file.failure) << path;
+    return SplitDefinitionText(file.bytes);
 }
 
 TEST(CipherPackages, EveryDefinitionFileRoundTrips) {

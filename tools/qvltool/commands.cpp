@@ -10,6 +10,8 @@ std::span<const Command> Commands() {
                 "write a plain definition file in the enciphered form", RunEncipher},
         Command{"decipher", "<in> <out>", "write an enciphered definition file as plain text",
                 RunDecipher},
+        Command{"check", "<QVLset.dat>",
+                "read a definition file as setup does and report what it would show", RunCheck},
     };
     return kCommands;
 }

@@ -1,31 +1,16 @@
 #include "tools/qvltool/text_file.h"
 
 #include <fstream>
-#include <iterator>
+
+#include "setup/definition/definition_file.h"
 
 namespace qvl::tool {
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const DefinitionFileBytes file = LoadDefinitionFileBytes(path);
+    if (file.failure)
         return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        if (bytes[at] != '\r' && bytes[at] != '\n')
-            continue;
-        lines.push_back(bytes.substr(from, at - from));
-        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
-            ++at;
-        from = at + 1;
-    }
-    if (from < bytes.size())
-        lines.push_back(bytes.substr(from));
-    return lines;
+    return SplitDefinitionText(file.bytes);
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -7,7 +7,7 @@
 
 namespace qvl::tool {
 
-// Lines end at CR, CR LF or LF; a break at the very end adds no empty line.
+// The file's lines, split exactly as setup.exe splits them.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 // Every line followed by CR LF, the form setup.exe reads on every Windows.
