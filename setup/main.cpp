@@ -1,5 +1,17 @@
+// The setup program starts by loading its welcome form; everything else runs
+// from that form's events and the windows it opens.
+
 #include <windows.h>
 
+#include "setup/startup/win32/setup_program.h"
+#include "setup/startup/win32/startup_sequence.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return 0;
+    qvl::win32::StartSetup();
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    qvl::win32::Program().CleanupAndExit();
 }

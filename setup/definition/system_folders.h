@@ -1,0 +1,15 @@
+#pragma once
+// The temporary, Windows and system folders of the run.
+
+#include "setup/platform/file_system.h"
+#include "setup/platform/shell_folders.h"
+#include "setup/startup/run_state.h"
+
+namespace qvl {
+
+// Fills state.tempFolder, windowsFolder and systemFolder; never fails: what
+// the system does not tell becomes the classic default folder.
+void FindSystemFolders(RunState& state, FileSystem& files, ShellFolders& shell,
+                       WindowHandle owner);
+
+} // namespace qvl

@@ -1,1 +1,0 @@
-namespace qvl::win32 {}

@@ -1,0 +1,25 @@
+#pragma once
+// The setup program's command line: an optional definition path ending in
+// "QVLSET.DAT", then switches found anywhere in the rest, case-insensitively.
+
+#include <string>
+#include <string_view>
+
+namespace qvl {
+
+struct CommandLine {
+    std::string commandArgs;
+    std::string sourceFolder;
+    std::string exeFolder; // only set when the definition path came on the command line
+};
+
+// ownFolder: the folder of the running program, without trailing backslash.
+CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder);
+
+// A switch such as "/SILENT" anywhere in the arguments, in any case.
+bool HasSwitch(std::string_view commandArgs, std::string_view name);
+
+// Diagnostic mode: the whole argument text is "/DIAG", in any case.
+bool IsDiagnosticMode(std::string_view commandArgs);
+
+} // namespace qvl

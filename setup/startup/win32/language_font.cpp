@@ -1,0 +1,58 @@
+#include "setup/startup/win32/language_font.h"
+
+#include "setup/definition/language.h"
+#include "setup/startup/win32/setup_program.h"
+
+namespace qvl::win32 {
+
+namespace {
+// The fonts made here live as long as the program: a handful at most.
+HFONT KeepFont(HFONT font) {
+    static HFONT made[32] = {};
+    for (HFONT& slot : made) {
+        if (!slot) {
+            slot = font;
+            break;
+        }
+    }
+    return font;
+}
+} // namespace
+
+void ApplyLanguageFont(HWND control, int size) {
+    LOGFONTW lf{};
+    HFONT current = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    GetObjectW(current, sizeof lf, &lf);
+    if (size != 0) {
+        HDC screen = GetDC(nullptr);
+        lf.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+    }
+    const LanguageFont font = FontForLanguage(Program().state.languageBase);
+    lf.lfCharSet = font.charset;
+    if (font.fontNameWide) lstrcpynW(lf.lfFaceName, font.fontNameWide, LF_FACESIZE);
+    if (HFONT made = CreateFontIndirectW(&lf))
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(KeepFont(made)), TRUE);
+}
+
+std::optional<uint32_t> SystemDefaultLanguageId() {
+    const LANGID id = GetSystemDefaultLangID();
+    if (id == 0) return std::nullopt;
+    return id;
+}
+
+std::optional<std::string> ReadLocaleText(HKEY root, const char* subkey, const char* valueName) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    char value[256] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    const LONG status =
+        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace qvl::win32

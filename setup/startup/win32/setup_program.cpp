@@ -1,0 +1,119 @@
+#include "setup/startup/win32/setup_program.h"
+
+#include <fstream>
+
+#include "setup/startup/return_files.h"
+#include "setup/startup/win32/language_font.h"
+#include "setup/ui/win32/notice_form.h"
+
+namespace qvl::win32 {
+
+SetupProgram& Program() {
+    static SetupProgram program;
+    return program;
+}
+
+std::string SetupProgram::Message(int number) const {
+    char text[2048] = {};
+    const int base = state.languageBase > 0 ? state.languageBase : 100;
+    const int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text,
+                              sizeof text);
+    return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+void SetupProgram::ShowNotice() {
+    if (state.languageBase == 0) state.languageBase = 100;
+    NoticeContent content;
+    content.caption = Message(22);
+    content.okText = Message(23);
+    content.keepLogText = Message(24);
+    content.notRebootText = Message(41);
+    content.text = install.theCaptionLine;
+    // The log is kept only when it lies in the installation folder; no log is
+    // open before the install pipeline runs.
+    content.offerKeepLog = false;
+    content.offerRestartLater = install.patchReboot;
+    if (state.languageBase >= 800 && state.languageBase <= 1200)
+        content.applyLanguageFont = [this](HWND control) { ApplyLanguageFont(control, 0); };
+    NoticeForm notice;
+    const NoticeAnswer answer = notice.ShowModal(content, GetActiveWindow());
+    if (answer.logNotKept) logNotKept = true;
+}
+
+void SetupProgram::ShowErrorBox(const std::string& text, const std::string& title) {
+    MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void SetupProgram::Show(const Report& report) {
+    const std::string text = report.messageNumber > 0 ? Message(report.messageNumber) : report.text;
+    if (report.kind == Report::Kind::MessageBox) {
+        ShowErrorBox(text, report.title);
+        return;
+    }
+    if (!report.silentReturnText.empty() && state.silentLevel == SilentLevel::VerySilent) {
+        WriteReturnError(report.silentReturnText);
+        return;
+    }
+    PauseSplashTimer();
+    install.theCaptionLine = text;
+    ShowNotice();
+}
+
+void SetupProgram::ShowAndExit(const Report& report) {
+    Show(report);
+    CleanupAndExit();
+}
+
+void SetupProgram::ReportAndExit(const std::string& noticeText, const std::string& returnText) {
+    Report report = Report::Notice(noticeText);
+    report.silentReturnText = returnText;
+    ShowAndExit(report);
+}
+
+std::string SetupProgram::TempFolderForReturnFiles() const {
+    if (!state.tempFolder.empty()) return state.tempFolder;
+    // Failures before the system folders are known still belong in the
+    // temporary folder, never in the root of the current drive.
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathA(sizeof path, path);
+    std::string folder(path, n <= MAX_PATH ? n : 0);
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+void SetupProgram::WriteReturnError(const std::string& text) {
+    const std::string folder = TempFolderForReturnFiles();
+    if (folder.empty()) return;
+    std::ofstream out(folder + "\\" + kReturnErrorFile, std::ios::binary | std::ios::trunc);
+    out << ReturnErrorText(text);
+}
+
+void SetupProgram::WriteUpgradeReturn(bool rebootSetting) {
+    if (state.silentLevel == SilentLevel::Interactive) return;
+    std::ofstream out(install.programPath + "\\" + kUpgradeReturnFile,
+                      std::ios::binary | std::ios::trunc);
+    out << UpgradeReturnText(state.installType, state.declaredType, rebootSetting);
+}
+
+void SetupProgram::DeleteTempSupportFiles(bool includeAnimationGif) {
+    const std::string temp = state.tempFolder;
+    if (temp.empty()) return;
+    for (const std::string& name : TempSupportFiles(uninstallerName, includeAnimationGif))
+        DeleteFileA((temp + "\\" + name).c_str());
+}
+
+void SetupProgram::CloseLogAndCleanTemp() { DeleteTempSupportFiles(false); }
+
+void SetupProgram::DeleteLogFile() {}
+
+void SetupProgram::PauseSplashTimer() {
+    if (pauseSplash_) pauseSplash_(false);
+}
+
+void SetupProgram::CleanupAndExit() {
+    DeleteTempSupportFiles(true);
+    installerMutex.Release();
+    ExitProcess(0);
+}
+
+} // namespace qvl::win32

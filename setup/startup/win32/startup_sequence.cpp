@@ -1,0 +1,239 @@
+#include "setup/startup/win32/startup_sequence.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <exception>
+#include <new>
+
+#include "setup/definition/definition_file.h"
+#include "setup/definition/language.h"
+#include "setup/definition/sections.h"
+#include "setup/definition/settings.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_registry.h"
+#include "setup/startup/app_title.h"
+#include "setup/startup/command_line.h"
+#include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/setup_program.h"
+#include "setup/startup/win32/system_folders.h"
+#include "setup/startup/window_decision.h"
+#include "setup/steps/previous_install.h"
+#include "setup/ui/welcome_splash.h"
+#include "setup/ui/win32/fade_welcome_form.h"
+
+namespace qvl::win32 {
+
+namespace {
+
+struct StartupData {
+    DefinitionLines lines;
+    SectionRanges sections;
+    SetupSettings settings;
+    FadeWelcomeForm welcome;
+    std::string applicationTitle = "Setup";
+};
+
+StartupData& Data() {
+    static StartupData data;
+    return data;
+}
+
+constexpr const char* kUnknownStartupError =
+    "ERROR: An unknown serious error occurred which prevents Setup from launching.  This "
+    "program cannot be installed on your computer. Error #: ";
+
+// Run-time errors end the program with a numbered notice at every silent level.
+[[noreturn]] void EndWithStartupError(int errorNumber) {
+    SetupProgram& program = Program();
+    program.PauseSplashTimer();
+    program.install.theCaptionLine = kUnknownStartupError + std::to_string(errorNumber) + ".";
+    program.ShowNotice();
+    program.CleanupAndExit();
+}
+
+template <typename Step> void GuardStartupErrors(Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        EndWithStartupError(7); // out of memory
+    } catch (...) {
+        EndWithStartupError(51); // internal error
+    }
+}
+
+void InitCommonControlsVB() {
+    INITCOMMONCONTROLSEX init{};
+    init.dwSize = 8;
+    init.dwICC = 0x200; // the extended combo box
+    InitCommonControlsEx(&init);
+}
+
+void SelectLanguageNow(const SetupSettings* settings) {
+    SetupProgram& program = Program();
+    LanguageInputs inputs;
+    inputs.currentBase = program.state.languageBase;
+    if (settings) {
+        inputs.useLanguage = settings->useLanguage;
+        inputs.disableLanguage = settings->disableLanguage;
+    }
+    inputs.systemLanguageId = SystemDefaultLanguageId();
+    if (!inputs.systemLanguageId) {
+        inputs.defaultUserLocale =
+            ReadLocaleText(HKEY_USERS, ".DEFAULT\\Control Panel\\International", "Locale");
+        inputs.userResourceLocale =
+            ReadLocaleText(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ResourceLocale");
+    }
+    program.state.languageBase = SelectLanguage(inputs);
+}
+
+void ShowReports(const Outcome& outcome) {
+    SetupProgram& program = Program();
+    for (const Report& report : outcome.reports) program.Show(report);
+    if (outcome.fatal) program.ShowAndExit(*outcome.fatal);
+}
+
+void ParseSettingsPass(int16_t pass) {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    SettingsContext context{program.state, program.install.initCurrentDir, nullptr};
+    ShowReports(ParseSettings(pass, data.lines, data.sections, data.settings, context));
+    program.uninstallerName = data.settings.uninstallerName;
+}
+
+void ReadDefinition() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    DefinitionReadResult read = ReadDefinitionFile();
+    data.lines = std::move(read.lines);
+    ShowReports(read.outcome);
+    SectionsResult sections = LocateSections(data.lines);
+    data.sections = sections.ranges;
+    if (sections.fatal) program.ShowAndExit(*sections.fatal);
+}
+
+// The second half of start-up: what of it exists in this build.
+void LoadInstall() {
+    SetupProgram& program = Program();
+    program.install.qvlVersion = "1.0";
+    program.install.initCurrentDir = program.state.sourceFolder;
+    FindSystemFolders(program.state);
+    ParseSettingsPass(1);
+    if (!program.install.iType.empty()) program.state.installType = program.install.iType;
+}
+
+[[noreturn]] void CarryOut(WindowChoice choice) {
+    SetupProgram& program = Program();
+    switch (choice) {
+    case WindowChoice::NoPreviousInstall:
+        program.ReportAndExit(
+            program.Message(52),
+            "No previous installation could be found to upgrade.  This installation is an "
+            "upgrade for prior versions.  One of these prior versions could not be found on your "
+            "computer and so thus there is nothing to upgrade.");
+    case WindowChoice::Diagnostic:
+        program.CloseLogAndCleanTemp();
+        program.CleanupAndExit();
+    default:
+        // The wizard, the classic window and the patch window are not part of
+        // this build yet: start-up ends cleanly where they would appear.
+        program.CleanupAndExit();
+    }
+}
+
+void DecideAndShowWindow(DecisionVariant variant) {
+    SetupProgram& program = Program();
+    WindowDecisionInput input;
+    input.variant = variant;
+    input.guiType = Data().settings.guiType;
+    input.findPreviousInstall = [&program] {
+        const SetupSettings& settings = Data().settings;
+        Win32Registry registry;
+        RegistryHelpers helpers(registry);
+        helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
+        Win32FileSystem files;
+        program.previousInstall =
+            FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
+        return program.previousInstall.Found();
+    };
+    CarryOut(DecideWindow(program.state, input));
+}
+
+void HandOverAfterSplash() {
+    GuardStartupErrors([] {
+        Data().welcome.Hide();
+        LoadInstall();
+        DecideAndShowWindow(DecisionVariant::AfterSplash);
+    });
+}
+
+void ApplyTitle() {
+    const std::string exe = OwnExePath();
+    if (auto title = ChooseApplicationTitle(GetVersionString(exe, "FileDescription")))
+        Data().applicationTitle = *title;
+}
+
+void FirstHalf() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    FadeWelcomeForm& welcome = data.welcome;
+    welcome.Create();
+    program.SetSplashTimerPause([](bool run) { Data().welcome.EnableFadeTimer(run); });
+    InitCommonControlsVB();
+    program.installerMutex.Take(OsMajorVersion());
+    ApplyTitle();
+
+    const CommandLine commandLine = ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
+    program.state.commandArgs = commandLine.commandArgs;
+    program.state.sourceFolder = commandLine.sourceFolder;
+    program.state.exeFolder = commandLine.exeFolder;
+    program.install.initCurrentDir = program.state.sourceFolder;
+    // A definition path on the command line makes its folder the current one.
+    if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
+
+    SelectLanguageNow(nullptr);
+    ReadDefinition();
+    ParseSettingsPass(0);
+    SelectLanguageNow(&data.settings);
+    FindSystemFolders(program.state);
+
+    if (!data.settings.msgOnStartup.empty() && program.state.silentLevel == SilentLevel::Interactive) {
+        program.install.theCaptionLine = data.settings.msgOnStartup;
+        program.ShowNotice();
+    }
+    program.state.cdFlagPresent = FileExistsA(program.state.sourceFolder + "\\cdflag.dat");
+    PrepareAnimation(program.state);
+
+    const int16_t language = program.state.languageBase;
+    if (language >= 800 && language <= 1200) {
+        ApplyLanguageFont(welcome.Greeting(), 0);
+        ApplyLanguageFont(welcome.ProductName(), 0);
+    }
+    SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
+    if (program.Message(1).find("??") != std::string::npos) program.state.languageBase = 100;
+
+    GuardStartupErrors([&] {
+        welcome.EnableFadeTimer(true);
+        if (program.state.silentLevel == SilentLevel::Interactive && data.settings.showWelcome) {
+            SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
+            const std::string caption = SplashProductCaption(
+                data.settings.name, data.settings.version, data.settings.welcomeVersion);
+            SetWindowTextA(welcome.ProductName(), caption.c_str());
+            const int size = SplashFontSize(caption.size(), program.state.languageBase);
+            if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
+            welcome.ShowSplash(HandOverAfterSplash);
+            return;
+        }
+        welcome.EnableFadeTimer(false);
+        welcome.Hide();
+        LoadInstall();
+        DecideAndShowWindow(DecisionVariant::Direct);
+    });
+}
+
+} // namespace
+
+void StartSetup() { GuardStartupErrors(FirstHalf); }
+
+} // namespace qvl::win32

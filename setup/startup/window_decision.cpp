@@ -1,0 +1,37 @@
+#include "setup/startup/window_decision.h"
+
+#include "setup/startup/command_line.h"
+
+namespace qvl {
+
+WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
+    const bool interactive = state.silentLevel == SilentLevel::Interactive;
+    if (state.installType == kTypePatch)
+        return interactive ? WindowChoice::PatchWindow : WindowChoice::SilentPatch;
+
+    if (state.installType == kTypeWithUpgrade) {
+        const bool found = input.findPreviousInstall && input.findPreviousInstall();
+        state.installType = found ? kTypePatch : kTypeApplication;
+    } else if (state.installType == kTypeUpgradeOnly) {
+        const bool found = input.findPreviousInstall && input.findPreviousInstall();
+        if (!found) return WindowChoice::NoPreviousInstall;
+        state.installType = kTypePatch;
+    }
+
+    if (IsDiagnosticMode(state.commandArgs)) return WindowChoice::Diagnostic;
+
+    if (interactive) {
+        const std::string& gui = input.guiType;
+        if (gui == "WIZARD1" || gui == "WIZARD2" || gui == "WIZARD3") return WindowChoice::Wizard;
+        if (gui == "CLASSIC") return WindowChoice::Classic;
+        return WindowChoice::End;
+    }
+    // The splash only shows interactively, so only the direct variant drives silently.
+    if (input.variant == DecisionVariant::AfterSplash || state.installType != kTypePatch)
+        return WindowChoice::End;
+    if (state.declaredType == kTypeWithUpgrade) return WindowChoice::SilentUpgrade;
+    if (state.declaredType == kTypeUpgradeOnly) return WindowChoice::SilentUpgradeOnly;
+    return WindowChoice::End;
+}
+
+} // namespace qvl

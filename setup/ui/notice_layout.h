@@ -1,0 +1,35 @@
+#pragma once
+// Layout of the notice window, in twips, from the height its text label takes.
+
+#include <cstddef>
+
+namespace qvl {
+
+struct TwipRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct NoticeLayout {
+    TwipRect image, label, button, keepLogCheck, notRebootCheck;
+    int formWidth = 0, formHeight = 0;
+};
+
+inline constexpr int kNoticeLabelWidth = 4932;
+inline constexpr int kNoticeWideLabelWidth = 6612;
+
+// captionLength: characters of the notice text. labelHeightAt(width) gives the
+// automatic height of the word-wrapped label at a width (both in twips).
+template <typename HeightAt>
+NoticeLayout LayoutNotice(size_t captionLength, HeightAt labelHeightAt);
+
+NoticeLayout LayoutNoticeWithHeights(size_t captionLength, int heightAtDesignWidth,
+                                     int heightAtFinalWidth);
+
+template <typename HeightAt>
+NoticeLayout LayoutNotice(size_t captionLength, HeightAt labelHeightAt) {
+    const int finalWidth = captionLength > 40 ? kNoticeWideLabelWidth : kNoticeLabelWidth;
+    return LayoutNoticeWithHeights(captionLength, labelHeightAt(kNoticeLabelWidth),
+                                   labelHeightAt(finalWidth));
+}
+
+} // namespace qvl

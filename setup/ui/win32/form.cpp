@@ -1,0 +1,171 @@
+#include "setup/ui/win32/form.h"
+
+namespace qvl::win32 {
+
+namespace {
+int ScreenDpi(int axis) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+} // namespace
+
+int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440); }
+int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440); }
+int PixelsToTwipsY(int pixels) { return MulDiv(pixels, 1440, ScreenDpi(LOGPIXELSY)); }
+
+HFONT CreateFormFont(const FontSpec& spec) {
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(spec.points, ScreenDpi(LOGPIXELSY), 72);
+    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = spec.charset;
+    lstrcpynW(lf.lfFaceName, spec.name.c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+Form::~Form() {
+    Unload();
+    for (HFONT& font : fonts_) {
+        if (font) DeleteObject(font);
+        font = nullptr;
+    }
+}
+
+void Form::Unload() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+bool Form::CreateWindowFromSpec(const WindowSpec& spec) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance, spec.className, &wc)) {
+        wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = spec.className;
+        wc.hIcon = spec.icon;
+        if (!RegisterClassExA(&wc)) return false;
+    }
+    hwnd_ = CreateWindowExA(spec.exStyle, spec.className, spec.caption.c_str(), spec.style,
+                            CW_USEDEFAULT, CW_USEDEFAULT, TwipsToPixelsX(spec.widthTwips),
+                            TwipsToPixelsY(spec.heightTwips), spec.owner, nullptr, instance, this);
+    if (hwnd_ && spec.icon) {
+        SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec.icon));
+        SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec.icon));
+    }
+    return hwnd_ != nullptr;
+}
+
+HWND Form::AddControl(const char* windowClass, const std::string& text, DWORD style, int id,
+                      int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+    return CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | style,
+                           TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips),
+                           TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips), hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void Form::MoveControl(HWND control, int leftTwips, int topTwips, int widthTwips,
+                       int heightTwips) {
+    MoveWindow(control, TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips),
+               TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips), TRUE);
+}
+
+void Form::CentreOnScreen() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetControlFont(HWND control, HFONT font) {
+    for (HFONT& slot : fonts_) {
+        if (slot == font) break;
+        if (!slot) {
+            slot = font;
+            break;
+        }
+    }
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        if (OnQueryUnload()) Unload();
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        OnPaint(dc);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(hwnd_, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* form = static_cast<Form*>(create->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        form->hwnd_ = hwnd;
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!form || form->hwnd_ != hwnd) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        form->hwnd_ = nullptr;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    return form->OnMessage(message, wParam, lParam);
+}
+
+void RunModal(Form& form, HWND owner) {
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    MSG msg;
+    while (form.IsOpen()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessageA(form.Handle(), &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+}
+
+void DoEvents() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+} // namespace qvl::win32

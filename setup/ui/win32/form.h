@@ -1,0 +1,74 @@
+#pragma once
+// A top-level window with its controls, laid out in twips, that turns window
+// messages into the events a form handles (Load, Timer, Click, QueryUnload).
+
+#include <windows.h>
+
+#include <string>
+
+namespace qvl::win32 {
+
+// Twips (1440 per inch) to screen pixels at the display's resolution.
+int TwipsToPixelsX(int twips);
+int TwipsToPixelsY(int twips);
+int PixelsToTwipsY(int pixels);
+
+struct FontSpec {
+    std::wstring name = L"MS Sans Serif";
+    int points = 8;
+    bool bold = false;
+    BYTE charset = DEFAULT_CHARSET;
+};
+HFONT CreateFormFont(const FontSpec& spec);
+
+class Form {
+public:
+    Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    HWND Handle() const { return hwnd_; }
+    bool IsOpen() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
+    void Unload(); // destroys the window without asking
+
+protected:
+    struct WindowSpec {
+        const char* className;
+        std::string caption;
+        DWORD style;
+        DWORD exStyle;
+        int widthTwips, heightTwips; // outer size
+        HWND owner = nullptr;
+        HICON icon = nullptr;
+    };
+    bool CreateWindowFromSpec(const WindowSpec& spec);
+    HWND AddControl(const char* windowClass, const std::string& text, DWORD style, int id,
+                    int leftTwips, int topTwips, int widthTwips, int heightTwips);
+    void MoveControl(HWND control, int leftTwips, int topTwips, int widthTwips, int heightTwips);
+    void CentreOnScreen();
+    // Keeps a font alive for the life of the form and gives it to a control.
+    void SetControlFont(HWND control, HFONT font);
+
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void OnTimer(UINT_PTR) {}
+    virtual void OnCommand(int /*id*/) {}
+    virtual bool OnQueryUnload() { return true; } // close box: true lets it close
+    virtual void OnPaint(HDC) {}
+
+    HWND hwnd_ = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    static constexpr int kMaxFonts = 8;
+    HFONT fonts_[kMaxFonts] = {};
+};
+
+// Runs the window's own message loop until it is closed, with its owner
+// disabled meanwhile: the modal form pattern.
+void RunModal(Form& form, HWND owner);
+
+// Lets pending window events run.
+void DoEvents();
+
+} // namespace qvl::win32

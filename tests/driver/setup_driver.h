@@ -1,0 +1,67 @@
+#pragma once
+// Drives setup.exe the way a user or an accessibility tool would: starts it
+// in a package folder, finds its windows, reads their texts, clicks buttons,
+// and waits for it to end.
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvl::test {
+
+using namespace std::chrono_literals;
+
+// Paths of this build, as Windows paths.
+std::string SetupExePath();
+std::string WorkFolder(); // a scratch folder for packages made by the tests
+std::string TempFolder(); // the user's temporary folder, where return files go
+
+// A package folder with a QVLset.dat of the given lines (CR LF); a fresh
+// folder each time. Without definition text, no QVLset.dat is written.
+std::string MakePackage(const std::string& name, const std::optional<std::string>& definition);
+void WriteTextFile(const std::string& path, const std::string& text);
+std::optional<std::string> ReadTextFile(const std::string& path);
+bool FileExists(const std::string& path);
+void RemoveFile(const std::string& path);
+
+// Windows are matched by class name or by title, whichever is given.
+struct WindowQuery {
+    std::string className;
+    std::string title;
+};
+
+class SetupRun {
+public:
+    // Starts setup.exe with the package folder as current folder.
+    SetupRun(const std::string& packageFolder, const std::string& arguments = "");
+    ~SetupRun();
+    SetupRun(const SetupRun&) = delete;
+    SetupRun& operator=(const SetupRun&) = delete;
+
+    bool Started() const { return process_.hProcess != nullptr; }
+    DWORD ProcessId() const { return process_.dwProcessId; }
+
+    // A visible top-level window of the process that matches, or nullptr on time-out.
+    HWND WaitForWindow(const WindowQuery& query, std::chrono::milliseconds timeout = 20s) const;
+    std::vector<HWND> VisibleWindows() const;
+
+    // Exit code, or nothing when it did not end in time.
+    std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 30s) const;
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+std::string WindowText(HWND window);
+std::string ClassOf(HWND window);
+std::vector<HWND> Children(HWND window);
+std::vector<std::string> ChildTexts(HWND window);
+// Clicks the child button whose text is buttonText; false when there is none.
+bool ClickButton(HWND window, const std::string& buttonText);
+// Closes a window from its close box.
+void CloseWindow(HWND window);
+
+} // namespace qvl::test

@@ -1,0 +1,135 @@
+// Command line, application title, window decision and return files.
+
+#include <gtest/gtest.h>
+
+#include "setup/startup/app_title.h"
+#include "setup/startup/command_line.h"
+#include "setup/startup/return_files.h"
+#include "setup/startup/window_decision.h"
+
+namespace qvl {
+namespace {
+
+TEST(ParseCommandLine, DefinitionPathNamesTheSourceFolder) {
+    struct Case {
+        const char* raw;
+        const char* args;
+        const char* source;
+        const char* exe;
+    } cases[] = {
+        {"/SILENT", "/SILENT", "C:\\Own", ""},
+        {"", "", "C:\\Own", ""},
+        {"D:\\Pkg\\QVLset.dat /SILENT", "/SILENT", "D:\\Pkg", "C:\\Own"},
+        {"  D:\\Pkg\\qvlset.DAT   ", "", "D:\\Pkg", "C:\\Own"},
+        {"\\\\server\\share\\QVLSET.DAT /VERYSILENT /BS", "/VERYSILENT /BS", "\\\\server\\share",
+         "C:\\Own"},
+        // Only one trailing backslash goes.
+        {"D:\\Pkg\\\\QVLset.dat", "", "D:\\Pkg\\", "C:\\Own"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");
+        EXPECT_EQ(parsed.commandArgs, c.args) << c.raw;
+        EXPECT_EQ(parsed.sourceFolder, c.source) << c.raw;
+        EXPECT_EQ(parsed.exeFolder, c.exe) << c.raw;
+    }
+}
+
+TEST(ParseCommandLine, SwitchesAnywhereButDiagnosticAlone) {
+    EXPECT_TRUE(HasSwitch("x /silent y", "/SILENT"));
+    EXPECT_FALSE(HasSwitch("/SILEN", "/SILENT"));
+    EXPECT_TRUE(IsDiagnosticMode("/diag"));
+    EXPECT_FALSE(IsDiagnosticMode("/DIAG /SILENT"));
+    EXPECT_FALSE(IsDiagnosticMode(" /DIAG"));
+}
+
+TEST(ChooseApplicationTitle, KeepsOwnNameAndShortensLongOnes) {
+    EXPECT_EQ(ChooseApplicationTitle(""), std::nullopt);
+    EXPECT_EQ(ChooseApplicationTitle("   "), std::nullopt);
+    EXPECT_EQ(ChooseApplicationTitle("My qvl Setup program"), std::nullopt);
+    EXPECT_EQ(ChooseApplicationTitle("Acme Installer"), "Acme Installer");
+    EXPECT_EQ(ChooseApplicationTitle(std::string(39, 'a')), std::string(39, 'a'));
+    EXPECT_EQ(ChooseApplicationTitle(std::string(40, 'a')), "Setup");
+}
+
+struct DecisionCase {
+    const char* name;
+    const char* installType;
+    const char* declaredType;
+    SilentLevel silent;
+    const char* args;
+    const char* gui;
+    DecisionVariant variant;
+    bool previousFound;
+    WindowChoice expected;
+    const char* typeAfter;
+};
+
+TEST(DecideWindow, FollowsTypeSilenceAndInterface) {
+    using enum WindowChoice;
+    constexpr auto I = SilentLevel::Interactive, S = SilentLevel::Silent,
+                   V = SilentLevel::VerySilent;
+    constexpr auto D = DecisionVariant::Direct, A = DecisionVariant::AfterSplash;
+    const DecisionCase cases[] = {
+        {"patch shows its window", "Patch", "Patch", I, "", "WIZARD1", D, false, PatchWindow,
+         "Patch"},
+        {"silent patch", "Patch", "Patch", S, "", "WIZARD1", D, false, SilentPatch, "Patch"},
+        {"upgrade found", "ApplicationWithUpgradeSupport", "ApplicationWithUpgradeSupport", I, "",
+         "WIZARD2", D, true, Wizard, "Patch"},
+        {"upgrade not found installs", "ApplicationWithUpgradeSupport",
+         "ApplicationWithUpgradeSupport", I, "", "CLASSIC", D, false, Classic, "Application"},
+        {"silent upgrade without previous ends", "ApplicationWithUpgradeSupport",
+         "ApplicationWithUpgradeSupport", S, "/SILENT", "WIZARD1", D, false, End, "Application"},
+        {"silent upgrade found", "ApplicationWithUpgradeSupport", "ApplicationWithUpgradeSupport",
+         V, "/VERYSILENT", "WIZARD1", D, true, SilentUpgrade, "Patch"},
+        {"upgrade only found", "UpgradeOnly", "UpgradeOnly", S, "", "WIZARD1", D, true,
+         SilentUpgradeOnly, "Patch"},
+        {"upgrade only missing", "UpgradeOnly", "UpgradeOnly", V, "", "WIZARD1", D, false,
+         NoPreviousInstall, "UpgradeOnly"},
+        {"diagnostic", "Application", "Application", I, "/diag", "WIZARD1", D, false, Diagnostic,
+         "Application"},
+        {"diagnostic needs the whole text", "Application", "Application", I, "/DIAG /X", "WIZARD1",
+         D, false, Wizard, "Application"},
+        {"wizard 3", "Application", "Application", I, "", "WIZARD3", A, false, Wizard,
+         "Application"},
+        {"unknown interface shows nothing", "Application", "Application", I, "", "FANCY", D, false,
+         End, "Application"},
+        {"after the splash no silent driver", "ApplicationWithUpgradeSupport",
+         "ApplicationWithUpgradeSupport", S, "", "WIZARD1", A, true, End, "Patch"},
+    };
+    for (const DecisionCase& c : cases) {
+        RunState state;
+        state.installType = c.installType;
+        state.declaredType = c.declaredType;
+        state.silentLevel = c.silent;
+        state.commandArgs = c.args;
+        int lookups = 0;
+        WindowDecisionInput input{c.variant, c.gui, [&] {
+                                      ++lookups;
+                                      return c.previousFound;
+                                  }};
+        EXPECT_EQ(DecideWindow(state, input), c.expected) << c.name;
+        EXPECT_EQ(state.installType, c.typeAfter) << c.name;
+        const bool looksUp = std::string(c.installType) == "ApplicationWithUpgradeSupport" ||
+                             std::string(c.installType) == "UpgradeOnly";
+        EXPECT_EQ(lookups, looksUp ? 1 : 0) << c.name;
+    }
+}
+
+TEST(ReturnFiles, UpgradeReturnNamesTheKindThenTheRestart) {
+    EXPECT_EQ(UpgradeReturnText("Patch", "Patch", false), "PATCH\r\n0\r\n");
+    EXPECT_EQ(UpgradeReturnText("Patch", "UpgradeOnly", true), "UPGRADE\r\n1\r\n");
+    EXPECT_EQ(UpgradeReturnText("Application", "Application", true), "1\r\n");
+    EXPECT_EQ(ReturnErrorText("Reason."), "Reason.\r\n");
+}
+
+TEST(ReturnFiles, TempSupportFilesNeverIncludeAnEmptyName) {
+    const auto atEnd = TempSupportFiles("", true);
+    EXPECT_EQ(atEnd, (std::vector<std::string>{"QVLTICA5.GIF", "QVLAnimSupport.exe", "QVLIU.EXE",
+                                               "QVLTEMP.GIF"}));
+    const auto midRun = TempSupportFiles("Uninstall-Tool.exe", false);
+    EXPECT_EQ(midRun, (std::vector<std::string>{"QVLAnimSupport.exe", "QVLIU.EXE", "QVLTEMP.GIF",
+                                                "Uninstall-Tool.exe"}));
+}
+
+} // namespace
+} // namespace qvl
