@@ -1,5 +1,6 @@
 #include "setup/startup/file_helpers.h"
 
+#include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace qvl {
 namespace {
 
+using fakes::FaultInjectingFileSystem;
 using fakes::MemoryFileSystem;
 
 TEST(PathExists, AnswersForFilesFoldersAndPatterns) {
@@ -35,10 +37,10 @@ TEST(PathExists, AnswersForFilesFoldersAndPatterns) {
 }
 
 TEST(PathExists, ListingErrorsFallBackToAttributes) {
-    MemoryFileSystem fs;
-    fs.AddFile("C:\\x\\a.dll");
-    fs.SetFault([](const std::string& op, const std::string&) -> std::optional<WinError> {
-        if (op == "FindFiles") return winerr::kAccessDenied;
+    MemoryFileSystem disk;
+    disk.AddFile("C:\\x\\a.dll");
+    FaultInjectingFileSystem fs(disk, [](const auto& call) -> std::optional<WinError> {
+        if (call.op == "FindFiles") return winerr::kAccessDenied;
         return std::nullopt;
     });
     EXPECT_TRUE(PathExists(fs, "C:\\x\\a.dll"));
@@ -66,48 +68,48 @@ TEST(WithTrailingBackslash, AddsOneOnlyWhenMissing) {
 class CopyFileOverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs.AddFile("C:\\src\\a.txt", "new", fileattr::kReadOnly);
-        fs.AddFile("C:\\dst\\a.txt", "old");
-        fs.SetFault([this](const std::string& op, const std::string&) -> std::optional<WinError> {
-            calls.push_back(op);
-            if (op == "Copy" && systemCopyError) return systemCopyError;
-            return std::nullopt;
-        });
+        disk.AddFile("C:\\src\\a.txt", "new", fileattr::kReadOnly);
+        disk.AddFile("C:\\dst\\a.txt", "old");
     }
-    MemoryFileSystem fs;
-    std::vector<std::string> calls;
+    MemoryFileSystem disk;
     WinError systemCopyError = 0;
+    FaultInjectingFileSystem fs{disk, [this](const auto& call) -> std::optional<WinError> {
+                                    if (call.op == "Copy" && systemCopyError)
+                                        return systemCopyError;
+                                    return std::nullopt;
+                                }};
 };
 
 TEST_F(CopyFileOverTest, UsesTheSystemCopyAndReplacesTheTarget) {
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\a.txt", "C:\\dst\\a.txt", false), 0u);
-    EXPECT_EQ(fs.ContentOf("C:\\dst\\a.txt"), "new");
-    EXPECT_EQ(calls, std::vector<std::string>{"Copy"});
+    EXPECT_EQ(disk.ContentOf("C:\\dst\\a.txt"), "new");
+    EXPECT_EQ(fs.Ops(), std::vector<std::string>{"Copy"});
 }
 
 TEST_F(CopyFileOverTest, FallsBackToAByteCopyWhenTheSystemCopyFails) {
     systemCopyError = winerr::kAccessDenied;
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\a.txt", "C:\\dst\\a.txt", false), 0u);
-    EXPECT_EQ(fs.ContentOf("C:\\dst\\a.txt"), "new");
-    EXPECT_EQ(calls, (std::vector<std::string>{"Copy", "CopyBytes"}));
+    EXPECT_EQ(disk.ContentOf("C:\\dst\\a.txt"), "new");
+    EXPECT_EQ(fs.Ops(), (std::vector<std::string>{"Copy", "CopyBytes"}));
 }
 
 TEST_F(CopyFileOverTest, CdInstallCopiesBytesOnlySoTheTargetStaysWritable) {
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\a.txt", "C:\\dst\\b.txt", true), 0u);
-    EXPECT_EQ(fs.ContentOf("C:\\dst\\b.txt"), "new");
+    EXPECT_EQ(disk.ContentOf("C:\\dst\\b.txt"), "new");
     EXPECT_EQ(fs.GetAttributes("C:\\dst\\b.txt").attributes & fileattr::kReadOnly, 0u);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Copy"), 0);
+    const std::vector<std::string> ops = fs.Ops();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "Copy"), 0);
 }
 
 TEST_F(CopyFileOverTest, ReportsTheByteCopysError) {
-    fs.Lock("C:\\dst\\a.txt");
+    disk.Lock("C:\\dst\\a.txt");
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\a.txt", "C:\\dst\\a.txt", false),
               winerr::kSharingViolation);
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\missing.txt", "C:\\dst\\c.txt", true),
               winerr::kFileNotFound);
     EXPECT_EQ(CopyFileOver(fs, "C:\\src\\a.txt", "C:\\nowhere\\c.txt", false),
               winerr::kPathNotFound);
-    EXPECT_EQ(fs.ContentOf("C:\\dst\\a.txt"), "old");
+    EXPECT_EQ(disk.ContentOf("C:\\dst\\a.txt"), "old");
 }
 
 TEST(GetTempFolderPath, AsksAgainWhenThePathIsLongerThanTheBuffer) {

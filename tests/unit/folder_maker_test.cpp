@@ -1,5 +1,6 @@
 #include "setup/startup/folder_maker.h"
 
+#include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace qvl {
 namespace {
 
+using fakes::FaultInjectingFileSystem;
 using fakes::MemoryFileSystem;
 using Folders = std::vector<std::string>;
 
@@ -17,38 +19,37 @@ constexpr int32_t kLenientItem = 0;
 
 class FolderMakerTest : public ::testing::Test {
   protected:
-    MemoryFileSystem fs;
+    MemoryFileSystem disk;
+    FaultInjectingFileSystem fs{disk};
     CreatedFolderList created;
     FolderMaker maker{fs, created};
 };
 
 TEST_F(FolderMakerTest, CreatesTheMissingLevelsAndRecordsThemParentFirst) {
-    fs.AddFolder("C:\\A");
+    disk.AddFolder("C:\\A");
     maker.MakeFolderPath("C:\\A\\B\\C", kStrictItem, kFollowItem, false);
 
     EXPECT_FALSE(maker.FolderCreateFailed().failed);
-    EXPECT_TRUE(fs.IsFolder("C:\\A\\B\\C"));
+    EXPECT_TRUE(disk.IsFolder("C:\\A\\B\\C"));
     EXPECT_EQ(created.Entries(), (Folders{"C:\\A\\B", "C:\\A\\B\\C"}));
 }
 
 TEST_F(FolderMakerTest, AnExistingFolderCreatesAndRecordsNothing) {
-    fs.AddFolder("C:\\A\\B");
-    std::vector<std::string> creations;
-    fs.SetFault([&](const std::string& op, const std::string& path) -> std::optional<WinError> {
-        if (op == "CreateFolder") creations.push_back(path);
-        return std::nullopt;
-    });
+    disk.AddFolder("C:\\A\\B");
     for (int16_t mode : {kFollowItem, kIgnoreErrors}) {
         maker.MakeFolderPath("C:\\A\\B", kStrictItem, mode, false);
         EXPECT_FALSE(maker.FolderCreateFailed().failed);
     }
     EXPECT_TRUE(created.Entries().empty());
     // Only the probe ran, and it found every level present.
+    std::vector<std::string> creations;
+    for (const auto& call : fs.Calls())
+        if (call.op == "CreateFolder") creations.push_back(call.path);
     EXPECT_EQ(creations, (Folders{"C:\\A\\B", "C:\\A", "C:", "C:\\A\\B", "C:\\A", "C:"}));
 }
 
 TEST_F(FolderMakerTest, TheListStaysSortedIgnoringCaseAcrossCalls) {
-    fs.AddFolder("C:\\Prog");
+    disk.AddFolder("C:\\Prog");
     maker.MakeFolderPath("C:\\Prog\\zeta\\inner", kStrictItem, kFollowItem, false);
     maker.MakeFolderPath("C:\\Prog\\Alpha", kLenientItem, kIgnoreErrors, false);
     maker.MakeFolderPath("C:\\Prog\\beta\\x\\y", kLenientItem, kFollowItem, false);
@@ -60,12 +61,12 @@ TEST_F(FolderMakerTest, TheListStaysSortedIgnoringCaseAcrossCalls) {
     // Removing from the end takes every folder before the one holding it.
     for (auto it = created.Entries().rbegin(); it != created.Entries().rend(); ++it)
         EXPECT_EQ(fs.RemoveFolder(*it), 0u) << *it;
-    EXPECT_FALSE(fs.IsFolder("C:\\Prog\\zeta"));
+    EXPECT_FALSE(disk.IsFolder("C:\\Prog\\zeta"));
 }
 
 TEST_F(FolderMakerTest, NoRecordCreatesWithoutListing) {
     maker.MakeFolderPath("C:\\A\\B", kStrictItem, kFollowItem, true);
-    EXPECT_TRUE(fs.IsFolder("C:\\A\\B"));
+    EXPECT_TRUE(disk.IsFolder("C:\\A\\B"));
     EXPECT_TRUE(created.Entries().empty());
 }
 
@@ -79,12 +80,11 @@ TEST_F(FolderMakerTest, ATrailingBackslashNamesTheSameFolder) {
 class RefusedLevelTest : public FolderMakerTest {
   protected:
     void SetUp() override {
-        fs.SetFault(
-            [this](const std::string& op, const std::string& path) -> std::optional<WinError> {
-                if (op == "CreateFolder" && path == "C:\\A\\B" && probed++ > 0)
-                    return winerr::kAccessDenied;
-                return std::nullopt;
-            });
+        fs.SetFault([this](const auto& call) -> std::optional<WinError> {
+            if (call.op == "CreateFolder" && call.path == "C:\\A\\B" && probed++ > 0)
+                return winerr::kAccessDenied;
+            return std::nullopt;
+        });
     }
     int probed = 0;
 };
@@ -96,7 +96,7 @@ TEST_F(RefusedLevelTest, StrictStopsAtTheFirstFailureAndRecordsNothing) {
     EXPECT_EQ(failure.error, winerr::kAccessDenied);
     EXPECT_EQ(failure.description, "Access is denied.");
     EXPECT_TRUE(created.Entries().empty());
-    EXPECT_TRUE(fs.IsFolder("C:\\A"));
+    EXPECT_TRUE(disk.IsFolder("C:\\A"));
 
     // The next call starts with a clean report.
     maker.MakeFolderPath("C:\\Other", kStrictItem, kFollowItem, false);
@@ -127,7 +127,7 @@ TEST_F(FolderMakerTest, AMissingDriveFailsOnlyStrictCallers) {
 }
 
 TEST_F(FolderMakerTest, AFileInTheWayIsAFailure) {
-    fs.AddFile("C:\\A\\B");
+    disk.AddFile("C:\\A\\B");
     maker.MakeFolderPath("C:\\A\\B\\C", kStrictItem, kFollowItem, false);
     EXPECT_TRUE(maker.FolderCreateFailed().failed);
     EXPECT_EQ(maker.FolderCreateFailed().error, winerr::kPathNotFound);
@@ -143,8 +143,8 @@ TEST_F(FolderMakerTest, HandlesAtMostFiftyLevels) {
     }
     maker.MakeFolderPath(path, kLenientItem, kIgnoreErrors, false);
     ASSERT_EQ(created.Count(), 49u);
-    EXPECT_TRUE(fs.IsFolder(fiftieth));
-    EXPECT_FALSE(fs.IsFolder(fiftieth + "\\50"));
+    EXPECT_TRUE(disk.IsFolder(fiftieth));
+    EXPECT_FALSE(disk.IsFolder(fiftieth + "\\50"));
 }
 
 TEST(IsStrictFolderCreation, FollowsTheItemOnlyInMode0) {

@@ -1,5 +1,6 @@
 #include "setup/startup/folder_scanner.h"
 
+#include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,22 @@
 namespace qvl {
 namespace {
 
+using fakes::FaultInjectingFileSystem;
 using fakes::MemoryFileSystem;
 using Paths = std::vector<std::string>;
 
 class FolderScannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs.AddFile("C:\\p\\a.dll");
-        fs.AddFile("C:\\p\\b.txt");
-        fs.AddFile("C:\\p\\b.txt.bak");
-        fs.AddFile("C:\\p\\lib\\c.DLL");
-        fs.AddFile("C:\\p\\lib\\deep\\d.dll");
-        fs.AddFolder("C:\\p\\zz");
+        disk.AddFile("C:\\p\\a.dll");
+        disk.AddFile("C:\\p\\b.txt");
+        disk.AddFile("C:\\p\\b.txt.bak");
+        disk.AddFile("C:\\p\\lib\\c.DLL");
+        disk.AddFile("C:\\p\\lib\\deep\\d.dll");
+        disk.AddFolder("C:\\p\\zz");
     }
-    MemoryFileSystem fs;
+    MemoryFileSystem disk;
+    FaultInjectingFileSystem fs{disk};
     FolderScanner scanner{fs};
 };
 
@@ -78,8 +81,8 @@ TEST_F(FolderScannerTest, AccumulateAppendsAndABlankFolderChangesNothing) {
 }
 
 TEST_F(FolderScannerTest, ListingErrorsAreSkipped) {
-    fs.SetFault([](const std::string& op, const std::string& pattern) -> std::optional<WinError> {
-        if (op == "FindFiles" && pattern == "C:\\p\\lib\\*.*") return winerr::kAccessDenied;
+    fs.SetFault([](const auto& call) -> std::optional<WinError> {
+        if (call.op == "FindFiles" && call.path == "C:\\p\\lib\\*.*") return winerr::kAccessDenied;
         return std::nullopt;
     });
     scanner.ScanFolder("C:\\p", "*.*", ScanMode::FoldersAndFiles, true, false);

@@ -3,6 +3,7 @@
 #include "setup/startup/folder_maker.h"
 #include "setup/startup/folder_scanner.h"
 #include "test_tree.h"
+#include "tests/unit/fakes/fault_injecting_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,18 @@ TEST_F(FileHelpersWin, CopyFileOverReplacesTheTarget) {
               static_cast<WinError>(ERROR_FILE_NOT_FOUND));
     SetFileAttributesA((tree / "src.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA((tree / "dst.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileHelpersWin, AFailedSystemCopyFallsBackToTheByteCopy) {
+    tree.File("src.txt", "fresh");
+    tree.File("dst.txt", "stale");
+    fakes::FaultInjectingFileSystem faulty(fs, [](const auto& call) -> std::optional<WinError> {
+        if (call.op == "Copy") return static_cast<WinError>(ERROR_DISK_FULL);
+        return std::nullopt;
+    });
+    EXPECT_EQ(CopyFileOver(faulty, tree / "src.txt", tree / "dst.txt", false), 0u);
+    EXPECT_EQ(faulty.Ops(), (Paths{"Copy", "CopyBytes"}));
+    EXPECT_EQ(fs.ReadText(tree / "dst.txt").text, "fresh");
 }
 
 TEST_F(FileHelpersWin, AFileInUseSurfacesAsTheByteCopysError) {

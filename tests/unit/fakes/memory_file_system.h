@@ -1,12 +1,11 @@
 #pragma once
 // An in-memory file system with Windows semantics for host tests: drive
-// roots, folders and files under case-insensitive paths, the error numbers
-// Win32 gives, and a hook that lets a test fail any operation.
+// roots, folders and files under case-insensitive paths, and the error
+// numbers Win32 gives. Wrap it in FaultInjectingFileSystem to fail calls.
 
 #include "setup/platform/file_system.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,11 +16,6 @@ namespace qvl::fakes {
 
 class MemoryFileSystem : public FileSystem {
   public:
-    // Called before each operation with its name ("CreateFolder", "Copy", ...)
-    // and its first path; an error it returns is the operation's result.
-    using FaultHook =
-        std::function<std::optional<WinError>(const std::string& op, const std::string& path)>;
-
     explicit MemoryFileSystem(std::vector<std::string> drives = {"C:"}) {
         for (auto& drive : drives)
             drives_.insert(Key(drive));
@@ -39,7 +33,6 @@ class MemoryFileSystem : public FileSystem {
         AddFolder(ParentOf(path));
         nodes_[Key(path)] = Node{NameOf(path), false, attributes & ~fileattr::kDirectory, content};
     }
-    void SetFault(FaultHook hook) { fault_ = std::move(hook); }
     void SetTempPath(std::string path) { tempPath_ = std::move(path); }
     // Files held open by another program: every access gives a sharing violation.
     void Lock(const std::string& path) { locked_.insert(Key(path)); }
@@ -58,7 +51,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     AttributesResult GetAttributes(const std::string& path) override {
-        if (auto error = Fault("GetAttributes", path)) return {*error};
         if (HasWildcard(path)) return {winerr::kInvalidName};
         if (IsDrive(Key(path))) return {winerr::kSuccess, fileattr::kDirectory};
         if (auto node = Find(path)) return {winerr::kSuccess, node->attributes};
@@ -66,7 +58,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     WinError SetAttributes(const std::string& path, uint32_t attributes) override {
-        if (auto error = Fault("SetAttributes", path)) return *error;
         auto* node = FindMutable(path);
         if (!node) return MissingError(path);
         uint32_t kept = node->attributes & fileattr::kDirectory;
@@ -76,7 +67,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     WinError CreateFolder(const std::string& path) override {
-        if (auto error = Fault("CreateFolder", path)) return *error;
         if (path.empty()) return winerr::kPathNotFound;
         if (HasWildcard(path)) return winerr::kInvalidName;
         std::string key = Key(path);
@@ -88,7 +78,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     WinError RemoveFolder(const std::string& path) override {
-        if (auto error = Fault("RemoveFolder", path)) return *error;
         std::string key = Key(path);
         auto it = nodes_.find(key);
         if (it == nodes_.end()) return MissingError(path);
@@ -100,7 +89,6 @@ class MemoryFileSystem : public FileSystem {
 
     WinError Copy(const std::string& source, const std::string& target,
                   bool failIfExists) override {
-        if (auto error = Fault("Copy", source)) return *error;
         const Node* from = Find(source);
         if (WinError error = CheckReadable(source, from)) return error;
         Node* to = FindMutable(target);
@@ -112,7 +100,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     WinError CopyBytes(const std::string& source, const std::string& target) override {
-        if (auto error = Fault("CopyBytes", source)) return *error;
         const Node* from = Find(source);
         if (WinError error = CheckReadable(source, from)) return error;
         std::string content = from->content;
@@ -120,7 +107,6 @@ class MemoryFileSystem : public FileSystem {
     }
 
     WinError Delete(const std::string& path) override {
-        if (auto error = Fault("Delete", path)) return *error;
         auto* node = FindMutable(path);
         if (!node) return MissingError(path);
         if (node->folder || (node->attributes & fileattr::kReadOnly)) return winerr::kAccessDenied;
@@ -130,19 +116,16 @@ class MemoryFileSystem : public FileSystem {
     }
 
     TextFileResult ReadText(const std::string& path) override {
-        if (auto error = Fault("ReadText", path)) return {*error, {}};
         const Node* node = Find(path);
         if (WinError error = CheckReadable(path, node)) return {error, {}};
         return {winerr::kSuccess, node->content};
     }
 
     WinError WriteText(const std::string& path, const std::string& text) override {
-        if (auto error = Fault("WriteText", path)) return *error;
         return WriteContent(path, text);
     }
 
     WinError FindFiles(const std::string& pattern, const FindVisitor& visit) override {
-        if (auto error = Fault("FindFiles", pattern)) return *error;
         std::string folder = ParentOf(pattern);
         std::string namePattern = NameOf(pattern);
         if (!IsFolder(folder)) return winerr::kPathNotFound;
@@ -263,14 +246,10 @@ class MemoryFileSystem : public FileSystem {
         }
         return winerr::kSuccess;
     }
-    std::optional<WinError> Fault(const std::string& op, const std::string& path) const {
-        return fault_ ? fault_(op, path) : std::nullopt;
-    }
 
     std::set<std::string> drives_;
     std::map<std::string, Node> nodes_;
     std::set<std::string> locked_;
-    FaultHook fault_;
     std::string tempPath_ = "C:\\TEMP\\";
     std::string currentFolder_ = "C:\\";
 };
