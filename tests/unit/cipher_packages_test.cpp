@@ -1,14 +1,15 @@
-// Every definition file shipped with the project survives the enciphered form.
+// setup.exe reads the enciphered form of a definition file exactly like the
+// plain one: for hand-made definitions and for every package of the project.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
-#include "setup/definition/cipher_constants.h"
-#include "setup/definition/decipher.h"
+#include "setup/definition/cipher_line_breaks.h"
 #include "setup/definition/definition_file.h"
 #include "setup/definition/encipher.h"
+#include "tests/unit/cipher_fixture.h"
 
 namespace qvl {
 namespace {
@@ -28,14 +29,39 @@ std::vector<fs::path> DefinitionFiles() {
     return found;
 }
 
-// The file's lines as setup.exe splits them.
-std::vector<std::string> ReadLines(const fs::path& path) {
-    const DefinitionFileBytes file = LoadDefinitionFileBytes(path);
-    EXPECT_FALSE(file.failure) << path;
-    return SplitDefinitionText(file.bytes);
+std::string FileText(const std::vector<std::string>& lines) {
+    return cipher::JoinCrLf(lines) + "\r\n";
 }
 
-TEST(CipherPackages, EveryDefinitionFileRoundTrips) {
+// Enciphers the plain file in both layouts and reads each through the
+// definition reader, as start-up does.
+void ExpectReadAlike(std::string_view plainBytes, std::mt19937& random) {
+    const DefinitionReadResult plain = ReadDefinitionText(plainBytes);
+    ASSERT_TRUE(plain.outcome.ok());
+    ASSERT_FALSE(plain.enciphered);
+    for (const EncipherOptions options : {EncipherOptions{}, EncipherOptions{cipher::TripleId::C, true}}) {
+        const EncipherResult enciphered = EncipherDefinitionLines(plain.lines.All(), options, random);
+        ASSERT_TRUE(enciphered.lines) << enciphered.error;
+        const DefinitionReadResult read = ReadDefinitionText(FileText(*enciphered.lines));
+        EXPECT_TRUE(read.enciphered);
+        EXPECT_TRUE(read.outcome.reports.empty());
+        EXPECT_TRUE(read.outcome.ok());
+        EXPECT_EQ(read.lines, plain.lines);
+    }
+}
+
+TEST(EncipheredDefinition, ReadsLikeThePlainFile) {
+    std::mt19937 random(99);
+    std::vector<std::string> longLines = test::SmallDefinition();
+    for (int i = 0; i < 7000; ++i)
+        longLines.insert(longLines.end() - 1, "f" + std::to_string(i) + ".dat\t<TO><PROGRAMFOLDER>");
+    for (const auto& lines : {test::SmallDefinition(), longLines}) {
+        SCOPED_TRACE(lines.size());
+        ExpectReadAlike(FileText(lines), random);
+    }
+}
+
+TEST(EncipheredDefinition, EveryPackageOfTheProjectReadsLikeItsPlainFile) {
     const std::vector<fs::path> files = DefinitionFiles();
     if (files.empty())
         GTEST_SKIP() << "no QVLset.dat under examples/ or tests/packages/ yet";
@@ -43,19 +69,12 @@ TEST(CipherPackages, EveryDefinitionFileRoundTrips) {
     std::mt19937 random(2024);
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
-        std::vector<std::string> plain = ReadLines(path);
-        if (!plain.empty() && plain.front() == cipher::kEncipheredMarker) {
-            DecipheredFile shipped = DecipherDefinitionFile(plain);
-            ASSERT_TRUE(shipped.plainLines) << "a shipped enciphered file does not decipher";
-            plain = std::move(*shipped.plainLines);
-        }
-        for (const EncipherOptions options : {EncipherOptions{}, EncipherOptions{cipher::TripleId::C, true}}) {
-            const EncipherResult enciphered = EncipherDefinitionLines(plain, options, random);
-            ASSERT_TRUE(enciphered.lines) << enciphered.error;
-            const DecipheredFile back = DecipherDefinitionFile(*enciphered.lines);
-            ASSERT_TRUE(back.plainLines);
-            EXPECT_EQ(*back.plainLines, plain);
-        }
+        const DefinitionFileBytes file = LoadDefinitionFileBytes(path);
+        ASSERT_FALSE(file.failure);
+        const DefinitionReadResult shipped = ReadDefinitionText(file.bytes);
+        ASSERT_TRUE(shipped.outcome.ok()) << "a shipped file does not read";
+        // A package shipped enciphered is checked through its plain lines.
+        ExpectReadAlike(shipped.enciphered ? FileText(shipped.lines.All()) : file.bytes, random);
     }
 }
 
