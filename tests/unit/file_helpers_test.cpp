@@ -23,14 +23,23 @@ TEST(PathExists, AnswersForFilesFoldersAndPatterns) {
         const char* path;
         bool exists;
     } cases[] = {
-        {"C:\\x\\a.dll", true},        {"c:\\X\\A.DLL", true},    {"C:\\x\\*.dll", true},
-        {"C:\\x\\*.d?l", true},        {"C:\\x\\ro.txt", true}, // read-only files are normal files
-        {"C:\\x\\hidden.ocx", true}, // not listed, but its attributes are readable
-        {"C:\\x\\*.ocx", false},     // a pattern only sees normal files
-        {"C:\\x\\*.exe", false},     // nor folders
-        {"C:\\x\\sub.exe", true},    // folders exist through their attributes
-        {"C:\\empty", true},           {"C:\\empty\\*.*", false}, {"C:\\x\\b.dll", false},
-        {"C:\\nowhere\\a.dll", false}, {"D:\\a.dll", false},      {"", false},
+        // clang-format off
+        {"C:\\x\\a.dll", true},
+        {"c:\\X\\A.DLL", true},
+        {"C:\\x\\*.dll", true},
+        {"C:\\x\\*.d?l", true},
+        {"C:\\x\\ro.txt", true},       // read-only files are normal files
+        {"C:\\x\\hidden.ocx", true},   // not listed, but its attributes are readable
+        {"C:\\x\\*.ocx", false},       // a pattern only sees normal files
+        {"C:\\x\\*.exe", false},       // nor folders
+        {"C:\\x\\sub.exe", true},      // folders exist through their attributes
+        {"C:\\empty", true},
+        {"C:\\empty\\*.*", false},
+        {"C:\\x\\b.dll", false},
+        {"C:\\nowhere\\a.dll", false},
+        {"D:\\a.dll", false},
+        {"", false},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathExists(fs, c.path), c.exists) << c.path;

@@ -29,6 +29,7 @@ TEST_F(RegistryHelpersTest, ViewSelectionFollowsSettingsAndSystem) {
         RegistryViewPolicy policy;
         RegistryView install, statements;
     } cases[] = {
+        // {INSTALLAS64BIT, PROCESSREGISTRYAS64BIT, 64-bit Windows}
         {{false, false, false}, kNormalRegistryView, kNormalRegistryView},
         {{true, true, false}, kNormalRegistryView, kNormalRegistryView}, // 32-bit Windows
         {{true, false, true}, k64BitRegistryView, kNormalRegistryView},
@@ -185,6 +186,7 @@ TEST_F(RegistryHelpersTest, DeleteKeyNamesThe64BitViewForThe64BitStatementsOnly)
         RegistryViewPolicy policy;
         const char* op;
     } cases[] = {
+        // {INSTALLAS64BIT, PROCESSREGISTRYAS64BIT, 64-bit Windows}
         {{true, true, true}, "DeleteSubkeyInView"},
         {{true, false, true}, "DeleteSubkey"},
         {{true, true, false}, "DeleteSubkey"},
