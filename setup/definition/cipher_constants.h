@@ -34,9 +34,12 @@ inline constexpr DelimiterTriple kTripleC{"h<U`s", "D>o=L", "k@R_f;"};
 
 constexpr const DelimiterTriple& Triple(TripleId id) {
     switch (id) {
-    case TripleId::A: return kTripleA;
-    case TripleId::B: return kTripleB;
-    case TripleId::C: return kTripleC;
+    case TripleId::A:
+        return kTripleA;
+    case TripleId::B:
+        return kTripleB;
+    case TripleId::C:
+        return kTripleC;
     }
     return kTripleA;
 }

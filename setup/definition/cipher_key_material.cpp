@@ -19,13 +19,11 @@ KeyLookup FindKeyMaterial(std::string_view head) {
     bool anyStarts = false;
     for (cipher::TripleId id : cipher::kAllTriples)
         anyStarts = anyStarts || head.find(cipher::Triple(id).d1) != npos;
-    if (!anyStarts)
-        return {KeySearch::NoFirstDelimiter, std::nullopt};
+    if (!anyStarts) return {KeySearch::NoFirstDelimiter, std::nullopt};
 
     for (auto it = cipher::kAllTriples.rbegin(); it != cipher::kAllTriples.rend(); ++it) {
         const cipher::DelimiterTriple& triple = cipher::Triple(*it);
-        if (!HasAllDelimiters(head, triple))
-            continue;
+        if (!HasAllDelimiters(head, triple)) continue;
         const std::size_t a = head.find(triple.d1);
         const std::size_t b = head.find(triple.d2);
         const std::size_t c = head.find(triple.d3);
@@ -47,8 +45,7 @@ std::string RemoveKeyMaterial(std::string head) {
         const std::size_t a = head.find(triple.d1);
         const std::size_t c = head.find(triple.d3);
         // A D3 before its D1 closes nothing; cutting there would duplicate text.
-        if (a == std::string::npos || c == std::string::npos || c < a + triple.d1.size())
-            continue;
+        if (a == std::string::npos || c == std::string::npos || c < a + triple.d1.size()) continue;
         head.erase(a, c + triple.d3.size() - a);
     }
     return head;

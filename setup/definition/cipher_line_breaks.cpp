@@ -5,8 +5,7 @@ namespace qvl::cipher {
 std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += kLineBreak;
+        if (i > 0) text += kLineBreak;
         text += lines[i];
     }
     return text;

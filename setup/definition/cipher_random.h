@@ -10,13 +10,13 @@
 namespace qvl {
 
 class CipherRandom {
-public:
+  public:
     explicit CipherRandom(float seed);
 
     // Next number from 0 (included) to 1 (excluded), a multiple of 2^-24.
     double Next();
 
-private:
+  private:
     std::uint32_t state_;
 };
 

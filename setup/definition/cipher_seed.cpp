@@ -14,8 +14,7 @@ std::string MapCharacters(std::string_view text, std::string_view from, std::str
     std::string out(text);
     for (char& ch : out) {
         const auto at = from.find(ch);
-        if (at != std::string_view::npos)
-            ch = to[at];
+        if (at != std::string_view::npos) ch = to[at];
     }
     return out;
 }
@@ -33,8 +32,7 @@ std::string RevealSeed(std::string_view disguised) {
 std::optional<float> SeedFromText(std::string_view disguised) {
     // Read like every number of the definition file.
     const std::optional<double> value = Number(RevealSeed(disguised));
-    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
-        return std::nullopt;
+    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max())) return std::nullopt;
     return static_cast<float>(*value);
 }
 

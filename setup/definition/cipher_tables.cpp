@@ -11,8 +11,7 @@ std::string Substitute(std::string_view text,
     std::string out(text);
     for (char& ch : out) {
         const auto code = static_cast<unsigned char>(ch);
-        if (code < table.size())
-            ch = static_cast<char>(table[code]);
+        if (code < table.size()) ch = static_cast<char>(table[code]);
     }
     return out;
 }

@@ -34,8 +34,8 @@ enum class PasswordOutcome {
 
 struct PasswordCheck {
     PasswordOutcome outcome;
-    std::optional<CipherTables> tables; // set when accepted
-    std::optional<DecipherMessage> message;    // set when rejected
+    std::optional<CipherTables> tables;     // set when accepted
+    std::optional<DecipherMessage> message; // set when rejected
 };
 
 // Looks for the key material in the head of the file's lines (marker line

@@ -61,8 +61,7 @@ std::vector<Piece> KeyPieces(const EncipherOptions& options, std::string_view se
     pieces.push_back({0, WriteKeyMaterial(options.keyTriple, seedText, cipher::kPassword, tables)});
     if (options.decoys) {
         for (cipher::TripleId id : cipher::kAllTriples) {
-            if (id >= options.keyTriple)
-                break;
+            if (id >= options.keyTriple) break;
             const std::string decoySeed = RandomSeedText(random);
             pieces.push_back(
                 {0, WriteKeyMaterial(id, decoySeed, RandomPassword(random), TablesFor(decoySeed))});
@@ -78,7 +77,8 @@ std::string PlaceKeyMaterial(std::string head, std::vector<Piece> pieces, std::m
     std::size_t total = cipher::kEncipheredMarker.size() + cipher::kLineBreak.size() + kKeyMargin;
     for (const Piece& piece : pieces)
         total += piece.text.size();
-    const std::size_t room = cipher::kKeyMaterialLimit > total ? cipher::kKeyMaterialLimit - total : 0;
+    const std::size_t room =
+        cipher::kKeyMaterialLimit > total ? cipher::kKeyMaterialLimit - total : 0;
     const std::size_t lastOffset = std::min(head.size(), room);
 
     for (Piece& piece : pieces) {
@@ -124,8 +124,9 @@ std::vector<std::string> EncipherOnce(const std::vector<std::string>& plainLines
 EncipherResult EncipherDefinitionLines(const std::vector<std::string>& plainLines,
                                        const EncipherOptions& options, std::mt19937& random) {
     if (const auto line = FirstUncarriableLine(plainLines))
-        return {std::nullopt, "line " + std::to_string(*line) +
-                                  " holds a control character that the enciphered form cannot carry"};
+        return {std::nullopt,
+                "line " + std::to_string(*line) +
+                    " holds a control character that the enciphered form cannot carry"};
 
     // No lines and one empty line are the same file once enciphered.
     const std::vector<std::string> oneEmptyLine{std::string()};
@@ -133,8 +134,7 @@ EncipherResult EncipherDefinitionLines(const std::vector<std::string>& plainLine
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::vector<std::string> lines = EncipherOnce(expected, options, random);
-        if (DecipherDefinitionFile(lines).plainLines == expected)
-            return {std::move(lines), {}};
+        if (DecipherDefinitionFile(lines).plainLines == expected) return {std::move(lines), {}};
     }
     return {std::nullopt, "the key material could not be placed so that the file reads back"};
 }

@@ -20,7 +20,7 @@ struct EncipherOptions {
 
 struct EncipherResult {
     std::optional<std::vector<std::string>> lines; // the file's lines, marker first
-    std::string error;                              // why not, when empty
+    std::string error;                             // why not, when empty
 };
 
 // The result is proven before it is returned: deciphering it gives the plain

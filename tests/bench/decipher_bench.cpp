@@ -34,8 +34,7 @@ void DecipherDefinition(benchmark::State& state) {
     const std::vector<std::string> file = EncipheredDefinition(state.range(0));
     for (auto _ : state) {
         DecipheredFile plain = DecipherDefinitionFile(file);
-        if (!plain.plainLines)
-            state.SkipWithError("did not decipher");
+        if (!plain.plainLines) state.SkipWithError("did not decipher");
         benchmark::DoNotOptimize(plain);
     }
 }
@@ -47,8 +46,14 @@ void EncipherDefinition(benchmark::State& state) {
         benchmark::DoNotOptimize(EncipherDefinitionLines(plain, {}, random));
 }
 
-BENCHMARK(DecipherDefinition)->Arg(kSmallDefinition)->Arg(kLargeDefinition)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EncipherDefinition)->Arg(kSmallDefinition)->Arg(kLargeDefinition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecipherDefinition)
+    ->Arg(kSmallDefinition)
+    ->Arg(kLargeDefinition)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncipherDefinition)
+    ->Arg(kSmallDefinition)
+    ->Arg(kLargeDefinition)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace qvl::bench

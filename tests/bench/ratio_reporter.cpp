@@ -13,8 +13,7 @@ namespace qvl::bench {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred)
-            continue;
+        if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
         const std::string name = run.benchmark_name();
         const auto slash = name.rfind('/');
         if (slash != std::string::npos)
@@ -28,8 +27,7 @@ void RatioReporter::Finalize() {
     const std::string small = std::to_string(kSmallDefinition);
     const std::string large = std::to_string(kLargeDefinition);
     for (const auto& [family, bySize] : times_) {
-        if (!bySize.contains(small) || !bySize.contains(large))
-            continue;
+        if (!bySize.contains(small) || !bySize.contains(large)) continue;
         const double ratio = bySize.at(large) / bySize.at(small);
         std::cout << family << ": " << large << " lines " << bySize.at(large) / 1e6 << " ms, "
                   << small << " lines " << bySize.at(small) / 1e6 << " ms, ratio " << ratio

@@ -10,11 +10,11 @@
 namespace qvl::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
-private:
+  private:
     std::map<std::string, std::map<std::string, double>> times_; // family -> size -> ns
 };
 

@@ -22,13 +22,11 @@ void CheckRoundTrip(const std::vector<std::string>& plain, std::string_view data
             line.find('\r') != std::string::npos)
             return; // refused by design
     std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string_view>{}(data)));
-    const qvl::EncipherResult enciphered =
-        qvl::EncipherDefinitionLines(plain, {qvl::cipher::TripleId::C, data.size() % 2 == 1}, random);
-    if (!enciphered.lines)
-        __builtin_trap();
+    const qvl::EncipherResult enciphered = qvl::EncipherDefinitionLines(
+        plain, {qvl::cipher::TripleId::C, data.size() % 2 == 1}, random);
+    if (!enciphered.lines) __builtin_trap();
     const qvl::DecipheredFile back = qvl::DecipherDefinitionFile(*enciphered.lines);
-    if (!back.plainLines || *back.plainLines != plain)
-        __builtin_trap();
+    if (!back.plainLines || *back.plainLines != plain) __builtin_trap();
 }
 
 } // namespace
@@ -38,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::vector<std::string> lines = qvl::cipher::SplitCrLf(data);
 
     const qvl::DecipheredFile result = qvl::DecipherDefinitionFile(lines);
-    if (result.plainLines && result.message)
-        __builtin_trap(); // a success never shows a box
+    if (result.plainLines && result.message) __builtin_trap(); // a success never shows a box
 
     if (size <= kRoundTripLimit && lines.front() != qvl::cipher::kEncipheredMarker)
         CheckRoundTrip(lines, data);

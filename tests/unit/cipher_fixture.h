@@ -25,7 +25,8 @@ struct KeySpec {
 };
 
 inline std::string KeyText(const KeySpec& key) {
-    return WriteKeyMaterial(key.triple, key.seedText, key.password, TablesForSeedText(key.seedText));
+    return WriteKeyMaterial(key.triple, key.seedText, key.password,
+                            TablesForSeedText(key.seedText));
 }
 
 // The file's lines: the marker, then `plain` enciphered with the tables of
@@ -43,12 +44,8 @@ inline std::vector<std::string> EncipheredFile(const std::vector<std::string>& p
 }
 
 inline std::vector<std::string> SmallDefinition() {
-    return {"<PROGRAMINFO>",
-            "NAME:Sample Product",
-            "VERSION: 1.2",
-            "</PROGRAMINFO>",
-            "<INSTALL>",
-            "<PROGRAMFILES>\\Sample\tapp.exe\t0\t1",
+    return {"<PROGRAMINFO>",  "NAME:Sample Product", "VERSION: 1.2",
+            "</PROGRAMINFO>", "<INSTALL>",           "<PROGRAMFILES>\\Sample\tapp.exe\t0\t1",
             "</INSTALL>"};
 }
 

@@ -20,8 +20,7 @@ std::vector<fs::path> DefinitionFiles() {
     std::vector<fs::path> found;
     for (const char* root : {"examples", "tests/packages"}) {
         const fs::path dir = fs::path(QVL_SOURCE_DIR) / root;
-        if (!fs::is_directory(dir))
-            continue;
+        if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             if (entry.is_regular_file() && entry.path().filename() == "QVLset.dat")
                 found.push_back(entry.path());
@@ -39,8 +38,10 @@ void ExpectReadAlike(std::string_view plainBytes, std::mt19937& random) {
     const DefinitionReadResult plain = ReadDefinitionText(plainBytes);
     ASSERT_TRUE(plain.outcome.ok());
     ASSERT_FALSE(plain.enciphered);
-    for (const EncipherOptions options : {EncipherOptions{}, EncipherOptions{cipher::TripleId::C, true}}) {
-        const EncipherResult enciphered = EncipherDefinitionLines(plain.lines.All(), options, random);
+    for (const EncipherOptions options :
+         {EncipherOptions{}, EncipherOptions{cipher::TripleId::C, true}}) {
+        const EncipherResult enciphered =
+            EncipherDefinitionLines(plain.lines.All(), options, random);
         ASSERT_TRUE(enciphered.lines) << enciphered.error;
         const DefinitionReadResult read = ReadDefinitionText(FileText(*enciphered.lines));
         EXPECT_TRUE(read.enciphered);
@@ -54,7 +55,8 @@ TEST(EncipheredDefinition, ReadsLikeThePlainFile) {
     std::mt19937 random(99);
     std::vector<std::string> longLines = test::SmallDefinition();
     for (int i = 0; i < 7000; ++i)
-        longLines.insert(longLines.end() - 1, "f" + std::to_string(i) + ".dat\t<TO><PROGRAMFOLDER>");
+        longLines.insert(longLines.end() - 1,
+                         "f" + std::to_string(i) + ".dat\t<TO><PROGRAMFOLDER>");
     for (const auto& lines : {test::SmallDefinition(), longLines}) {
         SCOPED_TRACE(lines.size());
         ExpectReadAlike(FileText(lines), random);
@@ -63,8 +65,7 @@ TEST(EncipheredDefinition, ReadsLikeThePlainFile) {
 
 TEST(EncipheredDefinition, EveryPackageOfTheProjectReadsLikeItsPlainFile) {
     const std::vector<fs::path> files = DefinitionFiles();
-    if (files.empty())
-        GTEST_SKIP() << "no QVLset.dat under examples/ or tests/packages/ yet";
+    if (files.empty()) GTEST_SKIP() << "no QVLset.dat under examples/ or tests/packages/ yet";
 
     std::mt19937 random(2024);
     for (const fs::path& path : files) {

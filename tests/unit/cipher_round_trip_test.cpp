@@ -46,8 +46,8 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"A", {TripleId::A, false}},        {"B", {TripleId::B, false}},
-    {"C", {TripleId::C, false}},        {"BWithDecoys", {TripleId::B, true}},
+    {"A", {TripleId::A, false}},          {"B", {TripleId::B, false}},
+    {"C", {TripleId::C, false}},          {"BWithDecoys", {TripleId::B, true}},
     {"CWithDecoys", {TripleId::C, true}},
 };
 
@@ -55,8 +55,7 @@ std::size_t EndOfLastKeyMaterial(const std::string& text) {
     std::size_t end = 0;
     for (TripleId id : cipher::kAllTriples) {
         const std::size_t at = text.find(cipher::Triple(id).d3);
-        if (at != std::string::npos)
-            end = std::max(end, at + cipher::Triple(id).d3.size());
+        if (at != std::string::npos) end = std::max(end, at + cipher::Triple(id).d3.size());
     }
     return end;
 }
@@ -67,7 +66,8 @@ TEST(CipherRoundTrip, GivesBackEveryLine) {
             // Several generator seeds move the seed and the key material around.
             const int runs = plain.lines.size() > 1000 ? 3 : 25;
             for (int run = 0; run < runs; ++run) {
-                SCOPED_TRACE(std::string(plain.name) + "/" + layout.name + "/" + std::to_string(run));
+                SCOPED_TRACE(std::string(plain.name) + "/" + layout.name + "/" +
+                             std::to_string(run));
                 std::mt19937 random(static_cast<unsigned>(run));
                 const EncipherResult enciphered =
                     EncipherDefinitionLines(plain.lines, layout.options, random);
@@ -96,8 +96,7 @@ TEST(CipherRoundTrip, GivesBackEveryLine) {
 
 TEST(CipherRoundTrip, HidesTheStatements) {
     std::mt19937 random(7);
-    const EncipherResult enciphered =
-        EncipherDefinitionLines(test::SmallDefinition(), {}, random);
+    const EncipherResult enciphered = EncipherDefinitionLines(test::SmallDefinition(), {}, random);
     ASSERT_TRUE(enciphered.lines);
     const std::string text = cipher::JoinCrLf(*enciphered.lines);
     for (std::string_view word : {"PROGRAMINFO", "NAME:", "Sample", "INSTALL"})

@@ -26,7 +26,9 @@ struct TripleChoiceCase {
     bool realFirst = false;
 };
 
-void PrintTo(const TripleChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TripleChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TripleChoice : public ::testing::TestWithParam<TripleChoiceCase> {};
 
@@ -95,8 +97,8 @@ TEST(Decipher, WrongPasswordShowsThePasswordBoxAndKeepsTheLines) {
 
 TEST(Decipher, SeedOfAnotherFileIsAWrongPassword) {
     // Right password, but written with other tables than the seed stored says.
-    const std::string keyText = WriteKeyMaterial(TripleId::A, kRealSeed, cipher::kPassword,
-                                                 TablesForSeedText(kDecoySeed));
+    const std::string keyText =
+        WriteKeyMaterial(TripleId::A, kRealSeed, cipher::kPassword, TablesForSeedText(kDecoySeed));
     const DecipheredFile result =
         DecipherDefinitionFile(EncipheredFile(SmallDefinition(), kRealSeed, keyText));
     EXPECT_FALSE(result.plainLines);
@@ -108,7 +110,9 @@ struct SilentFailureCase {
     std::string keyText;
 };
 
-void PrintTo(const SilentFailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SilentFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SilentFailure : public ::testing::TestWithParam<SilentFailureCase> {};
 
@@ -129,8 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SilentFailureCase{"NoKeyMaterial", ""},
         SilentFailureCase{"OnlyAFirstDelimiter", std::string(cipher::kTripleB.d1) + "lQ$"},
-        SilentFailureCase{"D3BeforeD2", Reordered(cipher::kTripleC.d1, cipher::kTripleC.d3, cipher::kTripleC.d2)},
-        SilentFailureCase{"D2BeforeD1", Reordered(cipher::kTripleA.d2, cipher::kTripleA.d1, cipher::kTripleA.d3)},
+        SilentFailureCase{"D3BeforeD2",
+                          Reordered(cipher::kTripleC.d1, cipher::kTripleC.d3, cipher::kTripleC.d2)},
+        SilentFailureCase{"D2BeforeD1",
+                          Reordered(cipher::kTripleA.d2, cipher::kTripleA.d1, cipher::kTripleA.d3)},
         // 1e222 does not fit a single.
         SilentFailureCase{"SeedTooLarge", std::string(cipher::kTripleC.d1) + "Qe$$$" +
                                               std::string(cipher::kTripleC.d2) + "abc" +
@@ -152,7 +158,8 @@ TEST(Decipher, FileGoneWhenReadAgainShowsTheDecryptBox) {
 TEST(Decipher, CharactersAboveTheTablesPassUnchanged) {
     // Bytes of the ANSI code page above 127 are not enciphered; they must
     // neither index past the tables nor be changed.
-    const std::vector<std::string> plain{"<PROGRAMINFO>", "NAME:Caf\xe9 \xff\x80", "</PROGRAMINFO>"};
+    const std::vector<std::string> plain{"<PROGRAMINFO>", "NAME:Caf\xe9 \xff\x80",
+                                         "</PROGRAMINFO>"};
     const auto file =
         EncipheredFile(plain, kRealSeed, KeyText({TripleId::C, std::string(kRealSeed)}));
     const DecipheredFile result = DecipherDefinitionFile(file);
@@ -189,9 +196,9 @@ TEST(CipherSeed, IsReadLikeADefinitionNumber) {
         std::string_view text;
         float seed;
     };
-    for (const Case& c : {Case{"4711.25", 4711.25F}, Case{" 47 11", 4711.0F}, Case{"-2.5x9", -2.5F},
-                          Case{"", 0.0F}, Case{"abc", 0.0F}, Case{"1.5e2", 150.0F},
-                          Case{"3e", 3.0F}, Case{"1e-999", 0.0F}}) {
+    for (const Case& c :
+         {Case{"4711.25", 4711.25F}, Case{" 47 11", 4711.0F}, Case{"-2.5x9", -2.5F}, Case{"", 0.0F},
+          Case{"abc", 0.0F}, Case{"1.5e2", 150.0F}, Case{"3e", 3.0F}, Case{"1e-999", 0.0F}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SeedFromText(DisguiseSeed(c.text)), c.seed);
     }

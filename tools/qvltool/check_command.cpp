@@ -22,8 +22,7 @@ void Print(std::ostream& out, const std::string& file, std::string_view severity
         out << "message " << report.messageNumber << " of the message table";
     else
         out << report.text;
-    if (report.kind == Report::Kind::MessageBox)
-        out << " [message box \"" << report.title << "\"]";
+    if (report.kind == Report::Kind::MessageBox) out << " [message box \"" << report.title << "\"]";
     out << '\n';
 }
 
@@ -31,8 +30,7 @@ void Print(std::ostream& out, const std::string& file, std::string_view severity
 bool Report(const Outcome& outcome, const std::string& file, const Streams& streams) {
     for (const qvl::Report& report : outcome.reports)
         Print(streams.out, file, "warning", report);
-    if (outcome.fatal)
-        Print(streams.out, file, "error", *outcome.fatal);
+    if (outcome.fatal) Print(streams.out, file, "error", *outcome.fatal);
     return !outcome.fatal;
 }
 
@@ -46,8 +44,7 @@ int RunCheck(std::span<const std::string> args, const Streams& streams) {
     const std::string& file = args[0];
 
     const DefinitionReadResult read = ReadDefinitionFile(file);
-    if (!Report(read.outcome, file, streams))
-        return kExitFailed;
+    if (!Report(read.outcome, file, streams)) return kExitFailed;
 
     const SectionsResult located = LocateSections(read.lines);
     if (located.fatal) {

@@ -15,15 +15,13 @@ namespace {
 
 std::optional<std::vector<std::string>> ReadInput(const std::string& path, const Streams& streams) {
     auto lines = ReadTextLines(path);
-    if (!lines)
-        streams.err << "qvltool: cannot read " << path << '\n';
+    if (!lines) streams.err << "qvltool: cannot read " << path << '\n';
     return lines;
 }
 
 int WriteOutput(const std::string& path, const std::vector<std::string>& lines,
                 const Streams& streams) {
-    if (WriteTextLines(path, lines))
-        return kExitOk;
+    if (WriteTextLines(path, lines)) return kExitOk;
     streams.err << "qvltool: cannot write " << path << '\n';
     return kExitFailed;
 }
@@ -41,8 +39,7 @@ int RunEncipher(std::span<const std::string> args, const Streams& streams) {
         return kExitUsage;
     }
     const auto plain = ReadInput(args[0], streams);
-    if (!plain)
-        return kExitFailed;
+    if (!plain) return kExitFailed;
     if (IsEnciphered(*plain)) {
         streams.err << "qvltool: " << args[0] << " is enciphered already\n";
         return kExitFailed;
@@ -66,8 +63,7 @@ int RunDecipher(std::span<const std::string> args, const Streams& streams) {
         return kExitUsage;
     }
     const auto enciphered = ReadInput(args[0], streams);
-    if (!enciphered)
-        return kExitFailed;
+    if (!enciphered) return kExitFailed;
     if (!IsEnciphered(*enciphered)) {
         streams.err << "qvltool: " << args[0] << " is not enciphered (no marker on line 1)\n";
         return kExitFailed;
@@ -76,8 +72,9 @@ int RunDecipher(std::span<const std::string> args, const Streams& streams) {
     const DecipheredFile result = DecipherDefinitionFile(*enciphered);
     if (!result.plainLines) {
         streams.err << "qvltool: " << args[0] << ": "
-                    << (result.message ? result.message->text
-                                       : std::string("no usable key material in the head of the file"))
+                    << (result.message
+                            ? result.message->text
+                            : std::string("no usable key material in the head of the file"))
                     << '\n';
         return kExitFailed;
     }

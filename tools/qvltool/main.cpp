@@ -11,8 +11,8 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "usage: qvltool <command> <arguments>\n";
     for (const qvl::tool::Command& command : qvl::tool::Commands())
-        out << "  qvltool " << command.name << ' ' << command.usage << "\n      "
-            << command.summary << '\n';
+        out << "  qvltool " << command.name << ' ' << command.usage << "\n      " << command.summary
+            << '\n';
 }
 
 } // namespace
@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
         return args.empty() ? qvl::tool::kExitUsage : qvl::tool::kExitOk;
     }
     for (const qvl::tool::Command& command : qvl::tool::Commands())
-        if (command.name == args[0])
-            return command.run(std::span(args).subspan(1), streams);
+        if (command.name == args[0]) return command.run(std::span(args).subspan(1), streams);
 
     std::cerr << "qvltool: unknown command '" << args[0] << "'\n";
     PrintUsage(std::cerr);

@@ -8,8 +8,7 @@ namespace qvl::tool {
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
     const DefinitionFileBytes file = LoadDefinitionFileBytes(path);
-    if (file.failure)
-        return std::nullopt;
+    if (file.failure) return std::nullopt;
     return SplitDefinitionText(file.bytes);
 }
 
