@@ -8,6 +8,7 @@
 #include <new>
 
 #include "setup/definition/definition_file.h"
+#include "setup/definition/item_reader.h"
 #include "setup/definition/language.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
@@ -31,6 +32,7 @@ struct StartupData {
     DefinitionLines lines;
     SectionRanges sections;
     SetupSettings settings;
+    ItemLists items; // filled by pass 1
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";
 };
@@ -97,7 +99,9 @@ void ShowReports(const Outcome& outcome) {
 void ParseSettingsPass(int16_t pass) {
     SetupProgram& program = Program();
     StartupData& data = Data();
-    SettingsContext context{program.state, program.install.initCurrentDir, nullptr};
+    DefinitionItemReader itemReader(data.items, Is64BitWindows());
+    SettingsContext context{program.state, program.install.initCurrentDir,
+                            pass == 1 ? &itemReader : nullptr};
     ShowReports(ParseSettings(pass, data.lines, data.sections, data.settings, context));
     program.uninstallerName = data.settings.uninstallerName;
 }
