@@ -1,0 +1,3 @@
+@echo off
+echo Hello from Hello Tool 1.0
+pause
