@@ -6,8 +6,8 @@
  * its undecorated name (no leading underscore, no @n suffix) on both 32-bit
  * and 64-bit Windows. On 64-bit Windows __stdcall is the one x64 convention.
  * Load the functions by name with GetProcAddress (the PFN_ types below), or
- * link the import library; with 32-bit MinGW pass -Wl,--enable-stdcall-fixup,
- * since the import library carries the undecorated names.
+ * link the import library, whose 32-bit symbols carry the name@n decoration
+ * that a __stdcall declaration asks for.
  *
  * Order of use:
  *   1. doInitDLL(window)                 the window that receives WM_COPYDATA
@@ -45,7 +45,7 @@
 
 #ifdef PELLOX_BUILDING_DLL
 #define PELLOX_API /* exported through Pellox.def */
-#define PELLOX_CLASS_API __declspec(dllexport)
+#define PELLOX_CLASS_API
 #else
 #define PELLOX_API __declspec(dllimport)
 #define PELLOX_CLASS_API __declspec(dllimport)

@@ -100,13 +100,14 @@ void register_pairs() {
         for (benchmark::internal::Benchmark* b :
              {benchmark::RegisterBenchmark((digest + "/pellox").c_str(), ours),
               benchmark::RegisterBenchmark((digest + "/reference").c_str(), reference)})
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5);
+            b->Unit(benchmark::kMillisecond)->MinTime(1.5);
     }
 }
 
 // Keeps each run's throughput to print the ratios once every pair has run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {} // plain text, fit for pasting
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -114,7 +115,9 @@ public:
             const std::string name = r.benchmark_name();
             const auto slash = name.find('/');
             const std::string kind = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-            const double seconds = r.GetAdjustedRealTime() / 1e3; // reported in milliseconds
+            // Processor time of the hashing thread: on a shared machine it is
+            // steadier than wall time, and both sides are measured the same way.
+            const double seconds = r.GetAdjustedCPUTime() / 1e3; // reported in milliseconds
             speeds_[name.substr(0, slash)][kind] = double(kBufferSize) / seconds / 1e6;
         }
     }
