@@ -43,12 +43,13 @@ class ItemLine {
 };
 
 // Blanks at both ends removed, as an owned text.
-inline std::string TrimmedText(std::string_view s) { return std::string(text::Trim(s)); }
+inline std::string TrimmedText(std::string_view s) {
+    return std::string(text::Trim(s));
+}
 
 // Calls `read` for each statement line of the section in file order, blank lines skipped
 // unless `withBlankLines`; stops at the first false.
 bool ForEachItemLine(const DefinitionLines& lines, const SectionRanges& sections, Block block,
-                     const std::function<bool(const ItemLine&)>& read,
-                     bool withBlankLines = false);
+                     const std::function<bool(const ItemLine&)>& read, bool withBlankLines = false);
 
 } // namespace qvl

@@ -77,7 +77,7 @@ struct AssociationItem {
 // <DISCLAIMER>; its DISCLAIMERTYPE lives in SetupSettings::disclaimerType.
 inline constexpr int kDisclaimerDefaultSlot = 29;
 struct Disclaimer {
-    std::string disclaimerText;                 // each line followed by CR LF
+    std::string disclaimerText;                  // each line followed by CR LF
     std::array<std::string, 31> disclaimerFiles; // slots 1..12 by language, 29 the default
     friend bool operator==(const Disclaimer&, const Disclaimer&) = default;
 };
@@ -90,8 +90,8 @@ struct ItemLists {
     BoundedList<std::string, 600> deleteKeys;
     BoundedList<DeleteValueItem, 600> deleteValues;
     BoundedList<SetKeyValueItem, 600> setKeyValues;
-    BoundedList<std::string, 3500> uninstallFileList;  // links are appended later
-    BoundedList<std::string, 2500> uninstallRegistry;  // registry and ARP entries append later
+    BoundedList<std::string, 3500> uninstallFileList; // links are appended later
+    BoundedList<std::string, 2500> uninstallRegistry; // registry and ARP entries append later
     BoundedList<RunProgramItem, 100> runPrograms;
     BoundedList<std::string, 100> uninstallPrograms;
     Disclaimer disclaimer;

@@ -29,9 +29,8 @@ bool DefinitionItemReader::ReadAssociationLine(ItemReadContext&, std::string_vie
 
 bool DefinitionItemReader::ReadItemSections(ItemReadContext& context) {
     BeginPass();
-    const bool read = ReadInstallItems(context, lists_) &&
-                      ReadUpgradeFileItems(context, lists_) && ReadLinkItems(context, lists_) &&
-                      ReadRegistryItems(context, lists_) &&
+    const bool read = ReadInstallItems(context, lists_) && ReadUpgradeFileItems(context, lists_) &&
+                      ReadLinkItems(context, lists_) && ReadRegistryItems(context, lists_) &&
                       ReadUninstallFiles(context, lists_, is64BitWindows_) &&
                       ReadUninstallRegistry(context, lists_) && ReadDisclaimer(context, lists_) &&
                       ReadRunPrograms(context, lists_) && ReadUninstallPrograms(context, lists_);

@@ -43,8 +43,7 @@ std::string CompleteTarget(std::string_view target, std::string_view source) {
 
     const std::string_view last = AfterLastBackslash(target);
     const bool bareToken = target.find('\\') == text::npos && last.find('>') != text::npos;
-    const bool wildcardIntoFolder =
-        name.find("*.") != text::npos && last.find("*.") == text::npos;
+    const bool wildcardIntoFolder = name.find("*.") != text::npos && last.find("*.") == text::npos;
     std::string out(target);
     if (bareToken || wildcardIntoFolder) {
         if (out.empty() || out.back() != '\\') out += '\\';
@@ -74,8 +73,8 @@ bool ReadInstallItems(ItemReadContext& context, ItemLists& lists) {
     auto& items = lists.installItems;
     double errorMode = 1;
     double overwriteMode = 0;
-    const bool read = ForEachItemLine(
-        context.lines, context.sections, Block::Install, [&](const ItemLine& line) {
+    const bool read =
+        ForEachItemLine(context.lines, context.sections, Block::Install, [&](const ItemLine& line) {
             if (!ReadMode(line, "ERRORGENERATE:", errorMode)) return false;
             if (!ReadMode(line, "OVERWRITE:", overwriteMode)) return false;
             const std::size_t t = line.Find("<TO>");
@@ -102,17 +101,17 @@ bool ReadInstallItems(ItemReadContext& context, ItemLists& lists) {
 }
 
 bool ReadUpgradeFileItems(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(
-        context.lines, context.sections, Block::UpgradeFiles, [&](const ItemLine& line) {
-            const std::size_t t = line.Find("<TO>");
-            if (t == text::npos) return true;
-            if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
-                return Refuse(context, Report::Notice(kSystemWildcardText));
-            }
-            return lists.upgradeFiles.Append(
-                {std::string(WithoutLeadingBackslash(line.Between(0, t))),
-                 std::string(WithoutLeadingBackslash(line.From(t + 4)))});
-        });
+    return ForEachItemLine(context.lines, context.sections, Block::UpgradeFiles,
+                           [&](const ItemLine& line) {
+                               const std::size_t t = line.Find("<TO>");
+                               if (t == text::npos) return true;
+                               if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
+                                   return Refuse(context, Report::Notice(kSystemWildcardText));
+                               }
+                               return lists.upgradeFiles.Append(
+                                   {std::string(WithoutLeadingBackslash(line.Between(0, t))),
+                                    std::string(WithoutLeadingBackslash(line.From(t + 4)))});
+                           });
 }
 
 } // namespace qvl

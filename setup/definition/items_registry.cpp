@@ -21,9 +21,13 @@ constexpr const char* kIncompleteSetKeyValueText =
 
 constexpr std::size_t npos = text::npos;
 
-bool Present(std::size_t p) { return p != npos; }
+bool Present(std::size_t p) {
+    return p != npos;
+}
 // `later` is present and stands after `p`.
-bool After(std::size_t later, std::size_t p) { return Present(later) && later > p; }
+bool After(std::size_t later, std::size_t p) {
+    return Present(later) && later > p;
+}
 
 // Positions of the SETKEYVALUE keywords, first occurrences anywhere in the line.
 struct SetKeyValueMarks {
@@ -73,8 +77,9 @@ bool ReadSetKeyValue(ItemReadContext& context, const ItemLine& line, std::size_t
     SetKeyValueItem item;
     item.key = TrimmedText(line.Between(k + 12, m.value));
     item.valueName = TrimmedText(line.Between(m.value + 7, m.to));
-    const std::size_t dataEnd =
-        After(m.type, m.to) ? m.type : After(m.condition, m.to) ? m.condition : npos;
+    const std::size_t dataEnd = After(m.type, m.to)        ? m.type
+                                : After(m.condition, m.to) ? m.condition
+                                                           : npos;
     item.data = TrimmedText(line.Between(m.to + 4, dataEnd));
     item.type = TypeField(line, m);
     item.condition = ConditionField(line, m);
@@ -106,13 +111,14 @@ bool ReadRegistryLine(ItemReadContext& context, const ItemLine& line, ItemLists&
 } // namespace
 
 bool ReadRegistryItems(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(context.lines, context.sections, Block::Registry,
-                           [&](const ItemLine& line) { return ReadRegistryLine(context, line, lists); });
+    return ForEachItemLine(
+        context.lines, context.sections, Block::Registry,
+        [&](const ItemLine& line) { return ReadRegistryLine(context, line, lists); });
 }
 
 bool ReadUninstallRegistry(ItemReadContext& context, ItemLists& lists) {
-    static constexpr std::array<std::string_view, 4> kKeywords = {"DELETEKEY:", "SETKEYVALUE:",
-                                                                   "DELETEVALUE:", "CREATEKEY:"};
+    static constexpr std::array<std::string_view, 4> kKeywords = {
+        "DELETEKEY:", "SETKEYVALUE:", "DELETEVALUE:", "CREATEKEY:"};
     return ForEachItemLine(
         context.lines, context.sections, Block::UninstallRegistry, [&](const ItemLine& line) {
             for (const std::string_view keyword : kKeywords) {

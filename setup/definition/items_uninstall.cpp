@@ -15,19 +15,22 @@ constexpr const char* kWindowsNotSupportedReturnText = "Your version of Windows 
 } // namespace
 
 bool ReadUninstallFiles(ItemReadContext& context, ItemLists& lists, bool is64BitWindows) {
-    return ForEachItemLine(
-        context.lines, context.sections, Block::UninstallFiles, [&](const ItemLine& line) {
-            if (line.Has("<RECURSIVE")) return Refuse(context, Report::Notice(kRecursiveText));
-            if (!lists.uninstallFileList.Append(std::string(line.Text()))) return false;
-            // A 32-bit product on 32-bit Windows has no 64-bit system folder to clean.
-            if (line.Has("<SYSTEMFOLDER64BIT>") && !context.settings.installAs64Bit &&
-                !is64BitWindows) {
-                Report report = Report::Message(kMessageWindowsNotSupported);
-                report.silentReturnText = kWindowsNotSupportedReturnText;
-                return Refuse(context, std::move(report));
-            }
-            return true;
-        });
+    return ForEachItemLine(context.lines, context.sections, Block::UninstallFiles,
+                           [&](const ItemLine& line) {
+                               if (line.Has("<RECURSIVE"))
+                                   return Refuse(context, Report::Notice(kRecursiveText));
+                               if (!lists.uninstallFileList.Append(std::string(line.Text())))
+                                   return false;
+                               // A 32-bit product on 32-bit Windows has no 64-bit system folder to
+                               // clean.
+                               if (line.Has("<SYSTEMFOLDER64BIT>") &&
+                                   !context.settings.installAs64Bit && !is64BitWindows) {
+                                   Report report = Report::Message(kMessageWindowsNotSupported);
+                                   report.silentReturnText = kWindowsNotSupportedReturnText;
+                                   return Refuse(context, std::move(report));
+                               }
+                               return true;
+                           });
 }
 
 bool ReadUninstallPrograms(ItemReadContext& context, ItemLists& lists) {
