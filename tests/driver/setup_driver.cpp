@@ -151,6 +151,15 @@ bool ClickButton(HWND window, const std::string& buttonText) {
     return false;
 }
 
+bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 void CloseWindow(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
 
 } // namespace qvl::test

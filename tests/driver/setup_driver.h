@@ -61,6 +61,8 @@ std::vector<HWND> Children(HWND window);
 std::vector<std::string> ChildTexts(HWND window);
 // Clicks the child button whose text is buttonText; false when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);
+// Waits until a window is gone, e.g. after a click closed it.
+bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout = 10s);
 // Closes a window from its close box.
 void CloseWindow(HWND window);
 

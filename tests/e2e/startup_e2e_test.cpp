@@ -12,7 +12,8 @@ std::string Definition(const std::string& programInfoExtra, const std::string& g
                        const std::string& prerequisites = "") {
     return "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n" + programInfoExtra +
            "</PROGRAMINFO>\r\n<GUI>\r\n" + guiExtra + "</GUI>\r\n<PREREQUISITES>\r\n" +
-           prerequisites + "</PREREQUISITES>\r\n<INSTALL>\r\n</INSTALL>\r\n";
+           prerequisites +
+           "</PREREQUISITES>\r\n<INSTALL>\r\nreadme.txt<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n";
 }
 
 const char* const kMessage34 =
@@ -28,6 +29,7 @@ void ExpectNoticeAndConfirm(const SetupRun& run, const std::string& text) {
     const auto texts = ChildTexts(notice);
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "notice text missing";
     ASSERT_TRUE(ClickButton(notice, "OK"));
+    EXPECT_TRUE(WaitUntilGone(notice));
 }
 
 TEST(Startup, MissingDefinitionFileShowsMessage34) {
@@ -111,6 +113,18 @@ TEST(Startup, UpgradeOnlyWithoutPreviousShowsMessage52Interactively) {
         run, "Error: No previous installation could be found to upgrade.  This installation is "
              "an upgrade for prior versions.  One of these prior versions could not be found on "
              "your computer and so thus there is nothing to upgrade.");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+TEST(Startup, StartupMessageAndUninstallerWarningLetTheRunContinue) {
+    SetupRun run(MakePackage("warnings",
+                             Definition("UNINSTALLSUPPORT:0\r\n", "") +
+                                 "MSGONSTARTUP:Read this first.\r\nSecond line.\r\n"
+                                 "/ENDMSGONSTARTUP\r\n"));
+    ExpectNoticeAndConfirm(run, "Read this first.\r\nSecond line.");
+    ExpectNoticeAndConfirm(run, "WARNING: No uninstall program was detected in this setup "
+                                "package.  This means that you will be unable to uninstall this "
+                                "program if you choose to install it.");
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 

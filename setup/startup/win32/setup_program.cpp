@@ -54,12 +54,14 @@ void SetupProgram::Show(const Report& report) {
         WriteReturnError(report.silentReturnText);
         return;
     }
-    PauseSplashTimer();
+    const bool splashWasRunning = PauseSplashTimer();
     install.theCaptionLine = text;
     ShowNotice();
+    ResumeSplashTimer(splashWasRunning);
 }
 
 void SetupProgram::ShowAndExit(const Report& report) {
+    PauseSplashTimer(); // stopped for good: the program ends after this report
     Show(report);
     CleanupAndExit();
 }
@@ -102,12 +104,17 @@ void SetupProgram::DeleteTempSupportFiles(bool includeAnimationGif) {
         DeleteFileA((temp + "\\" + name).c_str());
 }
 
+// The installation log joins this clean-up once the install pipeline writes one.
 void SetupProgram::CloseLogAndCleanTemp() { DeleteTempSupportFiles(false); }
 
-void SetupProgram::DeleteLogFile() {}
+bool SetupProgram::PauseSplashTimer() {
+    if (!splashTimer_.running || !splashTimer_.running()) return false;
+    splashTimer_.enable(false);
+    return true;
+}
 
-void SetupProgram::PauseSplashTimer() {
-    if (pauseSplash_) pauseSplash_(false);
+void SetupProgram::ResumeSplashTimer(bool wasRunning) {
+    if (wasRunning && splashTimer_.enable) splashTimer_.enable(true);
 }
 
 void SetupProgram::CleanupAndExit() {

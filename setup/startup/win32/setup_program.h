@@ -42,19 +42,24 @@ public:
     void WriteReturnError(const std::string& text);
     void WriteUpgradeReturn(bool rebootSetting);
     void CloseLogAndCleanTemp();
-    void DeleteLogFile();
     [[noreturn]] void CleanupAndExit();
 
-    // Called before a notice that must not let the splash timers run on.
-    void PauseSplashTimer();
-    void SetSplashTimerPause(void (*pause)(bool)) { pauseSplash_ = pause; }
+    // The splash's fade timer must not run on under a notice: it is paused
+    // while one shows and resumed afterwards when it was running.
+    struct SplashTimer {
+        bool (*running)() = nullptr;
+        void (*enable)(bool) = nullptr;
+    };
+    void SetSplashTimer(SplashTimer timer) { splashTimer_ = timer; }
+    bool PauseSplashTimer(); // true when it was running
+    void ResumeSplashTimer(bool wasRunning);
 
     // The temporary folder, even before start-up has found the system folders.
     std::string TempFolderForReturnFiles() const;
 
 private:
     void DeleteTempSupportFiles(bool includeAnimationGif);
-    void (*pauseSplash_)(bool) = nullptr;
+    SplashTimer splashTimer_;
 };
 
 SetupProgram& Program();

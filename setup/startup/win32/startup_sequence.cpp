@@ -12,7 +12,11 @@
 #include "setup/definition/language.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
+#include "setup/definition/folder_tokens.h"
+#include "setup/definition/program_files_folders.h"
+#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
@@ -33,6 +37,7 @@ struct StartupData {
     SectionRanges sections;
     SetupSettings settings;
     ItemLists items; // filled by pass 1
+    bool nonAdminBlocked = false;
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";
 };
@@ -117,12 +122,30 @@ void ReadDefinition() {
     if (sections.fatal) program.ShowAndExit(*sections.fatal);
 }
 
+// The Program Files folders, then the machine's folders in place of the
+// definition's folder tokens, before the settings are read a second time.
+void ResolveMachineFolders() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    Win32ShellFolders systemShell;
+    ShellFoldersAs32Bit shell(systemShell, kThisBuildIs64Bit);
+    Win32FileSystem files;
+    Win32Registry registry;
+    FindProgramFilesFolders(program.state, {data.settings.installAs64Bit, Is64BitWindows()}, shell,
+                            files, registry);
+    FolderTokenResult tokens = ResolveFolderTokens(
+        data.lines, {program.state, program.install, shell, files}, data.settings.allowNonAdmin);
+    data.nonAdminBlocked = tokens.nonAdminBlocked;
+    ShowReports(tokens.outcome);
+}
+
 // The second half of start-up: what of it exists in this build.
 void LoadInstall() {
     SetupProgram& program = Program();
     program.install.qvlVersion = "1.0";
     program.install.initCurrentDir = program.state.sourceFolder;
     FindSystemFolders(program.state);
+    ResolveMachineFolders();
     ParseSettingsPass(1);
     if (!program.install.iType.empty()) program.state.installType = program.install.iType;
 }
@@ -183,7 +206,8 @@ void FirstHalf() {
     StartupData& data = Data();
     FadeWelcomeForm& welcome = data.welcome;
     welcome.Create();
-    program.SetSplashTimerPause([](bool run) { Data().welcome.EnableFadeTimer(run); });
+    program.SetSplashTimer({[] { return Data().welcome.FadeTimerRunning(); },
+                            [](bool run) { Data().welcome.EnableFadeTimer(run); }});
     InitCommonControlsVB();
     program.installerMutex.Take(OsMajorVersion());
     ApplyTitle();
