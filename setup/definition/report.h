@@ -41,7 +41,7 @@ struct Outcome {
     bool ok() const { return !fatal.has_value(); }
 };
 
-// The fixed texts of Parts 2.1 and 2.2.
+// The fixed texts of the definition file and settings errors.
 inline constexpr const char* kMissingSectionsText =
     "Setup Error: The Setup definition file is missing the <PROGRAMINFO> and/or <INSTALL> "
     "sections.  Setup aborted.";

@@ -67,7 +67,7 @@ struct SectionsResult {
 // that contains a marker wins.
 SectionsResult LocateSections(const DefinitionLines& lines);
 
-// The statement lines of a section for the readers of Parts 2.2 and 2.3: start + 1 to end - 1.
+// The statement lines of a section for the settings and item readers: start + 1 to end - 1.
 // A section whose start is 0 has none, except the upgrade-files section, which is read from
 // line 1 when only its end marker is present. `first > last` means no lines.
 struct LineSpan {
