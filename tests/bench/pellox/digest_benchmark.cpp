@@ -11,8 +11,9 @@
 #include <openssl/provider.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,28 +36,27 @@ const std::vector<std::uint8_t>& buffer() {
     return data;
 }
 
-template <typename Fn> void run(benchmark::State& state, Fn fn) {
-    const std::vector<std::uint8_t>& data = buffer();
-    for (auto _ : state) benchmark::DoNotOptimize(fn(data.data(), data.size()));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
-}
-
-void openssl(benchmark::State& state, const char* name) {
-    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
-    if (!md) {
-        state.SkipWithError("OpenSSL lacks this digest");
-        return;
-    }
-    run(state, [md](const std::uint8_t* p, std::size_t n) {
-        unsigned char out[EVP_MAX_MD_SIZE];
-        unsigned len = 0;
-        EVP_Digest(p, n, out, &len, md, nullptr);
-        return out[0];
-    });
-    EVP_MD_free(md);
-}
-
 using DigestFn = std::uint32_t (*)(const std::uint8_t*, std::size_t);
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+template <typename Fn> double seconds_for_buffer(Fn fn) {
+    const std::vector<std::uint8_t>& data = buffer();
+    const double start = thread_cpu_seconds();
+    benchmark::DoNotOptimize(fn(data.data(), data.size()));
+    return thread_cpu_seconds() - start;
+}
+
+std::uint32_t openssl_digest(EVP_MD* md, const std::uint8_t* p, std::size_t n) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_Digest(p, n, out, &len, md, nullptr);
+    return out[0];
+}
 
 template <typename Digest, Digest (*Fn)(const std::uint8_t*, std::size_t, pellox::DigestPath)>
 std::uint32_t first_byte(const std::uint8_t* p, std::size_t n) {
@@ -72,8 +72,8 @@ std::uint32_t zlib_crc32(const std::uint8_t* p, std::size_t n) {
     return static_cast<std::uint32_t>(::crc32(0, p, static_cast<uInt>(n)));
 }
 
-// Each digest of the library next to its reference: "<digest>/pellox" and
-// "<digest>/reference". An empty OpenSSL name means zlib's crc32.
+// Each digest of the library and its reference; an empty OpenSSL name means
+// zlib's crc32.
 struct Pair {
     const char* digest;
     DigestFn ours;
@@ -89,51 +89,58 @@ const Pair kPairs[] = {
     {"whirlpool", ours_whirlpool, "WHIRLPOOL"},
 };
 
-void register_pairs() {
-    for (const Pair& pair : kPairs) {
-        const std::string digest = pair.digest;
-        const auto ours = [fn = pair.ours](benchmark::State& s) { run(s, fn); };
-        const auto reference = [name = std::string(pair.openssl_name)](benchmark::State& s) {
-            if (name.empty()) run(s, zlib_crc32);
-            else openssl(s, name.c_str());
-        };
-        for (benchmark::internal::Benchmark* b :
-             {benchmark::RegisterBenchmark((digest + "/pellox").c_str(), ours),
-              benchmark::RegisterBenchmark((digest + "/reference").c_str(), reference)})
-            b->Unit(benchmark::kMillisecond)->MinTime(1.5);
+// One benchmark per digest hashes the whole buffer with the library and with
+// the reference in turn, so that both meet the same moments of a shared
+// machine, and keeps the best time of each side (processor time of this thread).
+void run_pair(benchmark::State& state, const Pair& pair) {
+    EVP_MD* md = pair.openssl_name[0] ? EVP_MD_fetch(nullptr, pair.openssl_name, nullptr) : nullptr;
+    if (pair.openssl_name[0] && !md) {
+        state.SkipWithError("OpenSSL lacks this digest");
+        return;
     }
+    const auto reference = [md](const std::uint8_t* p, std::size_t n) {
+        return md ? openssl_digest(md, p, n) : zlib_crc32(p, n);
+    };
+    double ours = 1e9, theirs = 1e9;
+    for (auto _ : state) {
+        ours = std::min(ours, seconds_for_buffer(pair.ours));
+        theirs = std::min(theirs, seconds_for_buffer(reference));
+    }
+    EVP_MD_free(md);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(2 * kBufferSize));
+    state.counters["pellox_MBps"] = double(kBufferSize) / ours / 1e6;
+    state.counters["reference_MBps"] = double(kBufferSize) / theirs / 1e6;
+    state.counters["ratio"] = theirs / ours;
 }
 
-// Keeps each run's throughput to print the ratios once every pair has run.
+void register_pairs() {
+    for (const Pair& pair : kPairs)
+        benchmark::RegisterBenchmark(pair.digest, run_pair, pair)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+}
+
+// Prints the ratio table once every pair has run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {} // plain text, fit for pasting
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            const std::string kind = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-            // Processor time of the hashing thread: on a shared machine it is
-            // steadier than wall time, and both sides are measured the same way.
-            const double seconds = r.GetAdjustedCPUTime() / 1e3; // reported in milliseconds
-            speeds_[name.substr(0, slash)][kind] = double(kBufferSize) / seconds / 1e6;
-        }
+        for (const Run& r : runs)
+            if (!r.error_occurred) rows_.push_back(r);
     }
 
     void print_ratios() const {
         std::printf("\n| digest | Pellox MB/s | reference MB/s | ratio |\n|---|---:|---:|---:|\n");
-        for (const auto& [digest, speed] : speeds_) {
-            const auto ours = speed.find("pellox"), ref = speed.find("reference");
-            if (ours == speed.end() || ref == speed.end()) continue;
-            std::printf("| %s | %.0f | %.0f | %.2f |\n", digest.c_str(), ours->second, ref->second,
-                        ours->second / ref->second);
-        }
+        for (const Run& r : rows_)
+            std::printf("| %s | %.0f | %.0f | %.2f |\n", r.run_name.function_name.c_str(),
+                        double(r.counters.at("pellox_MBps")),
+                        double(r.counters.at("reference_MBps")), double(r.counters.at("ratio")));
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> speeds_;
+    std::vector<Run> rows_;
 };
 
 } // namespace

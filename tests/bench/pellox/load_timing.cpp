@@ -36,6 +36,9 @@ LRESULT CALLBACK receive(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         g_received.code = data->dwData;
         g_received.size = data->cbData;
         g_received.text = data->lpData ? static_cast<const char*>(data->lpData) : "";
+        // GetMessage handles a sent message without returning; a posted one
+        // wakes the wait loop.
+        PostMessageA(hwnd, WM_NULL, 0, 0);
         return TRUE;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
@@ -72,8 +75,12 @@ bool write_test_file(const char* path, std::size_t size) {
     return ok;
 }
 
+// ReadFile of the whole file in one call, into the given buffer or, when it is
+// null, into one allocated within the timing as the library must do.
 double read_file_seconds(const char* path, std::uint8_t* into, std::size_t size) {
     const auto start = Clock::now();
+    std::unique_ptr<std::uint8_t[]> fresh(into ? nullptr : new std::uint8_t[size + 6]);
+    if (!into) into = fresh.get();
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD got = 0;
     const BOOL ok = ReadFile(h, into, DWORD(size), &got, nullptr);
@@ -108,9 +115,10 @@ int main(int argc, char** argv) {
     doInitDLL(window);
 
     std::unique_ptr<std::uint8_t[]> own(new std::uint8_t[size]);
-    std::vector<double> read_times, load_times;
+    std::vector<double> reuse_times, fresh_times, load_times;
     for (int round = 0; round < 5; ++round) {
-        read_times.push_back(read_file_seconds(path, own.get(), size));
+        reuse_times.push_back(read_file_seconds(path, own.get(), size));
+        fresh_times.push_back(read_file_seconds(path, nullptr, size));
         doReleaseBuffer();
         const auto start = Clock::now();
         const int started = doLoadFile(path, static_cast<int>(size));
@@ -122,11 +130,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double read_s = median(read_times), load_s = median(load_times);
+    const double reuse_s = median(reuse_times), fresh_s = median(fresh_times),
+                 load_s = median(load_times);
+    const auto line = [size](const char* what, double s) {
+        std::printf("%-40s %8.1f ms %7.0f MB/s\n", what, s * 1e3, size / s / 1e6);
+    };
     std::printf("%zu MiB, median of 5 (file in the system cache after the first pass)\n", mib);
-    std::printf("ReadFile into own buffer : %7.1f ms  %7.0f MB/s\n", read_s * 1e3, size / read_s / 1e6);
-    std::printf("doLoadFile -> note 103   : %7.1f ms  %7.0f MB/s\n", load_s * 1e3, size / load_s / 1e6);
-    std::printf("load / ReadFile          : %7.2f\n", load_s / read_s);
+    line("ReadFile into a buffer used before", reuse_s);
+    line("ReadFile into a newly allocated buffer", fresh_s);
+    line("doLoadFile until notification 103", load_s);
+    std::printf("load / ReadFile (new buffer): %.2f   load / ReadFile (used buffer): %.2f\n",
+                load_s / fresh_s, load_s / reuse_s);
 
     // The loaded buffer's digests must cover every byte of it.
     const auto digest_check = [&](int (PELLOX_CALL * start)(void), const std::string& want,
