@@ -5,7 +5,9 @@
 namespace qvl {
 
 namespace {
-bool Blank(const std::string& s) { return text::Trim(s).empty(); }
+bool Blank(const std::string& s) {
+    return text::Trim(s).empty();
+}
 
 void DropTrailingBackslash(std::string& folder) {
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();

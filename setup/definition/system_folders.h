@@ -9,7 +9,6 @@ namespace qvl {
 
 // Fills state.tempFolder, windowsFolder and systemFolder; never fails: what
 // the system does not tell becomes the classic default folder.
-void FindSystemFolders(RunState& state, FileSystem& files, ShellFolders& shell,
-                       WindowHandle owner);
+void FindSystemFolders(RunState& state, FileSystem& files, ShellFolders& shell, WindowHandle owner);
 
 } // namespace qvl

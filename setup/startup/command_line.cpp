@@ -31,6 +31,8 @@ bool HasSwitch(std::string_view commandArgs, std::string_view name) {
     return text::Contains(text::Upper(commandArgs), text::Upper(name));
 }
 
-bool IsDiagnosticMode(std::string_view commandArgs) { return text::Upper(commandArgs) == "/DIAG"; }
+bool IsDiagnosticMode(std::string_view commandArgs) {
+    return text::Upper(commandArgs) == "/DIAG";
+}
 
 } // namespace qvl

@@ -4,7 +4,9 @@
 
 namespace qvl {
 
-std::string ReturnErrorText(const std::string& reason) { return reason + "\r\n"; }
+std::string ReturnErrorText(const std::string& reason) {
+    return reason + "\r\n";
+}
 
 std::string UpgradeReturnText(const std::string& installType, const std::string& declaredType,
                               bool rebootSetting) {

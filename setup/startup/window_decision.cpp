@@ -3,6 +3,16 @@
 #include "setup/startup/command_line.h"
 
 namespace qvl {
+namespace {
+
+constexpr std::string_view kClassicGuiType = "CLASSIC";
+
+} // namespace
+
+bool GuiTypeShowsWindow(std::string_view guiType) {
+    return guiType == "WIZARD1" || guiType == "WIZARD2" || guiType == "WIZARD3" ||
+           guiType == kClassicGuiType;
+}
 
 WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
     const bool interactive = state.silentLevel == SilentLevel::Interactive;
@@ -21,10 +31,8 @@ WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
     if (IsDiagnosticMode(state.commandArgs)) return WindowChoice::Diagnostic;
 
     if (interactive) {
-        const std::string& gui = input.guiType;
-        if (gui == "WIZARD1" || gui == "WIZARD2" || gui == "WIZARD3") return WindowChoice::Wizard;
-        if (gui == "CLASSIC") return WindowChoice::Classic;
-        return WindowChoice::End;
+        if (!GuiTypeShowsWindow(input.guiType)) return WindowChoice::End;
+        return input.guiType == kClassicGuiType ? WindowChoice::Classic : WindowChoice::Wizard;
     }
     // The splash only shows interactively, so only the direct variant drives silently.
     if (input.variant == DecisionVariant::AfterSplash || state.installType != kTypePatch)

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "setup/startup/run_state.h"
 
@@ -28,6 +29,9 @@ struct WindowDecisionInput {
     // Looks for an earlier installation of the product; true when found.
     std::function<bool()> findPreviousInstall;
 };
+
+// GUITYPE values (as stored) that show a window when setup runs interactively.
+bool GuiTypeShowsWindow(std::string_view guiType);
 
 // Decides the window and converts state.installType for upgrades.
 WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input);

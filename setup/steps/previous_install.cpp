@@ -6,9 +6,6 @@
 namespace qvl {
 
 namespace {
-constexpr uint32_t kLocalMachine = 0x80000002;
-constexpr uint32_t kCurrentUser = 0x80000001;
-
 bool IsFolder(FileSystem& files, const std::string& path) {
     const AttributesResult a = files.GetAttributes(path);
     return a.error == winerr::kSuccess && (a.attributes & fileattr::kDirectory);
@@ -38,7 +35,8 @@ UninstallEntry ReadUninstallString(RegistryHelpers& registry, const std::string&
     entry.uninstallFile = std::string(text::Trim(std::string_view(*value).substr(exe + 4)));
     if (!text::Contains(text::Upper(entry.uninstallFile), ".DAT")) return entry;
     const size_t slash = entry.uninstallFile.rfind('\\');
-    entry.folder = slash == std::string::npos ? std::string() : entry.uninstallFile.substr(0, slash);
+    entry.folder =
+        slash == std::string::npos ? std::string() : entry.uninstallFile.substr(0, slash);
     return entry;
 }
 
@@ -48,9 +46,10 @@ PreviousInstall FindPreviousInstall(RegistryHelpers& registry, FileSystem& files
     PreviousInstall found;
     for (const UpgradeEntry& candidate : upgradeList) {
         UninstallEntry entry;
-        if (installScope != 2) entry = ReadUninstallString(registry, candidate.name, kLocalMachine);
+        if (installScope != 2)
+            entry = ReadUninstallString(registry, candidate.name, regroot::kLocalMachine);
         if (entry.folder.empty())
-            entry = ReadUninstallString(registry, candidate.name, kCurrentUser);
+            entry = ReadUninstallString(registry, candidate.name, regroot::kCurrentUser);
         std::string folder = entry.folder;
         if (!folder.empty() && folder.back() == '\\') folder.pop_back();
 

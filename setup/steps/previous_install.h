@@ -26,7 +26,8 @@ struct UninstallEntry {
     std::string uninstallString, uninstallerPath, uninstallFile;
 };
 
-inline constexpr const char* kUninstallKey = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";
+inline constexpr const char* kUninstallKey =
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";
 
 // The entry of one product name under one root, read in the product data's view.
 UninstallEntry ReadUninstallString(RegistryHelpers& registry, const std::string& name,

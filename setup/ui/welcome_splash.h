@@ -9,7 +9,7 @@ namespace qvl {
 
 // The background colour steps of the fade timer (every 100 ms).
 class SplashFade {
-public:
+  public:
     struct Colour {
         int red = 0, green = 0, blue = 0;
     };
@@ -18,7 +18,7 @@ public:
     bool Tick();
     Colour Current() const { return colour_; }
 
-private:
+  private:
     Colour colour_;
 };
 

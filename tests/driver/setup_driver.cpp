@@ -6,8 +6,12 @@
 
 namespace qvl::test {
 
-std::string SetupExePath() { return std::string(QVL_BIN_DIR) + "\\setup.exe"; }
-std::string WorkFolder() { return QVL_WORK_DIR; }
+std::string SetupExePath() {
+    return std::string(QVL_BIN_DIR) + "\\setup.exe";
+}
+std::string WorkFolder() {
+    return QVL_WORK_DIR;
+}
 
 std::string TempFolder() {
     char path[MAX_PATH] = {};
@@ -44,7 +48,9 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
+void RemoveFile(const std::string& path) {
+    DeleteFileA(path.c_str());
+}
 
 SetupRun::SetupRun(const std::string& packageFolder, const std::string& arguments) {
     std::string commandLine = "\"" + SetupExePath() + "\"";
@@ -137,7 +143,8 @@ std::vector<HWND> Children(HWND window) {
 
 std::vector<std::string> ChildTexts(HWND window) {
     std::vector<std::string> texts;
-    for (HWND child : Children(window)) texts.push_back(WindowText(child));
+    for (HWND child : Children(window))
+        texts.push_back(WindowText(child));
     return texts;
 }
 
@@ -160,6 +167,8 @@ bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout) {
     return true;
 }
 
-void CloseWindow(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+void CloseWindow(HWND window) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
 
 } // namespace qvl::test

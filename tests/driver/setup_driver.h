@@ -34,7 +34,7 @@ struct WindowQuery {
 };
 
 class SetupRun {
-public:
+  public:
     // Starts setup.exe with the package folder as current folder.
     SetupRun(const std::string& packageFolder, const std::string& arguments = "");
     ~SetupRun();
@@ -51,7 +51,7 @@ public:
     // Exit code, or nothing when it did not end in time.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 30s) const;
 
-private:
+  private:
     PROCESS_INFORMATION process_{};
 };
 

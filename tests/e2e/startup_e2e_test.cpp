@@ -41,19 +41,18 @@ TEST(Startup, MissingDefinitionFileShowsMessage34) {
 
 TEST(Startup, UnreadableDefinitionsEndWithTheirNotices) {
     std::string lines;
-    for (int i = 0; i < 8001; ++i) lines += "REM\r\n";
+    for (int i = 0; i < 8001; ++i)
+        lines += "REM\r\n";
     struct Case {
         const char* name;
         std::string definition;
         std::string notice;
     } cases[] = {
         {"too long", lines, kMessage34},
-        {"empty",
-         "",
+        {"empty", "",
          "Setup Error: The Setup definition file is missing the <PROGRAMINFO> and/or <INSTALL> "
          "sections.  Setup aborted."},
-        {"no install section",
-         "<PROGRAMINFO>\r\nNAME:X\r\n</PROGRAMINFO>\r\n",
+        {"no install section", "<PROGRAMINFO>\r\nNAME:X\r\n</PROGRAMINFO>\r\n",
          "Setup Error: The Setup definition file is missing the <PROGRAMINFO> and/or <INSTALL> "
          "sections.  Setup aborted."},
         {"unreadable number", Definition("UNINSTALLSUPPORT:99999\r\n"),
@@ -117,10 +116,9 @@ TEST(Startup, UpgradeOnlyWithoutPreviousShowsMessage52Interactively) {
 }
 
 TEST(Startup, StartupMessageAndUninstallerWarningLetTheRunContinue) {
-    SetupRun run(MakePackage("warnings",
-                             Definition("UNINSTALLSUPPORT:0\r\n", "") +
-                                 "MSGONSTARTUP:Read this first.\r\nSecond line.\r\n"
-                                 "/ENDMSGONSTARTUP\r\n"));
+    SetupRun run(MakePackage("warnings", Definition("UNINSTALLSUPPORT:0\r\n", "") +
+                                             "MSGONSTARTUP:Read this first.\r\nSecond line.\r\n"
+                                             "/ENDMSGONSTARTUP\r\n"));
     ExpectNoticeAndConfirm(run, "Read this first.\r\nSecond line.");
     ExpectNoticeAndConfirm(run, "WARNING: No uninstall program was detected in this setup "
                                 "package.  This means that you will be unable to uninstall this "

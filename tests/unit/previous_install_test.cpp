@@ -14,7 +14,7 @@ constexpr uint32_t kCurrentUser = 0x80000001;
 constexpr uint32_t kRegSz = 1;
 
 class PreviousInstallTest : public ::testing::Test {
-protected:
+  protected:
     void Register(uint32_t root, const std::string& name, const std::string& uninstallString) {
         std::vector<uint8_t> bytes(uninstallString.begin(), uninstallString.end());
         bytes.push_back(0);
@@ -40,7 +40,8 @@ TEST_F(PreviousInstallTest, ReadsTheUninstallerAndItsDefinitionFile) {
 
     struct Case {
         const char* value;
-    } unusable[] = {{""}, {"C:\\Tool\\remove.com C:\\Tool\\QVLun.dat"},
+    } unusable[] = {{""},
+                    {"C:\\Tool\\remove.com C:\\Tool\\QVLun.dat"},
                     {"C:\\Tool\\Uninstall.exe C:\\Tool\\QVLun.txt"}};
     for (const Case& c : unusable) {
         Register(kLocalMachine, "Other", c.value);

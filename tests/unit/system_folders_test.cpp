@@ -22,12 +22,30 @@ struct FolderCase {
 
 TEST(FindSystemFolders, ShellFirstThenSystemCallsThenDefaults) {
     const FolderCase cases[] = {
-        {"shell answers", {{0x24, "C:\\Win"}, {0x25, "C:\\Win\\System32"}}, "X:\\W", "X:\\S",
-         "C:\\Temp\\", "C:\\Win", "C:\\Win\\System32", "C:\\Temp"},
+        {"shell answers",
+         {{0x24, "C:\\Win"}, {0x25, "C:\\Win\\System32"}},
+         "X:\\W",
+         "X:\\S",
+         "C:\\Temp\\",
+         "C:\\Win",
+         "C:\\Win\\System32",
+         "C:\\Temp"},
         // One missing shell folder sends both to the system calls.
-        {"shell lacks system", {{0x24, "C:\\Win"}}, "D:\\WINNT\\", "D:\\WINNT\\system32",
-         "C:\\Temp", "D:\\WINNT", "D:\\WINNT\\system32", "C:\\Temp"},
-        {"nothing known", {}, "", "", "", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM",
+        {"shell lacks system",
+         {{0x24, "C:\\Win"}},
+         "D:\\WINNT\\",
+         "D:\\WINNT\\system32",
+         "C:\\Temp",
+         "D:\\WINNT",
+         "D:\\WINNT\\system32",
+         "C:\\Temp"},
+        {"nothing known",
+         {},
+         "",
+         "",
+         "",
+         "C:\\WINDOWS",
+         "C:\\WINDOWS\\SYSTEM",
          "C:\\WINDOWS\\TEMP"},
     };
     for (const FolderCase& c : cases) {

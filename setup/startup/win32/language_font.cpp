@@ -1,6 +1,9 @@
 #include "setup/startup/win32/language_font.h"
 
 #include "setup/definition/language.h"
+#include "setup/platform/registry.h"
+#include "setup/platform/win32/win32_registry.h"
+#include "setup/startup/registry_helpers.h"
 #include "setup/startup/win32/setup_program.h"
 
 namespace qvl::win32 {
@@ -42,17 +45,14 @@ std::optional<uint32_t> SystemDefaultLanguageId() {
     return id;
 }
 
-std::optional<std::string> ReadLocaleText(HKEY root, const char* subkey, const char* valueName) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    char value[256] = {};
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG status =
-        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
-    return std::string(value);
+std::optional<std::string> ReadLocaleText(uint32_t root, const char* subkey,
+                                          const char* valueName) {
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    helpers.ReadValue(root, subkey, valueName);
+    const auto* text = std::get_if<std::string>(&helpers.LastRead().value);
+    if (helpers.LastRead().status != 0 || !text) return std::nullopt;
+    return *text;
 }
 
 } // namespace qvl::win32

@@ -13,6 +13,7 @@ namespace qvl::win32 {
 void ApplyLanguageFont(HWND control, int size);
 
 std::optional<uint32_t> SystemDefaultLanguageId();
-std::optional<std::string> ReadLocaleText(HKEY root, const char* subkey, const char* valueName);
+// A registry text value (root: the HKEY value as a number), or nothing.
+std::optional<std::string> ReadLocaleText(uint32_t root, const char* subkey, const char* valueName);
 
 } // namespace qvl::win32

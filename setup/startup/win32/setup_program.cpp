@@ -16,8 +16,8 @@ SetupProgram& Program() {
 std::string SetupProgram::Message(int number) const {
     char text[2048] = {};
     const int base = state.languageBase > 0 ? state.languageBase : 100;
-    const int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text,
-                              sizeof text);
+    const int n =
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text, sizeof text);
     return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
 }
 
@@ -105,7 +105,9 @@ void SetupProgram::DeleteTempSupportFiles(bool includeAnimationGif) {
 }
 
 // The installation log joins this clean-up once the install pipeline writes one.
-void SetupProgram::CloseLogAndCleanTemp() { DeleteTempSupportFiles(false); }
+void SetupProgram::CloseLogAndCleanTemp() {
+    DeleteTempSupportFiles(false);
+}
 
 bool SetupProgram::PauseSplashTimer() {
     if (!splashTimer_.running || !splashTimer_.running()) return false;

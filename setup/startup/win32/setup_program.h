@@ -15,7 +15,7 @@
 namespace qvl::win32 {
 
 class SetupProgram {
-public:
+  public:
     RunState state;
     InstallMembers install; // the public members of the classic window
     std::string uninstallerName;
@@ -57,7 +57,7 @@ public:
     // The temporary folder, even before start-up has found the system folders.
     std::string TempFolderForReturnFiles() const;
 
-private:
+  private:
     void DeleteTempSupportFiles(bool includeAnimationGif);
     SplashTimer splashTimer_;
 };

@@ -8,16 +8,16 @@
 #include <new>
 
 #include "setup/definition/definition_file.h"
+#include "setup/definition/folder_tokens.h"
 #include "setup/definition/item_reader.h"
 #include "setup/definition/language.h"
+#include "setup/definition/program_files_folders.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
-#include "setup/definition/folder_tokens.h"
-#include "setup/definition/program_files_folders.h"
 #include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/platform/win32/win32_file_system.h"
-#include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/platform/win32/win32_registry.h"
+#include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/win32/language_font.h"
@@ -88,16 +88,17 @@ void SelectLanguageNow(const SetupSettings* settings) {
     inputs.systemLanguageId = SystemDefaultLanguageId();
     if (!inputs.systemLanguageId) {
         inputs.defaultUserLocale =
-            ReadLocaleText(HKEY_USERS, ".DEFAULT\\Control Panel\\International", "Locale");
+            ReadLocaleText(regroot::kUsers, ".DEFAULT\\Control Panel\\International", "Locale");
         inputs.userResourceLocale =
-            ReadLocaleText(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ResourceLocale");
+            ReadLocaleText(regroot::kCurrentUser, "Control Panel\\Desktop", "ResourceLocale");
     }
     program.state.languageBase = SelectLanguage(inputs);
 }
 
 void ShowReports(const Outcome& outcome) {
     SetupProgram& program = Program();
-    for (const Report& report : outcome.reports) program.Show(report);
+    for (const Report& report : outcome.reports)
+        program.Show(report);
     if (outcome.fatal) program.ShowAndExit(*outcome.fatal);
 }
 
@@ -178,7 +179,8 @@ void DecideAndShowWindow(DecisionVariant variant) {
         const SetupSettings& settings = Data().settings;
         Win32Registry registry;
         RegistryHelpers helpers(registry);
-        helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
+        helpers.SetPolicy(
+            {settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
         Win32FileSystem files;
         program.previousInstall =
             FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
@@ -212,7 +214,8 @@ void FirstHalf() {
     program.installerMutex.Take(OsMajorVersion());
     ApplyTitle();
 
-    const CommandLine commandLine = ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
+    const CommandLine commandLine =
+        ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
     program.state.commandArgs = commandLine.commandArgs;
     program.state.sourceFolder = commandLine.sourceFolder;
     program.state.exeFolder = commandLine.exeFolder;
@@ -226,7 +229,8 @@ void FirstHalf() {
     SelectLanguageNow(&data.settings);
     FindSystemFolders(program.state);
 
-    if (!data.settings.msgOnStartup.empty() && program.state.silentLevel == SilentLevel::Interactive) {
+    if (!data.settings.msgOnStartup.empty() &&
+        program.state.silentLevel == SilentLevel::Interactive) {
         program.install.theCaptionLine = data.settings.msgOnStartup;
         program.ShowNotice();
     }
@@ -262,6 +266,8 @@ void FirstHalf() {
 
 } // namespace
 
-void StartSetup() { GuardStartupErrors(FirstHalf); }
+void StartSetup() {
+    GuardStartupErrors(FirstHalf);
+}
 
 } // namespace qvl::win32

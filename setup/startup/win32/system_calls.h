@@ -13,12 +13,12 @@ namespace qvl::win32 {
 // Held from start-up to the end of the run, so that no Windows Installer
 // package starts its execution phase meanwhile. Not waited for.
 class InstallerMutex {
-public:
+  public:
     void Take(DWORD osMajorVersion);
     void Release();
     bool Held() const { return handle_ != nullptr; }
 
-private:
+  private:
     HANDLE handle_ = nullptr;
 };
 

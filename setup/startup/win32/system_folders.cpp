@@ -22,12 +22,15 @@ std::string GetCommandLineArguments() {
     const char* line = GetCommandLineA();
     if (*line == '"') {
         ++line;
-        while (*line && *line != '"') ++line;
+        while (*line && *line != '"')
+            ++line;
         if (*line == '"') ++line;
     } else {
-        while (*line && *line != ' ' && *line != '\t') ++line;
+        while (*line && *line != ' ' && *line != '\t')
+            ++line;
     }
-    while (*line == ' ' || *line == '\t') ++line;
+    while (*line == ' ' || *line == '\t')
+        ++line;
     return line;
 }
 

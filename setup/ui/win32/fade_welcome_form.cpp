@@ -11,9 +11,10 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 bool FadeWelcomeForm::Create() {
     WindowSpec spec{"FadeWelcome", "", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, kWidth, kHeight};
     if (!CreateWindowFromSpec(spec)) return false;
-    label2_ = AddControl("STATIC", "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 795, kWidth, 540);
-    label1_ = AddControl("STATIC", "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 1335, kWidth,
-                         540);
+    label2_ =
+        AddControl("STATIC", "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 795, kWidth, 540);
+    label1_ =
+        AddControl("STATIC", "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 1335, kWidth, 540);
     SetFontSize(24, DEFAULT_CHARSET, L"Arial");
     CentreOnScreen();
     return true;

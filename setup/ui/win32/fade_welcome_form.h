@@ -12,7 +12,7 @@
 namespace qvl::win32 {
 
 class FadeWelcomeForm : public Form {
-public:
+  public:
     // Creates the (hidden) form with its labels and timers; Timer1 disabled.
     bool Create();
 
@@ -26,7 +26,7 @@ public:
     void ShowSplash(std::function<void()> handOver);
     void Hide();
 
-private:
+  private:
     void OnTimer(UINT_PTR id) override;
     void OnPaint(HDC dc) override;
     bool OnQueryUnload() override { return false; }

@@ -11,9 +11,15 @@ int ScreenDpi(int axis) {
 }
 } // namespace
 
-int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440); }
-int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440); }
-int PixelsToTwipsY(int pixels) { return MulDiv(pixels, 1440, ScreenDpi(LOGPIXELSY)); }
+int TwipsToPixelsX(int twips) {
+    return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440);
+}
+int TwipsToPixelsY(int twips) {
+    return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440);
+}
+int PixelsToTwipsY(int pixels) {
+    return MulDiv(pixels, 1440, ScreenDpi(LOGPIXELSY));
+}
 
 HFONT CreateFormFont(const FontSpec& spec) {
     LOGFONTW lf{};
@@ -64,15 +70,13 @@ bool Form::CreateWindowFromSpec(const WindowSpec& spec) {
 
 HWND Form::AddControl(const char* windowClass, const std::string& text, DWORD style, int id,
                       int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-    return CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | style,
-                           TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips),
-                           TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips), hwnd_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(
+        0, windowClass, text.c_str(), WS_CHILD | style, TwipsToPixelsX(leftTwips),
+        TwipsToPixelsY(topTwips), TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips), hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-void Form::MoveControl(HWND control, int leftTwips, int topTwips, int widthTwips,
-                       int heightTwips) {
+void Form::MoveControl(HWND control, int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     MoveWindow(control, TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips),
                TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips), TRUE);
 }

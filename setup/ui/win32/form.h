@@ -22,7 +22,7 @@ struct FontSpec {
 HFONT CreateFormFont(const FontSpec& spec);
 
 class Form {
-public:
+  public:
     Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -32,7 +32,7 @@ public:
     bool IsOpen() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
     void Unload(); // destroys the window without asking
 
-protected:
+  protected:
     struct WindowSpec {
         const char* className;
         std::string caption;
@@ -58,7 +58,7 @@ protected:
 
     HWND hwnd_ = nullptr;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     static constexpr int kMaxFonts = 8;
     HFONT fonts_[kMaxFonts] = {};

@@ -41,13 +41,13 @@ void NoticeForm::Load(const NoticeContent& content, HWND owner) {
                  0);
     label_ = AddControl("STATIC", content.text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 1080, 240,
                         kNoticeLabelWidth, 240);
-    button_ = AddControl("BUTTON", content.okText, WS_TABSTOP | BS_DEFPUSHBUTTON, kOkId, 0, 0,
-                         2052, 612);
-    keepLog_ = AddControl("BUTTON", content.keepLogText, WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE,
-                          kKeepLogId, 0, 0, 2292, 732);
-    notReboot_ = AddControl("BUTTON", content.notRebootText,
-                            WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, kNotRebootId, 0, 0, 2292,
-                            732);
+    button_ =
+        AddControl("BUTTON", content.okText, WS_TABSTOP | BS_DEFPUSHBUTTON, kOkId, 0, 0, 2052, 612);
+    keepLog_ = AddControl("BUTTON", content.keepLogText,
+                          WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE, kKeepLogId, 0, 0, 2292, 732);
+    notReboot_ =
+        AddControl("BUTTON", content.notRebootText, WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE,
+                   kNotRebootId, 0, 0, 2292, 732);
 
     SetControlFont(label_, CreateFormFont({L"MS Sans Serif", 12, false, DEFAULT_CHARSET}));
     SetControlFont(button_, CreateFormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
@@ -60,7 +60,8 @@ void NoticeForm::Load(const NoticeContent& content, HWND owner) {
         content.text.size(), [this](int widthTwips) { return LabelHeightTwips(widthTwips); });
     MoveControl(label_, layout.label.left, layout.label.top, layout.label.width,
                 layout.label.height);
-    for (auto [control, r] : {std::pair{button_, layout.button}, {keepLog_, layout.keepLogCheck},
+    for (auto [control, r] : {std::pair{button_, layout.button},
+                              {keepLog_, layout.keepLogCheck},
                               {notReboot_, layout.notRebootCheck}})
         MoveControl(control, r.left, r.top, r.width, r.height);
     ShowWindow(button_, SW_SHOW);

@@ -26,11 +26,11 @@ struct NoticeAnswer {
 };
 
 class NoticeForm : public Form {
-public:
+  public:
     // Shows the notice modally over owner and returns when it was closed.
     NoticeAnswer ShowModal(const NoticeContent& content, HWND owner);
 
-private:
+  private:
     void Load(const NoticeContent& content, HWND owner);
     int LabelHeightTwips(int widthTwips) const;
     void RecordAnswer();
