@@ -6,7 +6,7 @@ bool ForEachItemLine(const DefinitionLines& lines, const SectionRanges& sections
                      const std::function<bool(const ItemLine&)>& read, bool withBlankLines) {
     const LineSpan span = StatementLines(sections, block);
     for (int i = span.first; i <= span.last; ++i) {
-        const ItemLine line(lines[i]);
+        const ItemLine line(lines[i], i);
         if (line.Blank() && !withBlankLines) continue;
         if (!read(line)) return false;
     }

@@ -15,9 +15,12 @@ namespace qvl {
 
 class ItemLine {
   public:
-    explicit ItemLine(std::string_view raw) : text_(text::Trim(raw)), upper_(text::Upper(text_)) {}
+    // `number`: the line's number in the definition file, 0 when it comes from elsewhere.
+    explicit ItemLine(std::string_view raw, int number = 0)
+        : text_(text::Trim(raw)), upper_(text::Upper(text_)), number_(number) {}
 
     std::string_view Text() const { return text_; }
+    int Number() const { return number_; }
     const std::string& Upper() const { return upper_; }
     bool Blank() const { return text_.empty(); }
 
@@ -40,6 +43,7 @@ class ItemLine {
   private:
     std::string_view text_;
     std::string upper_;
+    int number_;
 };
 
 // Blanks at both ends removed, as an owned text.

@@ -43,8 +43,8 @@ bool ReadDisclaimer(ItemReadContext& context, ItemLists& lists) {
     disclaimer.disclaimerText.clear();
     context.settings.disclaimerType = -1;
     // Blank lines belong to the text.
-    return ForEachItemLine(
-        context.lines, context.sections, Block::Disclaimer,
+    return ReadItemLines(
+        context, Block::Disclaimer,
         [&](const ItemLine& line) {
             if (const std::size_t u = line.Find("<USE>"); u != text::npos) {
                 const int slot = DisclaimerSlot(std::string_view(line.Upper()).substr(0, u));

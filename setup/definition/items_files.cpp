@@ -73,45 +73,47 @@ bool ReadInstallItems(ItemReadContext& context, ItemLists& lists) {
     auto& items = lists.installItems;
     double errorMode = 1;
     double overwriteMode = 0;
-    const bool read =
-        ForEachItemLine(context.lines, context.sections, Block::Install, [&](const ItemLine& line) {
-            if (!ReadMode(line, "ERRORGENERATE:", errorMode)) return false;
-            if (!ReadMode(line, "OVERWRITE:", overwriteMode)) return false;
-            const std::size_t t = line.Find("<TO>");
-            if (t == text::npos) return true;
-            if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
-                return Refuse(context, Report::Notice(kSystemWildcardText));
-            }
-            // The pipeline puts the uninstaller into the first item.
-            if (!context.settings.uninstallerName.empty() && items.Empty() &&
-                !items.Append(InstallItem{})) {
-                return false;
-            }
-            const std::string_view s = text::Trim(line.Between(0, t));
-            // The pipeline adds the internet update program itself.
-            if (text::Contains(text::Upper(s), "QVLINTERNETUPDATER.EXE")) return true;
+    const bool read = ReadItemLines(context, Block::Install, [&](const ItemLine& line) {
+        if (!ReadMode(line, "ERRORGENERATE:", errorMode)) return false;
+        if (!ReadMode(line, "OVERWRITE:", overwriteMode)) return false;
+        const std::size_t t = line.Find("<TO>");
+        if (t == text::npos) return true;
+        if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
+            return Refuse(context, Report::Notice(kSystemWildcardText));
+        }
+        // The pipeline puts the uninstaller into the first item.
+        if (!context.settings.uninstallerName.empty() && items.Empty() &&
+            !items.Append(InstallItem{})) {
+            return false;
+        }
+        const std::string_view s = text::Trim(line.Between(0, t));
+        // The pipeline adds the internet update program itself.
+        if (text::Contains(text::Upper(s), "QVLINTERNETUPDATER.EXE")) return true;
 
-            const std::optional<int16_t> e = RoundToInt16(errorMode);
-            const std::optional<int16_t> o = RoundToInt16(overwriteMode);
-            if (!e || !o) return false;
-            return items.Append({SourcePath(context.initCurrentDir, s),
-                                 CompleteTarget(text::Trim(line.From(t + 4)), s), *e, *o});
-        });
-    return read && !items.Empty();
+        const std::optional<int16_t> e = RoundToInt16(errorMode);
+        const std::optional<int16_t> o = RoundToInt16(overwriteMode);
+        if (!e || !o) return false;
+        return items.Append({SourcePath(context.initCurrentDir, s),
+                             CompleteTarget(text::Trim(line.From(t + 4)), s), *e, *o});
+    });
+    if (!read) return false;
+    if (!items.Empty()) return true;
+    // Nothing to install: the section is what is wrong.
+    Report nothing = Report::Notice(kGenericDefinitionErrorText);
+    nothing.line = context.sections[Block::Install].start;
+    return Refuse(context, std::move(nothing));
 }
 
 bool ReadUpgradeFileItems(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(context.lines, context.sections, Block::UpgradeFiles,
-                           [&](const ItemLine& line) {
-                               const std::size_t t = line.Find("<TO>");
-                               if (t == text::npos) return true;
-                               if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
-                                   return Refuse(context, Report::Notice(kSystemWildcardText));
-                               }
-                               return lists.upgradeFiles.Append(
-                                   {std::string(WithoutLeadingBackslash(line.Between(0, t))),
-                                    std::string(WithoutLeadingBackslash(line.From(t + 4)))});
-                           });
+    return ReadItemLines(context, Block::UpgradeFiles, [&](const ItemLine& line) {
+        const std::size_t t = line.Find("<TO>");
+        if (t == text::npos) return true;
+        if (WildcardIntoSystemFolder(line, context.run.systemFolder)) {
+            return Refuse(context, Report::Notice(kSystemWildcardText));
+        }
+        return lists.upgradeFiles.Append({std::string(WithoutLeadingBackslash(line.Between(0, t))),
+                                          std::string(WithoutLeadingBackslash(line.From(t + 4)))});
+    });
 }
 
 } // namespace qvl

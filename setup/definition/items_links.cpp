@@ -48,32 +48,35 @@ void ReadWindowState(const ItemLine& line, std::size_t w, LinkItem& item) {
 
 } // namespace
 
-bool ReadLinkItems(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(context.lines, context.sections, Block::Links,
-                           [&](const ItemLine& line) {
-                               const std::size_t l = line.Find("<LOCATION>");
-                               const std::size_t n = line.Find("<NAME>");
-                               if (l == text::npos || n == text::npos || n < l)
-                                   return true; // not a link line
-                               const std::size_t a = line.Find("<ARGUMENTS>");
-                               const std::size_t i = line.Find("<ICON>");
-                               const std::size_t w = line.Find("<WINDOWSTATE>");
+bool IsLinkLine(const ItemLine& line) {
+    const std::size_t l = line.Find("<LOCATION>");
+    const std::size_t n = line.Find("<NAME>");
+    return l != text::npos && n != text::npos && n >= l;
+}
 
-                               LinkItem item;
-                               item.target = TrimmedText(line.Between(0, l));
-                               item.location = TrimmedText(line.Between(l + 10, n));
-                               if (!IsWebAddress(item.target)) {
-                                   item.iconFile = item.target;
-                                   item.iconIndex = "0";
-                               }
-                               item.name = TrimmedText(line.UpToNextAngle(n + 6));
-                               if (a != text::npos)
-                                   item.arguments = TrimmedText(line.UpToNextAngle(a + 11));
-                               if (i != text::npos) item.iconFile = IconField(line, i);
-                               SplitIconIndex(item);
-                               if (w != text::npos) ReadWindowState(line, w, item);
-                               return lists.links.Append(std::move(item));
-                           });
+bool ReadLinkItems(ItemReadContext& context, ItemLists& lists) {
+    return ReadItemLines(context, Block::Links, [&](const ItemLine& line) {
+        if (!IsLinkLine(line)) return true;
+        const std::size_t l = line.Find("<LOCATION>");
+        const std::size_t n = line.Find("<NAME>");
+        const std::size_t a = line.Find("<ARGUMENTS>");
+        const std::size_t i = line.Find("<ICON>");
+        const std::size_t w = line.Find("<WINDOWSTATE>");
+
+        LinkItem item;
+        item.target = TrimmedText(line.Between(0, l));
+        item.location = TrimmedText(line.Between(l + 10, n));
+        if (!IsWebAddress(item.target)) {
+            item.iconFile = item.target;
+            item.iconIndex = "0";
+        }
+        item.name = TrimmedText(line.UpToNextAngle(n + 6));
+        if (a != text::npos) item.arguments = TrimmedText(line.UpToNextAngle(a + 11));
+        if (i != text::npos) item.iconFile = IconField(line, i);
+        SplitIconIndex(item);
+        if (w != text::npos) ReadWindowState(line, w, item);
+        return lists.links.Append(std::move(item));
+    });
 }
 
 } // namespace qvl

@@ -111,24 +111,23 @@ bool ReadRegistryLine(ItemReadContext& context, const ItemLine& line, ItemLists&
 } // namespace
 
 bool ReadRegistryItems(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(
-        context.lines, context.sections, Block::Registry,
-        [&](const ItemLine& line) { return ReadRegistryLine(context, line, lists); });
+    return ReadItemLines(context, Block::Registry, [&](const ItemLine& line) {
+        return ReadRegistryLine(context, line, lists);
+    });
 }
 
 bool ReadUninstallRegistry(ItemReadContext& context, ItemLists& lists) {
     static constexpr std::array<std::string_view, 4> kKeywords = {
         "DELETEKEY:", "SETKEYVALUE:", "DELETEVALUE:", "CREATEKEY:"};
-    return ForEachItemLine(
-        context.lines, context.sections, Block::UninstallRegistry, [&](const ItemLine& line) {
-            for (const std::string_view keyword : kKeywords) {
-                const std::size_t k = line.Find(keyword);
-                if (Present(k) && !lists.uninstallRegistry.Append(std::string(line.From(k)))) {
-                    return false;
-                }
+    return ReadItemLines(context, Block::UninstallRegistry, [&](const ItemLine& line) {
+        for (const std::string_view keyword : kKeywords) {
+            const std::size_t k = line.Find(keyword);
+            if (Present(k) && !lists.uninstallRegistry.Append(std::string(line.From(k)))) {
+                return false;
             }
-            return true;
-        });
+        }
+        return true;
+    });
 }
 
 } // namespace qvl

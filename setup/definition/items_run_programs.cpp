@@ -17,28 +17,26 @@ constexpr const char* kUpgraderText =
 } // namespace
 
 bool ReadRunPrograms(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(context.lines, context.sections, Block::RunPrograms,
-                           [&](const ItemLine& line) {
-                               // Upgrades are handled by setup itself now; the old program would
-                               // fight it.
-                               if (line.Has("QVLUPGRADER.EXE"))
-                                   return Refuse(context, Report::Notice(kUpgraderText));
-                               RunProgramItem item;
-                               const std::size_t noWait = line.Find("<NOWAIT>");
-                               std::string_view command = line.Text();
-                               if (noWait != text::npos) {
-                                   command = text::Trim(line.Between(0, noWait));
-                                   item.wait = false;
-                               }
-                               // A command relative to the source folder may be written "\name";
-                               // "\\server" stays.
-                               if (command.size() >= 1 && command[0] == '\\' &&
-                                   !(command.size() >= 2 && command[1] == '\\')) {
-                                   command.remove_prefix(1);
-                               }
-                               item.command = std::string(command);
-                               return lists.runPrograms.Append(std::move(item));
-                           });
+    return ReadItemLines(context, Block::RunPrograms, [&](const ItemLine& line) {
+        // Upgrades are handled by setup itself now; the old program would
+        // fight it.
+        if (line.Has("QVLUPGRADER.EXE")) return Refuse(context, Report::Notice(kUpgraderText));
+        RunProgramItem item;
+        const std::size_t noWait = line.Find("<NOWAIT>");
+        std::string_view command = line.Text();
+        if (noWait != text::npos) {
+            command = text::Trim(line.Between(0, noWait));
+            item.wait = false;
+        }
+        // A command relative to the source folder may be written "\name";
+        // "\\server" stays.
+        if (command.size() >= 1 && command[0] == '\\' &&
+            !(command.size() >= 2 && command[1] == '\\')) {
+            command.remove_prefix(1);
+        }
+        item.command = std::string(command);
+        return lists.runPrograms.Append(std::move(item));
+    });
 }
 
 } // namespace qvl

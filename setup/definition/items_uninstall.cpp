@@ -15,29 +15,25 @@ constexpr const char* kWindowsNotSupportedReturnText = "Your version of Windows 
 } // namespace
 
 bool ReadUninstallFiles(ItemReadContext& context, ItemLists& lists, bool is64BitWindows) {
-    return ForEachItemLine(context.lines, context.sections, Block::UninstallFiles,
-                           [&](const ItemLine& line) {
-                               if (line.Has("<RECURSIVE"))
-                                   return Refuse(context, Report::Notice(kRecursiveText));
-                               if (!lists.uninstallFileList.Append(std::string(line.Text())))
-                                   return false;
-                               // A 32-bit product on 32-bit Windows has no 64-bit system folder to
-                               // clean.
-                               if (line.Has("<SYSTEMFOLDER64BIT>") &&
-                                   !context.settings.installAs64Bit && !is64BitWindows) {
-                                   Report report = Report::Message(kMessageWindowsNotSupported);
-                                   report.silentReturnText = kWindowsNotSupportedReturnText;
-                                   return Refuse(context, std::move(report));
-                               }
-                               return true;
-                           });
+    return ReadItemLines(context, Block::UninstallFiles, [&](const ItemLine& line) {
+        if (line.Has("<RECURSIVE")) return Refuse(context, Report::Notice(kRecursiveText));
+        if (!lists.uninstallFileList.Append(std::string(line.Text()))) return false;
+        // A 32-bit product on 32-bit Windows has no 64-bit system folder to
+        // clean.
+        if (line.Has("<SYSTEMFOLDER64BIT>") && !context.settings.installAs64Bit &&
+            !is64BitWindows) {
+            Report report = Report::Message(kMessageWindowsNotSupported);
+            report.silentReturnText = kWindowsNotSupportedReturnText;
+            return Refuse(context, std::move(report));
+        }
+        return true;
+    });
 }
 
 bool ReadUninstallPrograms(ItemReadContext& context, ItemLists& lists) {
-    return ForEachItemLine(context.lines, context.sections, Block::UninstallRunPrograms,
-                           [&](const ItemLine& line) {
-                               return lists.uninstallPrograms.Append(std::string(line.Text()));
-                           });
+    return ReadItemLines(context, Block::UninstallRunPrograms, [&](const ItemLine& line) {
+        return lists.uninstallPrograms.Append(std::string(line.Text()));
+    });
 }
 
 } // namespace qvl

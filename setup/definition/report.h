@@ -25,14 +25,26 @@ struct Report {
     // Set for a ReportAndExit: no window at SilentLevel 2, this English line goes
     // to the return-error file instead. Empty: shown at every silent level.
     std::string silentReturnText;
+    // The definition line the report is about, 1-based; 0 when it is about no single line.
+    // Setup shows no number; the publishers' check prints it.
+    int line = 0;
 
-    static Report Notice(std::string text) { return {Kind::Notice, 0, std::move(text), {}, {}}; }
-    static Report Message(int number) { return {Kind::Notice, number, {}, {}, {}}; }
+    static Report Notice(std::string text) { return {Kind::Notice, 0, std::move(text), {}, {}, 0}; }
+    static Report Message(int number) { return {Kind::Notice, number, {}, {}, {}, 0}; }
     static Report ErrorBox(std::string text) {
-        return {Kind::MessageBox, 0, std::move(text), "Error", {}};
+        return {Kind::MessageBox, 0, std::move(text), "Error", {}, 0};
     }
-    friend bool operator==(const Report&, const Report&) = default;
+    // What is shown; the line is where it comes from, not part of it.
+    friend bool operator==(const Report& a, const Report& b) {
+        return a.kind == b.kind && a.messageNumber == b.messageNumber && a.text == b.text &&
+               a.title == b.title && a.silentReturnText == b.silentReturnText;
+    }
 };
+
+// Gives the report `line` unless a reader closer to the text has given it one already.
+inline void SetLineIfUnset(Report& report, int line) {
+    if (report.line == 0) report.line = line;
+}
 
 // Reports shown in order; then, when `fatal` is set, it is shown and the program ends.
 struct Outcome {

@@ -49,7 +49,12 @@ class SettingsReader {
     }
 
     bool ReadSection(Block block, const std::vector<StatementKey>& keys) {
-        return MatchStatements(lines_, StatementLines(sections_, block), keys) || Fail();
+        int failedLine = 0;
+        if (MatchStatements(lines_, StatementLines(sections_, block), keys, &failedLine))
+            return true;
+        Fail();
+        SetLineIfUnset(*outcome_.fatal, failedLine);
+        return false;
     }
 
     // ---- defaults -----------------------------------------------------------------------
@@ -216,8 +221,18 @@ class SettingsReader {
                 }};
     }
 
+    // The key, also noting the line of its last statement in `line`.
+    static StatementKey NotingLine(StatementKey key, int& line) {
+        key.apply = [apply = std::move(key.apply), &line](const Statement& st) {
+            line = st.lineNumber;
+            return apply(st);
+        };
+        return key;
+    }
+
     bool ReadPrerequisites() {
         s_.dotNetDownload = "1";
+        int flashLine = 0; // the last FLASH statement, where the two flags meet
         const std::vector<StatementKey> keys = {
             FlagKey("BYPASSADMINCHECK:", s_.bypassAdminCheck),
             FlagKey("ALLOWNONADMIN:", s_.allowNonAdmin),
@@ -227,14 +242,16 @@ class SettingsReader {
             TextKey("DOTNETDOWNLOAD:", s_.dotNetDownload),
             FlagKey("DOTNETEXACTMATCH:", s_.dotNetExactMatch),
             TextKey("IEVERSION:", s_.ieVersion),
-            {"FLASHOCXVERSION:", false,
-             [this](const Statement& st) {
-                 s_.flashOcxVersion = std::string(st.value);
-                 if (s_.flashOcxVersion.size() <= 2) return true;
-                 return Fail(Report::Notice("Flash version should only be the MAJOR version (i.e. "
-                                            "7).  You cannot set a full version to check for."));
-             }},
-            FlagKey("FLASHEXIST:", s_.flashExist),
+            NotingLine({"FLASHOCXVERSION:", false,
+                        [this](const Statement& st) {
+                            s_.flashOcxVersion = std::string(st.value);
+                            if (s_.flashOcxVersion.size() <= 2) return true;
+                            return Fail(Report::Notice(
+                                "Flash version should only be the MAJOR version (i.e. "
+                                "7).  You cannot set a full version to check for."));
+                        }},
+                       flashLine),
+            NotingLine(FlagKey("FLASHEXIST:", s_.flashExist), flashLine),
             TextKey("RUNCHECKEXE:", s_.runCheckExe),
             SizeKey("HD:", s_.hd, "HD"),
             SizeKey("RAM:", s_.ram, "RAM"),
@@ -265,9 +282,11 @@ class SettingsReader {
         };
         if (!ReadSection(Block::Prerequisites, keys)) return false;
         if (s_.flashExist && !s_.flashOcxVersion.empty()) {
-            return Fail(Report::Notice(
+            Report both = Report::Notice(
                 "You cannot use both FLASH flags at the same time for prerequisite checking.  You "
-                "must either check for the presence of FLASH OR check for a version of the OCX."));
+                "must either check for the presence of FLASH OR check for a version of the OCX.");
+            both.line = flashLine;
+            return Fail(std::move(both));
         }
         return true;
     }
@@ -289,18 +308,13 @@ class SettingsReader {
         s_.wizardStyle4 = keyword == "WIZARD4";
         s_.wizardStyle5 = keyword == "WIZARD5";
         s_.wizardStyle6 = keyword == "WIZARD6";
-        if (keyword == "WIZARD")
-            s_.guiType = "WIZARD1";
-        else if (s_.wizardStyle4 || s_.wizardStyle5 || s_.wizardStyle6)
-            s_.guiType = "WIZARD3";
-        else
-            s_.guiType = keyword;
+        s_.guiType = StoredGuiType(keyword);
     }
 
     bool ReadGui() {
         std::vector<StatementKey> keys;
         if (pass_ == 0) {
-            keys.push_back({"GUITYPE:", false, [this](const Statement& st) {
+            keys.push_back({kGuiTypeKey, false, [this](const Statement& st) {
                                 SetGuiType(text::Upper(st.value));
                                 return true;
                             }});
@@ -318,7 +332,7 @@ class SettingsReader {
         keys.push_back(FlagKey("SHOWWELCOME:", s_.showWelcome));
         keys.push_back(FlagKey("WELCOMEVERSION:", s_.welcomeVersion));
         keys.push_back(Int16Key("HIRESOLUTIONSCALE:", s_.hiResolutionScale));
-        keys.push_back({"USELANGUAGE:", false, [this](const Statement& st) {
+        keys.push_back({kUseLanguageKey, false, [this](const Statement& st) {
                             const int16_t index = UseLanguageIndex(text::Upper(st.value));
                             if (index != 0) s_.useLanguage = index;
                             return true;
@@ -352,7 +366,11 @@ class SettingsReader {
     // ---- pass 1 -------------------------------------------------------------------------
 
     bool CheckNameAndUninstaller() {
-        if (s_.name.empty()) return Fail(Report::Notice(kMissingNameText));
+        if (s_.name.empty()) {
+            Report missing = Report::Notice(kMissingNameText);
+            missing.line = sections_[Block::ProgramInfo].start;
+            return Fail(std::move(missing));
+        }
         if (s_.uninstallSupport == 1) {
             s_.uninstallerName = "Uninstall-" + StripNameForFile(s_.name) + ".exe";
         } else {
@@ -436,6 +454,12 @@ SettingsOutcome ParseSettings(int16_t pass, const DefinitionLines& lines,
                               const SectionRanges& sections, SetupSettings& settings,
                               SettingsContext& context) {
     return SettingsReader(pass, lines, sections, settings, context).Run();
+}
+
+std::string StoredGuiType(std::string_view keyword) {
+    if (keyword == "WIZARD") return "WIZARD1";
+    if (keyword == "WIZARD4" || keyword == "WIZARD5" || keyword == "WIZARD6") return "WIZARD3";
+    return std::string(keyword);
 }
 
 std::string StripNameForFile(std::string_view name) {

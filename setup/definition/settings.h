@@ -163,6 +163,14 @@ SettingsOutcome ParseSettings(int16_t pass, const DefinitionLines& lines,
                               const SectionRanges& sections, SetupSettings& settings,
                               SettingsContext& context);
 
+// The keys whose values the publishers' check looks at again.
+inline constexpr std::string_view kGuiTypeKey = "GUITYPE:";
+inline constexpr std::string_view kUseLanguageKey = "USELANGUAGE:";
+
+// What GUITYPE stores for an upper-cased keyword: WIZARD is WIZARD1, WIZARD4 to WIZARD6 are
+// WIZARD3 (with their style flag), any other keyword is kept as written.
+std::string StoredGuiType(std::string_view keyword);
+
 // NAME without the 29 characters that cannot stand in the uninstaller's file name.
 std::string StripNameForFile(std::string_view name);
 

@@ -21,16 +21,18 @@ StatementKey ConvertingKey(std::string_view key, T& field, Convert convert) {
 } // namespace
 
 bool MatchStatements(const DefinitionLines& lines, LineSpan span,
-                     const std::vector<StatementKey>& keys) {
+                     const std::vector<StatementKey>& keys, int* failedLine) {
     for (int i = span.first; i <= span.last; ++i) {
         const std::string_view line = text::Trim(lines[i]);
         const std::string upper = text::Upper(line);
         for (const StatementKey& key : keys) {
             const std::size_t pos = upper.find(key.key);
             if (pos == text::npos || (key.atLineStart && pos != 0)) continue;
-            const Statement st{line, upper, pos, key.key.size(),
-                               text::From(line, pos + key.key.size())};
-            if (!key.apply(st)) return false;
+            const Statement st{
+                line, upper, pos, key.key.size(), text::From(line, pos + key.key.size()), i};
+            if (key.apply(st)) continue;
+            if (failedLine != nullptr) *failedLine = i;
+            return false;
         }
     }
     return true;

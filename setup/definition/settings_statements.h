@@ -23,6 +23,7 @@ struct Statement {
     std::size_t pos;
     std::size_t keyLength;
     std::string_view value;
+    int lineNumber; // in the definition file
     std::size_t valueStart() const { return pos + keyLength; }
 };
 
@@ -32,9 +33,10 @@ struct StatementKey {
     std::function<bool(const Statement&)> apply; // false: a value it cannot take
 };
 
-// Applies the keys to the lines of `span`; false at the first statement that fails.
+// Applies the keys to the lines of `span`; false at the first statement that fails, whose line
+// number then goes to `failedLine` when given.
 bool MatchStatements(const DefinitionLines& lines, LineSpan span,
-                     const std::vector<StatementKey>& keys);
+                     const std::vector<StatementKey>& keys, int* failedLine = nullptr);
 
 // Keys that store their converted value in a field.
 StatementKey TextKey(std::string_view key, std::string& field);
