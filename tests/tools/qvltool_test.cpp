@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "setup/definition/cipher_constants.h"
+#include "setup/definition/report.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
 
@@ -92,6 +93,76 @@ TEST_F(QvlTool, CheckFailsWhereSetupWouldStop) {
         EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
     }
     EXPECT_EQ(Run(RunCheck, {Path("missing.dat")}), kExitFailed);
+}
+
+// Each problem of the broken fixture, found in one run, with the line it is on.
+TEST_F(QvlTool, CheckListsEveryProblemOfABrokenDefinitionWithItsLine) {
+    const std::string fixture =
+        std::string(QVL_SOURCE_DIR) + "/tests/packages/broken/broken-definition.dat";
+    const std::vector<std::string> expected = {
+        ":1: error: QVLset.dat error: You are missing the required NAME statement",
+        ":3: error: Setup Error: The Setup definition file is missing some of the values it "
+        "needs. Setup aborted. [a value on this line cannot be read]",
+        ":6: error: HD: setting must specify B,K,M, or G",
+        ":7: error: CPU: setting must specify M or G",
+        ":8: error: VIDEORES: setting must be in format like 800x600",
+        ":9: error: Flash version should only be the MAJOR version",
+        ":12: warning: GUITYPE \"WIZARD9\" names no window",
+        ":13: warning: USELANGUAGE \"KLINGON\" names no language",
+        ":16: error: Setup Error: The Setup definition file is missing some of the values",
+        ":20: error: QVLset.dat error: You cannot use multi-file copy lines",
+        ":23: warning: link line without <LOCATION> followed by <NAME>",
+        ":27: warning: Install Error: One of the registry statements does not have a <VALUE>",
+        ":28: error: Setup Error: The Setup definition file is missing some of the values",
+        ":31: error: QVLset.dat error: You cannot use <RECURSIVE> in the <UNINSTALLFILES>",
+    };
+    // The enciphered form reads the same, line numbers included.
+    const std::vector<std::string> plain = ReadTextLines(fixture).value();
+    ASSERT_TRUE(WriteTextLines(Path("broken.dat"), plain));
+    ASSERT_EQ(Run(RunEncipher, {Path("broken.dat"), Path("QVLset.dat")}), kExitOk);
+    for (const std::string& file : {Path("broken.dat"), Path("QVLset.dat")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Run(RunCheck, {file}), kExitFailed);
+        std::istringstream printed(out_.str());
+        std::vector<std::string> problems;
+        for (std::string line; std::getline(printed, line);)
+            problems.push_back(line);
+        ASSERT_EQ(problems.size(), expected.size()) << out_.str();
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(problems[i].rfind(file + expected[i], 0), 0u) << problems[i];
+    }
+}
+
+TEST_F(QvlTool, CheckPassesTheExamplePackage) {
+    EXPECT_EQ(Run(RunCheck, {std::string(QVL_SOURCE_DIR) + "/examples/hello-tool/QVLset.dat"}),
+              kExitOk);
+    EXPECT_EQ(out_.str().find(": error:"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find(": warning:"), std::string::npos) << out_.str();
+}
+
+// A full list is reported once, at the line past its capacity, and the check still reads the
+// sections after it; setup stops at the first.
+TEST_F(QvlTool, CheckReportsAFullListOnceAndReadsOn) {
+    std::vector<std::string> lines{"<PROGRAMINFO>", "NAME:Full", "</PROGRAMINFO>",
+                                   "<MISCELLANEOUS>"};
+    for (int i = 1; i <= 52; ++i) // lines 5..56: the 51st (line 55) is one too many
+        lines.push_back("FILETYPEASSOCIATE:.e" + std::to_string(i) + "<WITH>p.exe");
+    lines.insert(lines.end(), {"</MISCELLANEOUS>", "<INSTALL>", "a.exe<TO><PROGRAMFOLDER>",
+                               "</INSTALL>", "<RUNPROGRAMS>"});
+    for (int i = 1; i <= 103; ++i) // lines 62..164: the 101st (line 162) is one too many
+        lines.push_back("p" + std::to_string(i) + ".exe");
+    lines.insert(lines.end(),
+                 {"</RUNPROGRAMS>", "<UNINSTALLFILES>", "x<RECURSIVE>", "</UNINSTALLFILES>"});
+    ASSERT_TRUE(WriteTextLines(Path("full.dat"), lines));
+
+    EXPECT_EQ(Run(RunCheck, {Path("full.dat")}), kExitFailed);
+    const std::string f = Path("full.dat");
+    EXPECT_EQ(out_.str(), f + ":55: error: " + kGenericDefinitionErrorText +
+                              " [the list is full: it holds 50 entries]\n" + f +
+                              ":162: error: " + kGenericDefinitionErrorText +
+                              " [the list is full: it holds 100 entries]\n" + f +
+                              ":167: error: QVLset.dat error: You cannot use <RECURSIVE> in the "
+                              "<UNINSTALLFILES> section.\n");
 }
 
 TEST_F(QvlTool, RefusesWhatItCannotDo) {

@@ -1,37 +1,28 @@
-// check: reads a definition file the way setup.exe does at start-up (file,
-// decipher, sections, settings in both passes) and reports what setup would
-// show, exiting non-zero when setup would refuse the file.
+// check: reads a definition file the way setup.exe does at start-up (file, decipher, sections,
+// settings in both passes with the item sections) and lists every problem with its line:
+// those setup stops on, which make the check fail, and the statements setup leaves out.
 
 #include <filesystem>
 #include <ostream>
 
+#include "setup/definition/definition_check.h"
 #include "setup/definition/definition_file.h"
-#include "setup/definition/sections.h"
-#include "setup/definition/settings.h"
-#include "setup/startup/run_state.h"
 #include "tools/qvltool/command.h"
 
 namespace qvl::tool {
 
 namespace {
 
-void Print(std::ostream& out, const std::string& file, std::string_view severity,
-           const Report& report) {
-    out << file << ": " << severity << ": ";
-    if (report.messageNumber > 0)
-        out << "message " << report.messageNumber << " of the message table";
-    else
-        out << report.text;
-    if (report.kind == Report::Kind::MessageBox) out << " [message box \"" << report.title << "\"]";
-    out << '\n';
+// "file:12: error: text", or "file: error: text" for the file as a whole.
+void Print(std::ostream& out, const std::string& file, const DefinitionProblem& problem) {
+    out << file;
+    if (problem.line > 0) out << ':' << problem.line;
+    out << (problem.severity == DefinitionProblem::Severity::Error ? ": error: " : ": warning: ")
+        << problem.text << '\n';
 }
 
-// Prints an outcome; true when setup would go on.
-bool Report(const Outcome& outcome, const std::string& file, const Streams& streams) {
-    for (const qvl::Report& report : outcome.reports)
-        Print(streams.out, file, "warning", report);
-    if (outcome.fatal) Print(streams.out, file, "error", *outcome.fatal);
-    return !outcome.fatal;
+DefinitionProblem ReadProblem(const Report& report, DefinitionProblem::Severity severity) {
+    return {severity, report.line, ShownText(report)};
 }
 
 } // namespace
@@ -44,23 +35,20 @@ int RunCheck(std::span<const std::string> args, const Streams& streams) {
     const std::string& file = args[0];
 
     const DefinitionReadResult read = ReadDefinitionFile(file);
-    if (!Report(read.outcome, file, streams)) return kExitFailed;
-
-    const SectionsResult located = LocateSections(read.lines);
-    if (located.fatal) {
-        Print(streams.out, file, "error", *located.fatal);
+    for (const Report& report : read.outcome.reports)
+        Print(streams.out, file, ReadProblem(report, DefinitionProblem::Severity::Warning));
+    if (read.outcome.fatal) {
+        Print(streams.out, file,
+              ReadProblem(*read.outcome.fatal, DefinitionProblem::Severity::Error));
         return kExitFailed;
     }
 
-    RunState run;
-    SetupSettings settings;
     const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    SettingsContext context{run, folder.string(), nullptr};
-    for (int16_t pass : {int16_t{0}, int16_t{1}}) {
-        if (!Report(ParseSettings(pass, read.lines, located.ranges, settings, context), file,
-                    streams))
-            return kExitFailed;
-    }
+    const DefinitionCheck check = CheckDefinition(read.lines, folder.string());
+    for (const DefinitionProblem& problem : check.problems)
+        Print(streams.out, file, problem);
+    if (check.cutShort) streams.out << file << ": too many errors; the check stopped here\n";
+    if (check.refused) return kExitFailed;
 
     streams.out << file << ": " << (read.enciphered ? "enciphered, " : "") << read.lines.LineCount()
                 << " lines, read without error\n";
