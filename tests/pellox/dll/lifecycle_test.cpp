@@ -85,6 +85,9 @@ TEST_F(PelloxDll, ThreadTestWorksWithoutInitAndMakesItsWindowTheTarget) {
 
     // The window is now the target: a load may follow without doInitDLL.
     load(write_file({5, 6, 7}), 3);
+
+    // A negative delay counts as none instead of a wait of some 49 days.
+    EXPECT_EQ(completed(api().doThreadTest(window_.handle(), -5)).code, 99u);
 }
 
 TEST_F(PelloxDll, ThreadTestTargetReplacesTheInitialisedWindow) {
