@@ -41,8 +41,11 @@ int main(int argc, char** argv) {
 #ifdef __GLIBC__
     // glibc hands freed heap back to the system after every iteration of the
     // larger runs and faults it in again in the next one, which would make the
-    // ratio measure the allocator instead of the code.
+    // ratio measure the allocator instead of the code. Setting the trim threshold
+    // also freezes the mmap threshold at 128 KiB, which would give every buffer of
+    // a large definition fresh pages: keep those on the heap as well.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
 #endif
     benchmark::Initialize(&argc, argv);
     qvl::bench::RatioReporter reporter;
