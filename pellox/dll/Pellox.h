@@ -116,7 +116,10 @@ typedef int(PELLOX_CALL* PFN_getCopyright)(char*);
 
 /* A record the caller fills; the library only reads it. Its methods work on
  * the bytes given to them and need no initialisation of the library. There is
- * no exported constructor: create it in your own memory and set the members. */
+ * no exported constructor: create it in your own memory and set the members.
+ * The members are exported under both the Microsoft C++ names (for example
+ * ?getCRC32@CHashList@@QAEKPBEK@Z on 32-bit Windows, __thiscall) and the GNU
+ * names (_ZN9CHashList8getCRC32EPKhm); both lead to the same code. */
 class PELLOX_CLASS_API CHashList {
 public:
     unsigned long getCRC32(const unsigned char* data, unsigned long length);

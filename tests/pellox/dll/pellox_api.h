@@ -25,6 +25,9 @@ public:
     PelloxApi& operator=(const PelloxApi&) = delete;
     ~PelloxApi() { FreeLibrary(module_); }
 
+    // The export's address, or null when there is none by that name.
+    FARPROC address(const char* name) const { return GetProcAddress(module_, name); }
+
     template <typename Fn> Fn get(const char* name) const {
         FARPROC p = GetProcAddress(module_, name);
         if (!p) throw std::runtime_error(std::string("no export named ") + name);

@@ -122,3 +122,56 @@ TEST_F(PelloxDll, HashListCopiesTheVersionOnlyWhenItFits) {
 
 } // namespace
 } // namespace pellox::testing
+
+namespace pellox::testing {
+namespace {
+
+// Callers built with Microsoft's compiler look the members up by its encoding;
+// each such name must lead to the same function as this compiler's name.
+TEST_F(PelloxDll, HashListMembersCarryTheMicrosoftNamesToo) {
+    struct Names {
+        const char* msvc32;
+        const char* msvc64;
+        const char* gnu;
+    };
+    const Names members[] = {
+        {"?getCRC32@CHashList@@QAEKPBEK@Z", "?getCRC32@CHashList@@QEAAKPEBEK@Z",
+         "_ZN9CHashList8getCRC32EPKhm"},
+        {"?getSHA384@CHashList@@QAEHPBEKPAE@Z", "?getSHA384@CHashList@@QEAAHPEBEKPEAE@Z",
+         "_ZN9CHashList9getSHA384EPKhmPh"},
+        {"?getSHA512@CHashList@@QAEHPBEKPAE@Z", "?getSHA512@CHashList@@QEAAHPEBEKPEAE@Z",
+         "_ZN9CHashList9getSHA512EPKhmPh"},
+        {"?getWhirlpoolHash@CHashList@@QAEPAEPBEKPAE@Z",
+         "?getWhirlpoolHash@CHashList@@QEAAPEAEPEBEKPEAE@Z",
+         "_ZN9CHashList16getWhirlpoolHashEPKhmPh"},
+        {"?getVersionText@CHashList@@QAEPADXZ", "?getVersionText@CHashList@@QEAAPEADXZ",
+         "_ZN9CHashList14getVersionTextEv"},
+        {"?getVersionText@CHashList@@QAEXPADH@Z", "?getVersionText@CHashList@@QEAAXPEADH@Z",
+         "_ZN9CHashList14getVersionTextEPci"},
+        {"?printVersionText@CHashList@@QAEXXZ", "?printVersionText@CHashList@@QEAAXXZ",
+         "_ZN9CHashList16printVersionTextEv"},
+        {"?getErrorText@CHashList@@QAEPADXZ", "?getErrorText@CHashList@@QEAAPEADXZ",
+         "_ZN9CHashList12getErrorTextEv"},
+        {"?getErrorNo@CHashList@@QAEJXZ", "?getErrorNo@CHashList@@QEAAJXZ",
+         "_ZN9CHashList10getErrorNoEv"},
+    };
+    for (const Names& m : members) {
+        const char* msvc = sizeof(void*) == 8 ? m.msvc64 : m.msvc32;
+        const FARPROC gnu = api().address(m.gnu);
+        ASSERT_NE(gnu, nullptr) << m.gnu;
+        EXPECT_EQ(api().address(msvc), gnu) << msvc;
+    }
+
+    if constexpr (sizeof(void*) == 8) {
+        // On x64 a member is an ordinary function with the object first.
+        using GetCrc32 = unsigned long (*)(CHashList*, const unsigned char*, unsigned long);
+        const auto get_crc32 = reinterpret_cast<GetCrc32>(reinterpret_cast<void*>(
+            api().address("?getCRC32@CHashList@@QEAAKPEBEK@Z")));
+        CHashList list{};
+        EXPECT_EQ(get_crc32(&list, reinterpret_cast<const unsigned char*>("123456789"), 9),
+                  0xCBF43926ul);
+    }
+}
+
+} // namespace
+} // namespace pellox::testing
