@@ -19,7 +19,8 @@ constexpr SliceTables make_slice_tables() {
     SliceTables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ ((c & 1u) ? kReflectedPolynomial : 0u);
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c >> 1) ^ ((c & 1u) ? kReflectedPolynomial : 0u);
         t[0][i] = c;
     }
     for (std::size_t k = 1; k < 8; ++k)
@@ -43,13 +44,14 @@ std::uint32_t crc32_update_sliced(std::uint32_t reg, const std::uint8_t* data, s
     while (size >= 8) {
         const std::uint32_t lo = load_le32(data) ^ reg;
         const std::uint32_t hi = load_le32(data + 4);
-        reg = kSlices[7][lo & 0xFF] ^ kSlices[6][(lo >> 8) & 0xFF] ^
-              kSlices[5][(lo >> 16) & 0xFF] ^ kSlices[4][lo >> 24] ^ kSlices[3][hi & 0xFF] ^
-              kSlices[2][(hi >> 8) & 0xFF] ^ kSlices[1][(hi >> 16) & 0xFF] ^ kSlices[0][hi >> 24];
+        reg = kSlices[7][lo & 0xFF] ^ kSlices[6][(lo >> 8) & 0xFF] ^ kSlices[5][(lo >> 16) & 0xFF] ^
+              kSlices[4][lo >> 24] ^ kSlices[3][hi & 0xFF] ^ kSlices[2][(hi >> 8) & 0xFF] ^
+              kSlices[1][(hi >> 16) & 0xFF] ^ kSlices[0][hi >> 24];
         data += 8;
         size -= 8;
     }
-    while (size--) reg = (reg >> 8) ^ kSlices[0][(reg ^ *data++) & 0xFF];
+    while (size--)
+        reg = (reg >> 8) ^ kSlices[0][(reg ^ *data++) & 0xFF];
     return reg;
 }
 

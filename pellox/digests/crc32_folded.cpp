@@ -51,7 +51,8 @@ crc32_update_folded(std::uint32_t reg, const std::uint8_t* data, std::size_t siz
     x1 = fold(x1, k128, x2);
     x1 = fold(x1, k128, x3);
     x1 = fold(x1, k128, x4);
-    for (; size >= 16; data += 16, size -= 16) x1 = fold(x1, k128, load(data));
+    for (; size >= 16; data += 16, size -= 16)
+        x1 = fold(x1, k128, load(data));
 
     // 128 -> 64 bits, then 64 -> 32 bits with a Barrett reduction.
     x2 = _mm_clmulepi64_si128(x1, k128, 0x10);

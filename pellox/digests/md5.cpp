@@ -42,7 +42,8 @@ inline void step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32
 void compress(std::uint32_t (&s)[4], const std::uint8_t* block, std::size_t count) {
     for (; count; --count, block += 64) {
         std::uint32_t m[16];
-        for (int i = 0; i < 16; ++i) m[i] = bytes::load_le32(block + 4 * i);
+        for (int i = 0; i < 16; ++i)
+            m[i] = bytes::load_le32(block + 4 * i);
         std::uint32_t a = s[0], b = s[1], c = s[2], d = s[3];
 
         step<F, 7>(a, b, c, d, m[0], 0xd76aa478);
@@ -129,7 +130,8 @@ Md5Digest md5(const std::uint8_t* data, std::size_t size) {
     feed_padded<64>(data, size, length,
                     [&](const std::uint8_t* blocks, std::size_t n) { compress(state, blocks, n); });
     Md5Digest out;
-    for (int i = 0; i < 4; ++i) bytes::store_le32(out.data() + 4 * i, state[i]);
+    for (int i = 0; i < 4; ++i)
+        bytes::store_le32(out.data() + 4 * i, state[i]);
     return out;
 }
 

@@ -34,7 +34,8 @@ template <std::size_t N> void encode_bit_length_be(std::size_t size, std::uint8_
     const std::uint64_t low_bits = bytes << 3;
     const std::uint64_t carried = bytes >> 61;
     std::memset(out, 0, N);
-    for (std::size_t i = 0; i < 8; ++i) out[N - 1 - i] = std::uint8_t(low_bits >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i)
+        out[N - 1 - i] = std::uint8_t(low_bits >> (8 * i));
     if constexpr (N > 8) out[N - 9] = std::uint8_t(carried);
 }
 

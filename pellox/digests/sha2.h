@@ -15,14 +15,14 @@ enum class Sha2Variant : std::size_t { Sha256 = 32, Sha384 = 48, Sha512 = 64 };
 // the initial values, the block size (64 bytes with 32-bit words for SHA-256,
 // 128 bytes with 64-bit words otherwise) and how much of the state is output.
 class Sha2Engine {
-public:
+  public:
     explicit Sha2Engine(Sha2Variant variant, DigestPath path = DigestPath::Fastest);
 
     std::size_t digest_length() const { return static_cast<std::size_t>(variant_); }
     // Hashes the whole message in one pass and writes digest_length() bytes.
     void digest(const std::uint8_t* data, std::size_t size, std::uint8_t* out);
 
-private:
+  private:
     bool wide_words() const { return variant_ != Sha2Variant::Sha256; }
 
     Sha2Variant variant_;
@@ -48,8 +48,7 @@ void sha256_blocks_portable(std::uint32_t (&h)[8], const std::uint8_t* p, std::s
 void sha256_blocks_shani(std::uint32_t (&h)[8], const std::uint8_t* p, std::size_t count);
 void sha512_blocks_portable(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count);
 void sha512_blocks_bmi2(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count);
-void sha512_blocks_vector_schedule(std::uint64_t (&h)[8], const std::uint8_t* p,
-                                   std::size_t count);
+void sha512_blocks_vector_schedule(std::uint64_t (&h)[8], const std::uint8_t* p, std::size_t count);
 
 extern const std::uint32_t kSha256Rounds[64];
 extern const std::uint64_t kSha512Rounds[80];

@@ -48,8 +48,7 @@ void sha512_blocks_portable(std::uint64_t (&h)[8], const std::uint8_t* p, std::s
 // The same rounds with BMI2's RORX: rotations that leave their source intact and
 // touch no flags, which shortens the round's dependency chain.
 __attribute__((target("bmi2"))) void sha512_blocks_bmi2(std::uint64_t (&h)[8],
-                                                        const std::uint8_t* p,
-                                                        std::size_t count) {
+                                                        const std::uint8_t* p, std::size_t count) {
     compress(h, p, count);
 }
 #else

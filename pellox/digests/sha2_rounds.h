@@ -76,15 +76,16 @@ template <typename Word>
     using S = Shape<Word>;
     for (; count; --count, p += 16 * sizeof(Word)) {
         Word w[16];
-        for (int i = 0; i < 16; ++i) w[i] = S::load(p + i * sizeof(Word));
+        for (int i = 0; i < 16; ++i)
+            w[i] = S::load(p + i * sizeof(Word));
         Word a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
         Word ab = b ^ c;
         for (int t = 0; t < S::rounds; t += 16) {
 #pragma GCC unroll 16
             for (int i = 0; i < 16; ++i) {
                 if (t)
-                    w[i] += S::small1(w[(i + 14) & 15]) + w[(i + 9) & 15] +
-                            S::small0(w[(i + 1) & 15]);
+                    w[i] +=
+                        S::small1(w[(i + 14) & 15]) + w[(i + 9) & 15] + S::small0(w[(i + 1) & 15]);
                 round(a, b, c, d, e, f, g, hh, ab, Word(S::k[t + i] + w[i]));
             }
         }

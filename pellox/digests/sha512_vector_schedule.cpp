@@ -48,8 +48,8 @@ template <int S> PELLOX_VEC void schedule_pair(Window& w, std::uint64_t* wk) {
 PELLOX_VEC void load_window(const std::uint8_t* block, Window& w, std::uint64_t* wk) {
     const __m128i byte_swap = _mm_set_epi64x(0x08090a0b0c0d0e0fULL, 0x0001020304050607ULL);
     for (int j = 0; j < 8; ++j) {
-        w.x[j] = _mm_shuffle_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * j)), byte_swap);
+        w.x[j] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * j)),
+                                  byte_swap);
         store_wk(wk, 2 * j, w.x[j]);
     }
 }
@@ -90,8 +90,7 @@ PELLOX_VEC void one_round(State& s, const std::uint64_t& wk) {
             "add %[t0], %[ab]\n\t"
             "add %[ab], %[h]"
             : [h] "+r"(s.h), [d] "+r"(s.d), [ab] "+r"(s.ab), [t0] "=&r"(t0), [t1] "=&r"(t1)
-            : [a] "r"(s.a), [b] "r"(s.b), [e] "r"(s.e), [f] "r"(s.f), [g] "r"(s.g),
-              [wk] "m"(wk)
+            : [a] "r"(s.a), [b] "r"(s.b), [e] "r"(s.e), [f] "r"(s.f), [g] "r"(s.g), [wk] "m"(wk)
             : "cc");
     // h now holds the new a, d the new e; the rest move down one place.
     s = State{s.h, s.a, s.b, s.c, s.d, s.e, s.f, s.g, t1};

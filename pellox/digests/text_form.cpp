@@ -12,6 +12,8 @@ std::string hex_text(const std::uint8_t* digest, std::size_t size) {
     return text;
 }
 
-std::string decimal_text(std::uint32_t value) { return std::to_string(value); }
+std::string decimal_text(std::uint32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace pellox

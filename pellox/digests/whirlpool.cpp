@@ -13,12 +13,11 @@ using Sbox = std::array<std::uint8_t, 256>;
 // The S-box is built from its 4-bit mini-boxes E, E^-1 and R, as the design
 // describes, rather than typed in as 256 numbers.
 constexpr Sbox make_sbox() {
-    constexpr std::uint8_t e[16] = {1, 0xB, 9, 0xC, 0xD, 6, 0xF, 3,
-                                    0xE, 8, 7, 4, 0xA, 2, 5, 0};
-    constexpr std::uint8_t r[16] = {7, 0xC, 0xB, 0xD, 0xE, 4, 9, 0xF,
-                                    6, 3, 8, 0xA, 2, 5, 1, 0};
+    constexpr std::uint8_t e[16] = {1, 0xB, 9, 0xC, 0xD, 6, 0xF, 3, 0xE, 8, 7, 4, 0xA, 2, 5, 0};
+    constexpr std::uint8_t r[16] = {7, 0xC, 0xB, 0xD, 0xE, 4, 9, 0xF, 6, 3, 8, 0xA, 2, 5, 1, 0};
     std::uint8_t e_inv[16] = {};
-    for (int i = 0; i < 16; ++i) e_inv[e[i]] = std::uint8_t(i);
+    for (int i = 0; i < 16; ++i)
+        e_inv[e[i]] = std::uint8_t(i);
     Sbox s{};
     for (int u = 0; u < 256; ++u) {
         const std::uint8_t left = e[u >> 4], right = e_inv[u & 0xF];
@@ -50,8 +49,10 @@ constexpr Tables make_tables() {
     Tables t{};
     for (int x = 0; x < 256; ++x) {
         std::uint64_t v = 0;
-        for (int j = 0; j < 8; ++j) v = (v << 8) | gf_mul(kSbox[x], row[j]);
-        for (int k = 0; k < 8; ++k) t[k][x] = k ? (v >> (8 * k)) | (v << (64 - 8 * k)) : v;
+        for (int j = 0; j < 8; ++j)
+            v = (v << 8) | gf_mul(kSbox[x], row[j]);
+        for (int k = 0; k < 8; ++k)
+            t[k][x] = k ? (v >> (8 * k)) | (v << (64 - 8 * k)) : v;
     }
     return t;
 }
@@ -62,7 +63,8 @@ constexpr Tables kTables = make_tables();
 constexpr std::array<std::uint64_t, kRounds> make_round_constants() {
     std::array<std::uint64_t, kRounds> rc{};
     for (int r = 0; r < kRounds; ++r)
-        for (int j = 0; j < 8; ++j) rc[r] = (rc[r] << 8) | kSbox[8 * r + j];
+        for (int j = 0; j < 8; ++j)
+            rc[r] = (rc[r] << 8) | kSbox[8 * r + j];
     return rc;
 }
 
@@ -92,18 +94,23 @@ void compress(std::uint64_t (&hash)[8], const std::uint8_t* block, std::size_t c
         for (int r = 0; r < kRounds; ++r) {
             round_function(key, next);
             next[0] ^= kRoundConstants[r];
-            for (int i = 0; i < 8; ++i) key[i] = next[i];
+            for (int i = 0; i < 8; ++i)
+                key[i] = next[i];
             round_function(state, next);
-            for (int i = 0; i < 8; ++i) state[i] = next[i] ^ key[i];
+            for (int i = 0; i < 8; ++i)
+                state[i] = next[i] ^ key[i];
         }
-        for (int i = 0; i < 8; ++i) hash[i] ^= state[i] ^ message[i];
+        for (int i = 0; i < 8; ++i)
+            hash[i] ^= state[i] ^ message[i];
     }
 }
 
 } // namespace
 
 namespace detail {
-std::uint8_t whirlpool_sbox(std::uint8_t x) { return kSbox[x]; }
+std::uint8_t whirlpool_sbox(std::uint8_t x) {
+    return kSbox[x];
+}
 } // namespace detail
 
 WhirlpoolDigest whirlpool(const std::uint8_t* data, std::size_t size) {
@@ -113,7 +120,8 @@ WhirlpoolDigest whirlpool(const std::uint8_t* data, std::size_t size) {
     feed_padded<64>(data, size, length,
                     [&](const std::uint8_t* p, std::size_t n) { compress(hash, p, n); });
     WhirlpoolDigest out;
-    for (int i = 0; i < 8; ++i) bytes::store_be64(out.data() + 8 * i, hash[i]);
+    for (int i = 0; i < 8; ++i)
+        bytes::store_be64(out.data() + 8 * i, hash[i]);
     return out;
 }
 

@@ -87,20 +87,19 @@ PELLOX_API int PELLOX_CALL doReleaseBuffer(void);
 PELLOX_API int PELLOX_CALL doExitDLL(void);
 /* SHA-384 of data on the calling thread into 48 bytes; 0, or -1 for a negative
  * length or a missing pointer (nothing written). Needs no initialisation. */
-PELLOX_API int PELLOX_CALL doSHA384(const unsigned char* data, int length,
-                                    unsigned char* digest48);
+PELLOX_API int PELLOX_CALL doSHA384(const unsigned char* data, int length, unsigned char* digest48);
 /* Makes window the target and sends notification 99 after delayMs (negative: 0). */
 PELLOX_API int PELLOX_CALL doThreadTest(HWND window, int delayMs);
 
 /* Texts; the Length functions count characters without the terminating zero. */
-PELLOX_API char* PELLOX_CALL getHashDLLName(char* out18);        /* "Pellox.dll  v1.72" */
-PELLOX_API int PELLOX_CALL getHashDLLNameLength(int* length);    /* 17 */
-PELLOX_API int PELLOX_CALL getCopyright(char* out);              /* length + 1 bytes; 0 */
+PELLOX_API char* PELLOX_CALL getHashDLLName(char* out18);     /* "Pellox.dll  v1.72" */
+PELLOX_API int PELLOX_CALL getHashDLLNameLength(int* length); /* 17 */
+PELLOX_API int PELLOX_CALL getCopyright(char* out);           /* length + 1 bytes; 0 */
 PELLOX_API int PELLOX_CALL getCopyrightLength(int* length);
-PELLOX_API char* PELLOX_CALL getBuildDate(char* out12);          /* "Dec 13 2026" */
-PELLOX_API char* PELLOX_CALL getBuildTime(char* out9);           /* "08:15:00" */
-PELLOX_API char* PELLOX_CALL getPrintIt(char* out20);            /* "max mem: 4294967264" */
-PELLOX_API int PELLOX_CALL getPrintItLength(int* length);        /* 19 */
+PELLOX_API char* PELLOX_CALL getBuildDate(char* out12);   /* "Dec 13 2026" */
+PELLOX_API char* PELLOX_CALL getBuildTime(char* out9);    /* "08:15:00" */
+PELLOX_API char* PELLOX_CALL getPrintIt(char* out20);     /* "max mem: 4294967264" */
+PELLOX_API int PELLOX_CALL getPrintItLength(int* length); /* 19 */
 
 typedef int(PELLOX_CALL* PFN_doInitDLL)(HWND);
 typedef int(PELLOX_CALL* PFN_doLoadFile)(const char*, int);
@@ -121,7 +120,7 @@ typedef int(PELLOX_CALL* PFN_getCopyright)(char*);
  * ?getCRC32@CHashList@@QAEKPBEK@Z on 32-bit Windows, __thiscall) and the GNU
  * names (_ZN9CHashList8getCRC32EPKhm); both lead to the same code. */
 class PELLOX_CLASS_API CHashList {
-public:
+  public:
     unsigned long getCRC32(const unsigned char* data, unsigned long length);
     /* 48 bytes; 0, or -1 for a missing pointer. */
     int getSHA384(const unsigned char* data, unsigned long length, unsigned char* digest48);

@@ -9,7 +9,9 @@ using namespace pellox::dll;
 
 namespace {
 
-bool initialised() { return LibraryState::instance().target() != nullptr; }
+bool initialised() {
+    return LibraryState::instance().target() != nullptr;
+}
 
 int start_digest(Operation digest) {
     LibraryState& state = LibraryState::instance();
@@ -54,11 +56,21 @@ int PELLOX_CALL doLoadFile(const char* path, int byteCount) {
     return start_worker(std::move(worker));
 }
 
-int PELLOX_CALL doCRC32(void) { return start_digest(kCrc32); }
-int PELLOX_CALL doMD5(void) { return start_digest(kMd5); }
-int PELLOX_CALL doSHA256(void) { return start_digest(kSha256); }
-int PELLOX_CALL doSHA512(void) { return start_digest(kSha512); }
-int PELLOX_CALL doWhirlpool(void) { return start_digest(kWhirlpool); }
+int PELLOX_CALL doCRC32(void) {
+    return start_digest(kCrc32);
+}
+int PELLOX_CALL doMD5(void) {
+    return start_digest(kMd5);
+}
+int PELLOX_CALL doSHA256(void) {
+    return start_digest(kSha256);
+}
+int PELLOX_CALL doSHA512(void) {
+    return start_digest(kSha512);
+}
+int PELLOX_CALL doWhirlpool(void) {
+    return start_digest(kWhirlpool);
+}
 
 int PELLOX_CALL doReleaseBuffer(void) {
     LibraryState::instance().release_buffer(kBufferReleased);

@@ -14,7 +14,7 @@ namespace pellox::dll {
 namespace {
 
 class DigestWorker final : public Worker {
-public:
+  public:
     DigestWorker(Operation digest, SharedBuffer buffer)
         : digest_(digest), buffer_(std::move(buffer)) {}
 
@@ -42,8 +42,12 @@ public:
             length = std::copy(d.begin(), d.end(), digest.begin()) - digest.begin();
             break;
         }
-        case kSha512: digest = sha512(data, size); break;
-        default: digest = whirlpool(data, size); break;
+        case kSha512:
+            digest = sha512(data, size);
+            break;
+        default:
+            digest = whirlpool(data, size);
+            break;
         }
         // Hexadecimal digits and the zero, which cbData counts.
         char text[129] = {};
@@ -52,7 +56,7 @@ public:
         notify(digest_, text, static_cast<std::uint32_t>(hex.size() + 1));
     }
 
-private:
+  private:
     Operation digest_;
     SharedBuffer buffer_; // keeps the bytes alive even if the caller releases them
 };

@@ -16,13 +16,11 @@ unsigned long CHashList::getCRC32(const unsigned char* data, unsigned long lengt
     return pellox::crc32(data, length);
 }
 
-int CHashList::getSHA384(const unsigned char* data, unsigned long length,
-                         unsigned char* digest48) {
+int CHashList::getSHA384(const unsigned char* data, unsigned long length, unsigned char* digest48) {
     return pellox::dll::sha384_into(data, length, digest48);
 }
 
-int CHashList::getSHA512(const unsigned char* data, unsigned long length,
-                         unsigned char* digest64) {
+int CHashList::getSHA512(const unsigned char* data, unsigned long length, unsigned char* digest64) {
     if (!digest64 || (!data && length)) return -1;
     const pellox::Sha512Digest digest = pellox::sha512(data, length);
     std::copy(digest.begin(), digest.end(), digest64);
@@ -37,7 +35,9 @@ unsigned char* CHashList::getWhirlpoolHash(const unsigned char* data, unsigned l
     return digest64;
 }
 
-char* CHashList::getVersionText() { return versionText; }
+char* CHashList::getVersionText() {
+    return versionText;
+}
 
 void CHashList::getVersionText(char* destination, int capacity) {
     // An unset text counts as empty rather than being read through a null pointer.
@@ -53,6 +53,10 @@ void CHashList::printVersionText() {
     std::fflush(stdout);
 }
 
-char* CHashList::getErrorText() { return errorText; }
+char* CHashList::getErrorText() {
+    return errorText;
+}
 
-long CHashList::getErrorNo() { return errorNo; }
+long CHashList::getErrorNo() {
+    return errorNo;
+}

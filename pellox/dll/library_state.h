@@ -35,7 +35,7 @@ using SharedBuffer = std::shared_ptr<const FileBuffer>;
 // buffer they read, so releasing it while one runs cannot pull memory from
 // under it; a short lock covers the fields, never held across a notification.
 class LibraryState {
-public:
+  public:
     static LibraryState& instance();
 
     HWND target() const;
@@ -50,7 +50,7 @@ public:
     // Publishes a finished load unless the buffer was released meanwhile.
     void publish(SharedBuffer buffer, std::uint64_t ticket);
 
-private:
+  private:
     mutable std::mutex mutex_;
     HWND target_ = nullptr;
     std::int32_t operation_ = 0;

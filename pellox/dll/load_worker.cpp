@@ -6,7 +6,7 @@ namespace pellox::dll {
 namespace {
 
 class LoadWorker final : public Worker {
-public:
+  public:
     LoadWorker(FileStream stream, std::shared_ptr<FileBuffer> buffer, std::uint64_t ticket)
         : stream_(std::move(stream)), buffer_(std::move(buffer)), ticket_(ticket) {}
 
@@ -22,7 +22,7 @@ public:
         notify(kLoading, nullptr, complete ? 0u : 0xFFFFFFFFu);
     }
 
-private:
+  private:
     FileStream stream_;
     std::shared_ptr<FileBuffer> buffer_;
     std::uint64_t ticket_;
@@ -32,8 +32,8 @@ private:
 
 std::unique_ptr<Worker> make_load_worker(FileStream stream, std::shared_ptr<FileBuffer> buffer,
                                          std::uint64_t ticket) {
-    return std::unique_ptr<Worker>(
-        new (std::nothrow) LoadWorker(std::move(stream), std::move(buffer), ticket));
+    return std::unique_ptr<Worker>(new (std::nothrow)
+                                       LoadWorker(std::move(stream), std::move(buffer), ticket));
 }
 
 } // namespace pellox::dll

@@ -1,6 +1,6 @@
 // The synchronous SHA-384, shared by doSHA384 and CHashList::getSHA384.
-#include "Pellox.h"
 #include "sha384_export.h"
+#include "Pellox.h"
 
 #include "pellox/digests/sha2.h"
 

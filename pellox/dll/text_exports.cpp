@@ -31,7 +31,9 @@ int format_max_memory(char* out, std::size_t capacity) {
 
 extern "C" {
 
-char* PELLOX_CALL getHashDLLName(char* out18) { return copy_text(out18, kName); }
+char* PELLOX_CALL getHashDLLName(char* out18) {
+    return copy_text(out18, kName);
+}
 
 int PELLOX_CALL getHashDLLNameLength(int* length) {
     return report_length(length, sizeof kName - 1);
@@ -47,8 +49,12 @@ int PELLOX_CALL getCopyrightLength(int* length) {
 }
 
 // __DATE__ is "Mmm dd yyyy" and __TIME__ "hh:mm:ss", the forms callers expect.
-char* PELLOX_CALL getBuildDate(char* out12) { return copy_text(out12, __DATE__); }
-char* PELLOX_CALL getBuildTime(char* out9) { return copy_text(out9, __TIME__); }
+char* PELLOX_CALL getBuildDate(char* out12) {
+    return copy_text(out12, __DATE__);
+}
+char* PELLOX_CALL getBuildTime(char* out9) {
+    return copy_text(out9, __TIME__);
+}
 
 char* PELLOX_CALL getPrintIt(char* out20) {
     if (out20) format_max_memory(out20, 20);
@@ -57,7 +63,8 @@ char* PELLOX_CALL getPrintIt(char* out20) {
 
 int PELLOX_CALL getPrintItLength(int* length) {
     char scratch[1024];
-    return report_length(length, static_cast<std::size_t>(format_max_memory(scratch, sizeof scratch)));
+    return report_length(length,
+                         static_cast<std::size_t>(format_max_memory(scratch, sizeof scratch)));
 }
 
 } // extern "C"

@@ -7,7 +7,7 @@ namespace {
 
 // Proves the message path: waits, then sends a fixed payload.
 class ThreadTestWorker final : public Worker {
-public:
+  public:
     explicit ThreadTestWorker(DWORD delay_ms) : delay_ms_(delay_ms) {}
 
     void run() override {
@@ -16,7 +16,7 @@ public:
         notify(kThreadTest, kPayload, sizeof kPayload);
     }
 
-private:
+  private:
     DWORD delay_ms_;
 };
 

@@ -11,7 +11,7 @@ namespace pellox::dll {
 // One asynchronous operation: runs once on a thread of its own and ends by
 // sending its notification.
 class Worker {
-public:
+  public:
     virtual ~Worker() = default;
     virtual void run() = 0;
 };

@@ -63,8 +63,12 @@ std::uint32_t first_byte(const std::uint8_t* p, std::size_t n) {
     return Fn(p, n, pellox::DigestPath::Fastest)[0];
 }
 
-std::uint32_t ours_crc32(const std::uint8_t* p, std::size_t n) { return pellox::crc32(p, n); }
-std::uint32_t ours_md5(const std::uint8_t* p, std::size_t n) { return pellox::md5(p, n)[0]; }
+std::uint32_t ours_crc32(const std::uint8_t* p, std::size_t n) {
+    return pellox::crc32(p, n);
+}
+std::uint32_t ours_md5(const std::uint8_t* p, std::size_t n) {
+    return pellox::md5(p, n)[0];
+}
 std::uint32_t ours_whirlpool(const std::uint8_t* p, std::size_t n) {
     return pellox::whirlpool(p, n)[0];
 }
@@ -122,7 +126,7 @@ void register_pairs() {
 
 // Prints the ratio table once every pair has run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {} // plain text, fit for pasting
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -139,7 +143,7 @@ public:
                         double(r.counters.at("reference_MBps")), double(r.counters.at("ratio")));
     }
 
-private:
+  private:
     std::vector<Run> rows_;
 };
 

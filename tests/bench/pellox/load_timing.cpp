@@ -47,7 +47,8 @@ LRESULT CALLBACK receive(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 Received wait_for_notification(int started) {
     g_received = {};
     MSG msg;
-    while (!g_received.arrived && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (!g_received.arrived && GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     const HANDLE thread = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(started));
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
@@ -110,8 +111,8 @@ int main(int argc, char** argv) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "PelloxLoadTiming";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "Pellox load timing", WS_OVERLAPPEDWINDOW,
-                                  0, 0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "Pellox load timing", WS_OVERLAPPEDWINDOW, 0,
+                                  0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
     doInitDLL(window);
 
     std::unique_ptr<std::uint8_t[]> own(new std::uint8_t[size]);
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
                 load_s / fresh_s, load_s / reuse_s);
 
     // The loaded buffer's digests must cover every byte of it.
-    const auto digest_check = [&](int (PELLOX_CALL * start)(void), const std::string& want,
+    const auto digest_check = [&](int(PELLOX_CALL * start)(void), const std::string& want,
                                   const char* name) {
         const auto t0 = Clock::now();
         const Received r = wait_for_notification(start());
@@ -152,8 +153,8 @@ int main(int argc, char** argv) {
                     r.text == want ? "matches" : "MISMATCH");
         return r.text == want;
     };
-    const bool crc_ok = digest_check(doCRC32, pellox::decimal_text(pellox::crc32(own.get(), size)),
-                                     "CRC-32");
+    const bool crc_ok =
+        digest_check(doCRC32, pellox::decimal_text(pellox::crc32(own.get(), size)), "CRC-32");
     const pellox::WhirlpoolDigest w = pellox::whirlpool(own.get(), size);
     const bool whirlpool_ok =
         digest_check(doWhirlpool, pellox::hex_text(w.data(), w.size()), "Whirlpool");

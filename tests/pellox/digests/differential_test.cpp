@@ -12,7 +12,7 @@ namespace pellox::testing {
 namespace {
 
 class OpenSslReference : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
         default_ = OSSL_PROVIDER_load(nullptr, "default");
@@ -46,8 +46,10 @@ TEST_F(OpenSslReference, EveryDigestOverManyLengthsAndOffsets) {
     ASSERT_NE(legacy_, nullptr) << "OpenSSL's legacy provider (Whirlpool) is missing";
     const Bytes data = pattern(5000, 3);
     std::vector<std::size_t> lengths;
-    for (std::size_t n = 0; n <= 2100; ++n) lengths.push_back(n);
-    for (std::size_t n = 2111; n <= 4900; n += 97) lengths.push_back(n);
+    for (std::size_t n = 0; n <= 2100; ++n)
+        lengths.push_back(n);
+    for (std::size_t n = 2111; n <= 4900; n += 97)
+        lengths.push_back(n);
 
     for (const CatalogEntry& digest : catalog()) {
         for (std::size_t offset : {0, 1, 2, 3, 7, 9}) {

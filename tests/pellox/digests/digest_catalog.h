@@ -22,7 +22,9 @@ struct CatalogEntry {
     DigestFn run;
 };
 
-template <typename Array> Bytes to_bytes(const Array& a) { return Bytes(a.begin(), a.end()); }
+template <typename Array> Bytes to_bytes(const Array& a) {
+    return Bytes(a.begin(), a.end());
+}
 
 inline Bytes crc32_bytes(const std::uint8_t* p, std::size_t n, DigestPath path) {
     const std::uint32_t v = crc32(p, n, path);
@@ -33,8 +35,8 @@ inline Bytes crc32_bytes(const std::uint8_t* p, std::size_t n, DigestPath path) 
 inline const std::vector<CatalogEntry>& catalog() {
     static const std::vector<CatalogEntry> entries = {
         {"crc32", crc32_bytes},
-        {"md5", [](const std::uint8_t* p, std::size_t n,
-                   DigestPath) { return to_bytes(md5(p, n)); }},
+        {"md5",
+         [](const std::uint8_t* p, std::size_t n, DigestPath) { return to_bytes(md5(p, n)); }},
         {"sha256", [](const std::uint8_t* p, std::size_t n,
                       DigestPath path) { return to_bytes(sha256(p, n, path)); }},
         {"sha384", [](const std::uint8_t* p, std::size_t n,

@@ -16,21 +16,25 @@ std::uint32_t crc32_one_table(const std::uint8_t* p, std::size_t n) {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ ((c & 1) ? 0xEDB88320u : 0);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ ((c & 1) ? 0xEDB88320u : 0);
             t[i] = c;
         }
         return t;
     }();
     std::uint32_t reg = 0xFFFFFFFFu;
-    while (n--) reg = (reg >> 8) ^ table[(reg ^ *p++) & 0xFF];
+    while (n--)
+        reg = (reg >> 8) ^ table[(reg ^ *p++) & 0xFF];
     return ~reg;
 }
 
 std::vector<std::size_t> lengths_to_try() {
     std::vector<std::size_t> out;
-    for (std::size_t n = 0; n <= 300; ++n) out.push_back(n);
+    for (std::size_t n = 0; n <= 300; ++n)
+        out.push_back(n);
     for (std::size_t edge = 384; edge <= 4096; edge += 64)
-        for (std::size_t d : {edge - 1, edge, edge + 1, edge + 17}) out.push_back(d);
+        for (std::size_t d : {edge - 1, edge, edge + 1, edge + 17})
+            out.push_back(d);
     out.push_back(65536 + 5);
     return out;
 }

@@ -107,9 +107,9 @@ TEST(DigestVectors, MatchPublishedValuesOnEveryPath) {
         for (DigestPath path : {DigestPath::Portable, DigestPath::Fastest}) {
             const Bytes got = digest_named(v.digest).run(data, v.input.size(), path);
             EXPECT_EQ(hex_text(got.data(), got.size()), v.expected)
-                << v.digest << " of " << v.input.size() << " bytes \""
-                << v.input.substr(0, 20) << "\" on the "
-                << (path == DigestPath::Fastest ? "fastest" : "portable") << " path";
+                << v.digest << " of " << v.input.size() << " bytes \"" << v.input.substr(0, 20)
+                << "\" on the " << (path == DigestPath::Fastest ? "fastest" : "portable")
+                << " path";
         }
     }
 }
@@ -118,10 +118,13 @@ TEST(DigestVectors, WhirlpoolSboxIsTheRevisedOne) {
     // First row of the 2003 S-box; Whirlpool-0 used a random box that differs here.
     const std::uint8_t first_row[16] = {0x18, 0x23, 0xC6, 0xE8, 0x87, 0xB8, 0x01, 0x4F,
                                         0x36, 0xA6, 0xD2, 0xF5, 0x79, 0x6F, 0x91, 0x52};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(detail::whirlpool_sbox(std::uint8_t(i)), first_row[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(detail::whirlpool_sbox(std::uint8_t(i)), first_row[i]);
     bool seen[256] = {};
-    for (int i = 0; i < 256; ++i) seen[detail::whirlpool_sbox(std::uint8_t(i))] = true;
-    for (bool s : seen) EXPECT_TRUE(s) << "the S-box must be a permutation";
+    for (int i = 0; i < 256; ++i)
+        seen[detail::whirlpool_sbox(std::uint8_t(i))] = true;
+    for (bool s : seen)
+        EXPECT_TRUE(s) << "the S-box must be a permutation";
 }
 
 } // namespace

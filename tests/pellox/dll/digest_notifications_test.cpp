@@ -42,7 +42,8 @@ void expect_crc_text(const Notification& n, const std::string& digits) {
 
 std::vector<std::uint8_t> sample(std::size_t size) {
     std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = std::uint8_t(i * 131 + (i >> 7));
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = std::uint8_t(i * 131 + (i >> 7));
     return out;
 }
 
@@ -57,8 +58,7 @@ TEST_F(PelloxDll, EveryDigestOfALoadedFileInTheDocumentedOrder) {
         EXPECT_EQ(n.size, e.payload.size());
         EXPECT_EQ(n.payload, e.payload) << "digest code " << e.code;
     }
-    expect_crc_text(completed(api().doCRC32()),
-                    decimal_text(crc32(bytes.data(), bytes.size())));
+    expect_crc_text(completed(api().doCRC32()), decimal_text(crc32(bytes.data(), bytes.size())));
     EXPECT_TRUE(window_.quiet_for(100)) << "one notification per operation";
 }
 

@@ -15,7 +15,7 @@ namespace pellox::testing {
 // files to load. The library keeps one state per process, so every test
 // starts by closing whatever an earlier test left open.
 class PelloxDll : public ::testing::Test {
-protected:
+  protected:
     static PelloxApi& api() {
         static PelloxApi instance;
         return instance;
@@ -61,12 +61,13 @@ protected:
     }
 
     ~PelloxDll() override {
-        for (const std::string& f : files_) DeleteFileA(f.c_str());
+        for (const std::string& f : files_)
+            DeleteFileA(f.c_str());
     }
 
     NotificationWindow window_;
 
-private:
+  private:
     std::vector<std::string> files_;
 };
 

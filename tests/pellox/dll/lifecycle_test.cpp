@@ -14,7 +14,8 @@ struct FreshAnswers {
 const FreshAnswers kFresh = [] {
     PelloxApi api;
     return FreshAnswers{api.doInitDLL(nullptr), api.doLoadFile("C:\\windows\\win.ini", 1),
-                        api.doCRC32(), api.doMD5(), api.doSHA256(), api.doSHA512(),
+                        api.doCRC32(),          api.doMD5(),
+                        api.doSHA256(),         api.doSHA512(),
                         api.doWhirlpool()};
 }();
 
@@ -46,8 +47,8 @@ TEST_F(PelloxDll, DigestsWithoutALoadedBufferAnswerMinusThree) {
     init();
     const std::string path = write_file({1, 2, 3, 4});
     const auto all_refuse = [&](const char* when) {
-        for (PFN_doOperation digest : {api().doCRC32, api().doMD5, api().doSHA256,
-                                       api().doSHA512, api().doWhirlpool})
+        for (PFN_doOperation digest :
+             {api().doCRC32, api().doMD5, api().doSHA256, api().doSHA512, api().doWhirlpool})
             EXPECT_EQ(digest(), -3) << when;
     };
     all_refuse("before any load");

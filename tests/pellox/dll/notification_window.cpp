@@ -11,13 +11,15 @@ NotificationWindow::NotificationWindow() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kClassName;
     RegisterClassW(&wc); // fails harmlessly when a previous window registered it
-    window_ = CreateWindowExW(0, kClassName, L"Pellox test receiver", WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr,
-                              wc.hInstance, nullptr);
+    window_ =
+        CreateWindowExW(0, kClassName, L"Pellox test receiver", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 320, 200, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-NotificationWindow::~NotificationWindow() { DestroyWindow(window_); }
+NotificationWindow::~NotificationWindow() {
+    DestroyWindow(window_);
+}
 
 LRESULT CALLBACK NotificationWindow::procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COPYDATA) {
@@ -60,7 +62,9 @@ std::optional<Notification> NotificationWindow::wait(DWORD timeout_ms) {
     return n;
 }
 
-bool NotificationWindow::quiet_for(DWORD ms) { return !wait(ms).has_value(); }
+bool NotificationWindow::quiet_for(DWORD ms) {
+    return !wait(ms).has_value();
+}
 
 void finish_worker(int result) {
     if (result <= 0) return;

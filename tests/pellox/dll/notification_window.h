@@ -14,12 +14,12 @@ struct Notification {
     ULONG_PTR code = 0;
     DWORD size = 0;
     bool has_data = false;
-    std::string payload;    // the cbData bytes (none for 103)
-    char byte_after = '?';  // the byte just past cbData, where the CRC text's zero sits
+    std::string payload;   // the cbData bytes (none for 103)
+    char byte_after = '?'; // the byte just past cbData, where the CRC text's zero sits
 };
 
 class NotificationWindow {
-public:
+  public:
     NotificationWindow();
     NotificationWindow(const NotificationWindow&) = delete;
     NotificationWindow& operator=(const NotificationWindow&) = delete;
@@ -31,7 +31,7 @@ public:
     // Pumps for a while and reports whether anything arrived.
     bool quiet_for(DWORD ms);
 
-private:
+  private:
     static LRESULT CALLBACK procedure(HWND, UINT, WPARAM, LPARAM);
     void record(const COPYDATASTRUCT& data);
 

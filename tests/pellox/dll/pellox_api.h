@@ -19,7 +19,7 @@ class PelloxApi {
         return m;
     }
 
-public:
+  public:
     PelloxApi() = default;
     PelloxApi(const PelloxApi&) = delete;
     PelloxApi& operator=(const PelloxApi&) = delete;

@@ -32,7 +32,8 @@ TEST_F(PelloxDll, Sha384RefusesArgumentsThatWouldReadOrWriteWildly) {
     EXPECT_EQ(api().doSHA384(kAbcBytes, -1, digest), -1);
     EXPECT_EQ(api().doSHA384(nullptr, 5, digest), -1);
     EXPECT_EQ(api().doSHA384(kAbcBytes, 3, nullptr), -1);
-    for (unsigned char b : digest) ASSERT_EQ(b, 0xAA) << "nothing may be written";
+    for (unsigned char b : digest)
+        ASSERT_EQ(b, 0xAA) << "nothing may be written";
 }
 
 // Each length function against the text of its partner.
@@ -68,10 +69,12 @@ TEST_F(PelloxDll, BuildDateAndTimeHaveTheirFixedForms) {
     EXPECT_EQ(months.find(std::string(date, 3)) % 3, 0u) << date;
     EXPECT_EQ(date[3], ' ');
     EXPECT_EQ(date[6], ' ');
-    for (int i : {7, 8, 9, 10}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i])));
+    for (int i : {7, 8, 9, 10})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i])));
     EXPECT_EQ(time[2], ':');
     EXPECT_EQ(time[5], ':');
-    for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[i])));
+    for (int i : {0, 1, 3, 4, 6, 7})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[i])));
 }
 
 CHashList record(const char* version) {
@@ -84,8 +87,7 @@ CHashList record(const char* version) {
 
 TEST_F(PelloxDll, HashListComputesRealDigests) {
     CHashList list = record("v");
-    EXPECT_EQ(list.getCRC32(reinterpret_cast<const unsigned char*>("123456789"), 9),
-              0xCBF43926ul);
+    EXPECT_EQ(list.getCRC32(reinterpret_cast<const unsigned char*>("123456789"), 9), 0xCBF43926ul);
     unsigned char digest48[48], digest64[64];
     EXPECT_EQ(list.getSHA384(kAbcBytes, 3, digest48), 0);
     EXPECT_EQ(hex_text(digest48, 48), kSha384Abc);
@@ -165,8 +167,8 @@ TEST_F(PelloxDll, HashListMembersCarryTheMicrosoftNamesToo) {
     if constexpr (sizeof(void*) == 8) {
         // On x64 a member is an ordinary function with the object first.
         using GetCrc32 = unsigned long (*)(CHashList*, const unsigned char*, unsigned long);
-        const auto get_crc32 = reinterpret_cast<GetCrc32>(reinterpret_cast<void*>(
-            api().address("?getCRC32@CHashList@@QEAAKPEBEK@Z")));
+        const auto get_crc32 = reinterpret_cast<GetCrc32>(
+            reinterpret_cast<void*>(api().address("?getCRC32@CHashList@@QEAAKPEBEK@Z")));
         CHashList list{};
         EXPECT_EQ(get_crc32(&list, reinterpret_cast<const unsigned char*>("123456789"), 9),
                   0xCBF43926ul);
