@@ -11,6 +11,7 @@
 #include "setup/definition/item_reader.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
+#include "setup/definition/text.h"
 
 namespace qvl {
 namespace {
@@ -102,8 +103,12 @@ class ProblemSweep {
             changed |= Blank(problem.report.line);
         }
         if (outcome.fatal) {
-            const std::size_t capacity =
+            std::size_t capacity =
                 items_.TakeAssociationOverflow() ? decltype(ItemLists::associations)::kCapacity : 0;
+            if (UpgradeListOverflowAt(outcome.fatal->line)) {
+                capacity = kUpgradeListCapacity;
+                changed |= BlankLaterUpgradeEntries(outcome.fatal->line);
+            }
             AddError(*outcome.fatal, capacity);
             changed |= Blank(outcome.fatal->line);
             if (outcome.fatal->text == kMissingNameText && settings_.name.empty()) {
@@ -112,6 +117,28 @@ class ProblemSweep {
             }
         }
         return changed;
+    }
+
+    bool IsUpgradeEntry(int line) const {
+        const std::string upper = text::Upper(lines_[line]);
+        return text::Contains(upper, kPatchThisKey) || text::Contains(upper, kUpgradeThisKey);
+    }
+
+    // The settings stopped on an upgrade list entry with the list full.
+    bool UpgradeListOverflowAt(int line) const {
+        const LineSpan span = StatementLines(sections_, Block::ProgramInfo);
+        return settings_.upgradeList.size() >= kUpgradeListCapacity && line >= span.first &&
+               line <= span.last && IsUpgradeEntry(line);
+    }
+
+    // Once the upgrade list is full, every later entry stops setup the same way: one report.
+    bool BlankLaterUpgradeEntries(int line) {
+        bool blanked = false;
+        for (int later = line + 1; later <= StatementLines(sections_, Block::ProgramInfo).last;
+             ++later) {
+            if (IsUpgradeEntry(later)) blanked |= Blank(later);
+        }
+        return blanked;
     }
 
     // False for no line or one blanked already.

@@ -143,12 +143,12 @@ class SettingsReader {
                  return true;
              }},
             TextKey("PATCHINFO:", s_.patchInfo),
-            {"PATCHTHIS:", false,
+            {kPatchThisKey, false,
              [this](const Statement& st) {
                  return AppendUpgrade({std::string(text::Trim(st.value)), {}});
              }},
             TextKey("NOINSTALL:", s_.noInstall),
-            {"UPGRADETHIS:", false, [this](const Statement& st) { return ReadUpgradeThis(st); }},
+            {kUpgradeThisKey, false, [this](const Statement& st) { return ReadUpgradeThis(st); }},
             FlagKey("PATCHNOUNINSTALLLINK:", s_.patchNoUninstallLink),
             FlagKey("UPGRADELEAVEOLD:", s_.upgradeLeaveOld),
             FlagKey("UPGRADELEAVEOLDREGISTRY:", s_.upgradeLeaveOldRegistry),

@@ -166,6 +166,8 @@ SettingsOutcome ParseSettings(int16_t pass, const DefinitionLines& lines,
 // The keys whose values the publishers' check looks at again.
 inline constexpr std::string_view kGuiTypeKey = "GUITYPE:";
 inline constexpr std::string_view kUseLanguageKey = "USELANGUAGE:";
+inline constexpr std::string_view kPatchThisKey = "PATCHTHIS:";     // an upgrade list entry
+inline constexpr std::string_view kUpgradeThisKey = "UPGRADETHIS:"; // an upgrade list entry
 
 // What GUITYPE stores for an upper-cased keyword: WIZARD is WIZARD1, WIZARD4 to WIZARD6 are
 // WIZARD3 (with their style flag), any other keyword is kept as written.

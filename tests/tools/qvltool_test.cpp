@@ -143,13 +143,15 @@ TEST_F(QvlTool, CheckPassesTheExamplePackage) {
 // A full list is reported once, at the line past its capacity, and the check still reads the
 // sections after it; setup stops at the first.
 TEST_F(QvlTool, CheckReportsAFullListOnceAndReadsOn) {
-    std::vector<std::string> lines{"<PROGRAMINFO>", "NAME:Full", "</PROGRAMINFO>",
-                                   "<MISCELLANEOUS>"};
-    for (int i = 1; i <= 52; ++i) // lines 5..56: the 51st (line 55) is one too many
+    std::vector<std::string> lines{"<PROGRAMINFO>", "NAME:Full"};
+    for (int i = 1; i <= 102; ++i) // lines 3..104: the 101st (line 103) is one too many
+        lines.push_back("PATCHTHIS:Old " + std::to_string(i));
+    lines.insert(lines.end(), {"</PROGRAMINFO>", "<MISCELLANEOUS>"});
+    for (int i = 1; i <= 52; ++i) // lines 107..158: the 51st (line 157) is one too many
         lines.push_back("FILETYPEASSOCIATE:.e" + std::to_string(i) + "<WITH>p.exe");
     lines.insert(lines.end(), {"</MISCELLANEOUS>", "<INSTALL>", "a.exe<TO><PROGRAMFOLDER>",
                                "</INSTALL>", "<RUNPROGRAMS>"});
-    for (int i = 1; i <= 103; ++i) // lines 62..164: the 101st (line 162) is one too many
+    for (int i = 1; i <= 103; ++i) // lines 164..266: the 101st (line 264) is one too many
         lines.push_back("p" + std::to_string(i) + ".exe");
     lines.insert(lines.end(),
                  {"</RUNPROGRAMS>", "<UNINSTALLFILES>", "x<RECURSIVE>", "</UNINSTALLFILES>"});
@@ -157,11 +159,12 @@ TEST_F(QvlTool, CheckReportsAFullListOnceAndReadsOn) {
 
     EXPECT_EQ(Run(RunCheck, {Path("full.dat")}), kExitFailed);
     const std::string f = Path("full.dat");
-    EXPECT_EQ(out_.str(), f + ":55: error: " + kGenericDefinitionErrorText +
-                              " [the list is full: it holds 50 entries]\n" + f +
-                              ":162: error: " + kGenericDefinitionErrorText +
-                              " [the list is full: it holds 100 entries]\n" + f +
-                              ":167: error: QVLset.dat error: You cannot use <RECURSIVE> in the "
+    const auto full = [&](int line, int capacity) {
+        return f + ":" + std::to_string(line) + ": error: " + kGenericDefinitionErrorText +
+               " [the list is full: it holds " + std::to_string(capacity) + " entries]\n";
+    };
+    EXPECT_EQ(out_.str(), full(103, 100) + full(157, 50) + full(264, 100) + f +
+                              ":269: error: QVLset.dat error: You cannot use <RECURSIVE> in the "
                               "<UNINSTALLFILES> section.\n");
 }
 

@@ -11,7 +11,8 @@ std::span<const Command> Commands() {
         Command{"decipher", "<in> <out>", "write an enciphered definition file as plain text",
                 RunDecipher},
         Command{"check", "<QVLset.dat>",
-                "read a definition file as setup does and report what it would show", RunCheck},
+                "read a definition file as setup does and list every problem with its line",
+                RunCheck},
     };
     return kCommands;
 }
