@@ -70,6 +70,11 @@ TEST(DigestPadding, BitLengthCarriesIntoTheHighWord) {
     encode_bit_length_be(std::size_t(3), field);
     EXPECT_EQ(field[15], 24);
     EXPECT_EQ(field[7], 0);
+    // 512 MiB is 2^32 bits: the count must not wrap in a 32-bit size_t.
+    encode_bit_length_be(std::size_t(1) << 29, field);
+    EXPECT_EQ(field[11], 1);
+    EXPECT_EQ(field[15], 0);
+    EXPECT_EQ(field[12], 0);
     if constexpr (sizeof(std::size_t) == 8) {
         // 2^61 + 1 bytes is 2^64 + 8 bits: the 2^64 bit lands in the ninth byte
         // from the end.
