@@ -26,10 +26,12 @@ constexpr const char* kNameStandIn = "(no NAME)";
 // Setup shows the generic notice for several causes; the check names the one it found.
 std::string WithCause(const Report& report, std::size_t capacity, const SectionRanges& sections) {
     std::string text = ShownText(report);
-    if (report.text != kGenericDefinitionErrorText || report.line == 0) return text;
+    if (report.text != kGenericDefinitionErrorText) return text;
     if (capacity > 0)
         return text + " [the list is full: it holds " + std::to_string(capacity) + " entries]";
+    // Also when the section is missing: its line is 0 then.
     if (report.line == sections[Block::Install].start) return text + " [no file to install]";
+    if (report.line == 0) return text;
     return text + " [a value on this line cannot be read]";
 }
 
