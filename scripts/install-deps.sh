@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
     wine wine64 xvfb xauth imagemagick x11-utils
-    googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev zlib1g-dev)
+    googletest libgtest-dev libbenchmark-dev libssl-dev zlib1g-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
