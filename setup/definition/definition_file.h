@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/definition/cipher_constants.h"
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/report.h"
 
@@ -15,7 +16,7 @@ namespace qvl {
 
 inline constexpr const char* kDefinitionFileName = "QVLset.dat";
 // First line of an enciphered file, compared character for character, case-sensitive.
-inline constexpr std::string_view kEncipheredMarker = "&2lal,][fO:PKmKs^Wnnv@@K'ZaM,j";
+inline constexpr std::string_view kEncipheredMarker = cipher::kEncipheredMarker;
 
 // Splits file bytes (ANSI text) into lines. A line ends at CR or CR LF; a bare LF also ends
 // a line, so that publisher files saved with Unix line ends read the
