@@ -68,8 +68,12 @@ class ProblemSweep {
         }
     }
 
+    // Each useful reading blanks a line or stands in for NAME once, so the
+    // readings are bounded by the file's length whatever the input.
     void Run() {
-        while (errors_ < kMaxErrors && ReadOnce()) {
+        const int maxReadings = lines_.LineCount() + 2;
+        for (int reading = 0; reading < maxReadings && errors_ < kMaxErrors && ReadOnce();
+             ++reading) {
         }
     }
 
@@ -113,13 +117,19 @@ class ProblemSweep {
             }
             AddError(*outcome.fatal, capacity);
             changed |= Blank(outcome.fatal->line);
-            if (outcome.fatal->text == kMissingNameText && settings_.name.empty()) {
-                settings_.name = kNameStandIn; // the settings keep a NAME until one is read
+            // The settings keep a NAME until one is read; an empty NAME statement
+            // read again would undo the stand-in, so it is tried only once.
+            if (outcome.fatal->text == kMissingNameText && settings_.name.empty() &&
+                !nameStoodIn_) {
+                settings_.name = kNameStandIn;
+                nameStoodIn_ = true;
                 changed = true;
             }
         }
         return changed;
     }
+
+    bool nameStoodIn_ = false;
 
     bool IsUpgradeEntry(int line) const {
         const std::string upper = text::Upper(lines_[line]);

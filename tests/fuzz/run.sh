@@ -39,6 +39,6 @@ for source in "$root"/tests/fuzz/*.cpp; do
     corpus=$build/corpus/$name
     mkdir -p "$corpus"
     echo "== $name: ${seconds}s"
-    "$build/bin/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+    "$build/bin/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$corpus" "$seeds"
 done

@@ -81,6 +81,10 @@ TEST_F(QvlTool, CheckFailsWhereSetupWouldStop) {
         {"no name",
          {"<PROGRAMINFO>", "VERSION: 1", "</PROGRAMINFO>", "<INSTALL>", "</INSTALL>"},
          "required NAME statement"},
+        // An empty NAME statement is read again on every pass of the check: it must end.
+        {"empty name statement",
+         {"<PROGRAMINFO>", "NAME:", "</PROGRAMINFO>", "<INSTALL>", "a<TO>b", "</INSTALL>"},
+         "required NAME statement"},
         {"unreadable value",
          {"<PROGRAMINFO>", "NAME:x", "UPGRADEFOLDERMODE:99999999", "</PROGRAMINFO>", "<INSTALL>",
           "</INSTALL>"},
