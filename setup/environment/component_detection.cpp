@@ -24,9 +24,9 @@ bool ValueIs(Registry& r, uint32_t view, const std::string& key, const char* nam
 
 bool AnyVersionKey(Registry& r, uint32_t view, const std::string& version) {
     const std::string v = "v" + version;
-    for (const char* folder : {"SOFTWARE\\Microsoft\\.NETFramework\\policy\\",
-                               "SOFTWARE\\Microsoft\\.NETFramework\\",
-                               "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\"})
+    for (const char* folder :
+         {"SOFTWARE\\Microsoft\\.NETFramework\\policy\\", "SOFTWARE\\Microsoft\\.NETFramework\\",
+          "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\"})
         if (RegistryKeyExists(r, regroot::kLocalMachine, folder + v, view)) return true;
     return false;
 }
@@ -46,36 +46,54 @@ VersionEvidence VersionKeys(const char* version) {
 // The search order: the result is the last version found, so 3.1 and 3.2
 // come after 3.5 as they always did.
 const VersionEvidence kEvidence[] = {
-    {"1.0", [](Registry& r, uint32_t v) {
+    {"1.0",
+     [](Registry& r, uint32_t v) {
          return ValueIs(r, v, std::string(kPolicy) + "v1.0", "3705", "3321-3705");
      }},
-    {"1.1", [](Registry& r, uint32_t v) {
+    {"1.1",
+     [](Registry& r, uint32_t v) {
          return ValueIs(r, v, std::string(kPolicy) + "v1.1", "4322", "3706-4322");
      }},
-    {"1.8", [](Registry& r, uint32_t v) {
+    {"1.8",
+     [](Registry& r, uint32_t v) {
          return ReadRegistryText(r, regroot::kLocalMachine, kPolicyV2, "40607", v).has_value();
      }},
-    {"1.9", [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50215", "50215-50215"); }},
-    {"2.0", [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50706", "50706-50706"); }},
-    {"2.0", [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50727", "50727-50727"); }},
-    {"3.0", [](Registry& r, uint32_t v) {
+    {"1.9",
+     [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50215", "50215-50215"); }},
+    {"2.0",
+     [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50706", "50706-50706"); }},
+    {"2.0",
+     [](Registry& r, uint32_t v) { return ValueIs(r, v, kPolicyV2, "50727", "50727-50727"); }},
+    {"3.0",
+     [](Registry& r, uint32_t v) {
          return RegistryKeyExists(r, regroot::kLocalMachine,
                                   "SOFTWARE\\Microsoft\\.NETFramework\\v3.0", v);
      }},
-    {"3.5", [](Registry& r, uint32_t v) {
+    {"3.5",
+     [](Registry& r, uint32_t v) {
          return ValueIs(r, v, "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5", "Install",
                         "1");
      }},
-    VersionKeys("3.1"), VersionKeys("3.2"), VersionKeys("3.6"), VersionKeys("3.7"),
-    VersionKeys("4.0"), VersionKeys("4.1"), VersionKeys("4.2"), VersionKeys("4.5"),
-    VersionKeys("5.0"), VersionKeys("5.1"), VersionKeys("5.2"), VersionKeys("5.5"),
-    VersionKeys("6.0"), VersionKeys("6.1"),
+    VersionKeys("3.1"),
+    VersionKeys("3.2"),
+    VersionKeys("3.6"),
+    VersionKeys("3.7"),
+    VersionKeys("4.0"),
+    VersionKeys("4.1"),
+    VersionKeys("4.2"),
+    VersionKeys("4.5"),
+    VersionKeys("5.0"),
+    VersionKeys("5.1"),
+    VersionKeys("5.2"),
+    VersionKeys("5.5"),
+    VersionKeys("6.0"),
+    VersionKeys("6.1"),
 };
 
 } // namespace
 
-DotNetDetection DetectDotNet(Registry& registry, const PlatformInfo& platform,
-                             bool installAs64Bit, const std::string& wanted) {
+DotNetDetection DetectDotNet(Registry& registry, const PlatformInfo& platform, bool installAs64Bit,
+                             const std::string& wanted) {
     std::vector<uint32_t> views{0};
     if (platform.is64BitWindows) {
         views = {regaccess::kWow64_64Key};
@@ -90,16 +108,16 @@ DotNetDetection DetectDotNet(Registry& registry, const PlatformInfo& platform,
         detection.found.push_back(evidence.version);
         detection.highest = evidence.version;
     }
-    detection.exactMatch = !wanted.empty() && std::find(detection.found.begin(),
-                                                        detection.found.end(),
-                                                        wanted) != detection.found.end();
+    detection.exactMatch =
+        !wanted.empty() &&
+        std::find(detection.found.begin(), detection.found.end(), wanted) != detection.found.end();
     return detection;
 }
 
 std::string DetectInternetExplorer(Registry& registry, uint32_t viewFlag) {
     const char* key = "Software\\Microsoft\\Internet Explorer";
-    if (const auto version = ReadRegistryText(registry, regroot::kLocalMachine, key, "Version",
-                                              viewFlag)) {
+    if (const auto version =
+            ReadRegistryText(registry, regroot::kLocalMachine, key, "Version", viewFlag)) {
         std::string head = version->substr(0, 4);
         if (head.size() == 4 && head[3] == '.') head.resize(3);
         return head;
@@ -140,8 +158,7 @@ std::string DetectFlash(FileSystem& files, Registry& registry, SystemFacts& fact
 
 std::string DetectWindowsInstaller(SystemFacts& facts, const std::string& systemFolder) {
     const FileVersionAnswer version = facts.GetFileVersion(systemFolder + "\\msi.dll");
-    if (version.error == winerr::kFileNotFound || version.error == winerr::kPathNotFound)
-        return {};
+    if (version.error == winerr::kFileNotFound || version.error == winerr::kPathNotFound) return {};
     if (version.error != winerr::kSuccess) return "-1";
     return std::to_string(version.parts[0]) + "." + std::to_string(version.parts[1]);
 }

@@ -20,8 +20,8 @@ struct DotNetDetection {
 
 // On 64-bit Windows both registry views are searched (only the 64-bit one for
 // a 64-bit product); elsewhere the normal view.
-DotNetDetection DetectDotNet(Registry& registry, const PlatformInfo& platform,
-                             bool installAs64Bit, const std::string& wanted);
+DotNetDetection DetectDotNet(Registry& registry, const PlatformInfo& platform, bool installAs64Bit,
+                             const std::string& wanted);
 
 // "6.0" from "6.0.2900.2180"; older versions from "IVer"; empty for none.
 // viewFlag: the registry view of the installation.

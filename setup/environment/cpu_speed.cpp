@@ -26,10 +26,10 @@ std::optional<uint32_t> ParseClock(const std::string& value) {
 ProcessorClocks ReadProcessorClocks(Registry& registry, uint32_t viewFlag) {
     ProcessorClocks clocks;
     for (int n = 0; n < 4; ++n) {
-        const auto value = ReadRegistryText(
-            registry, regroot::kLocalMachine,
-            "Hardware\\Description\\System\\CentralProcessor\\" + std::to_string(n), "~MHz",
-            viewFlag);
+        const auto value = ReadRegistryText(registry, regroot::kLocalMachine,
+                                            "Hardware\\Description\\System\\CentralProcessor\\" +
+                                                std::to_string(n),
+                                            "~MHz", viewFlag);
         if (value) clocks.mhz[n] = ParseClock(*value);
     }
     return clocks;

@@ -20,7 +20,8 @@ PlatformInfo DetectPlatform(SystemFacts& facts, const std::string& commandArgs) 
         info.osMinor = version.minor;
         info.osBuild = version.build;
         info.platformId = version.platformId;
-        info.servicePackText = version.servicePackText.substr(0, version.servicePackText.find('\0'));
+        info.servicePackText =
+            version.servicePackText.substr(0, version.servicePackText.find('\0'));
         if (info.osMajor > 4 && version.extendedError == winerr::kSuccess) {
             info.servicePackMajor = version.servicePackMajor;
             info.servicePackMinor = version.servicePackMinor;

@@ -4,8 +4,7 @@
 
 namespace qvl {
 
-InstallDiskSpaceResult CheckInstallDiskSpace(const std::string& hd,
-                                             const std::string& programPath,
+InstallDiskSpaceResult CheckInstallDiskSpace(const std::string& hd, const std::string& programPath,
                                              SystemFacts& facts, SilentLevel silentLevel,
                                              bool english, const MessageLookup& message) {
     InstallDiskSpaceResult result;

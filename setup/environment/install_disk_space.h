@@ -18,8 +18,7 @@ struct InstallDiskSpaceResult {
 };
 
 // programPath: the chosen folder; its first character is the drive.
-InstallDiskSpaceResult CheckInstallDiskSpace(const std::string& hd,
-                                             const std::string& programPath,
+InstallDiskSpaceResult CheckInstallDiskSpace(const std::string& hd, const std::string& programPath,
                                              SystemFacts& facts, SilentLevel silentLevel,
                                              bool english, const MessageLookup& message);
 

@@ -45,8 +45,8 @@ RequirementMeasures Measure(const SetupSettings& s, const PlatformInfo& platform
         missing.internetExplorer =
             m.internetExplorer.empty() || VersionBelow(m.internetExplorer, s.ieVersion);
     if (!s.flashOcxVersion.empty() || s.flashExist) {
-        m.flash = DetectFlash(services.files, services.registry, services.facts,
-                              services.systemFolder);
+        m.flash =
+            DetectFlash(services.files, services.registry, services.facts, services.systemFolder);
         if (!s.flashOcxVersion.empty())
             missing.flash = m.flash.empty() || m.flash == "-1" || m.flash == "-2" ||
                             VersionBelow(m.flash, s.flashOcxVersion);
@@ -120,8 +120,7 @@ std::string DotNetDownloadMode(const SetupSettings& s, const PlatformInfo& p,
 }
 
 RequirementResult CheckRequirements(const SetupSettings& s, const PlatformInfo& platform,
-                                    const std::string& commandArgs,
-                                    RequirementServices& services) {
+                                    const std::string& commandArgs, RequirementServices& services) {
     RequirementResult result;
     Shortfalls missing;
     result.measures = Measure(s, platform, services, missing);
@@ -165,10 +164,10 @@ RequirementResult CheckRequirements(const SetupSettings& s, const PlatformInfo& 
                                  "B of memory (RAM). Your computer only has " + total +
                                  "B of memory.";
         result.outcome.fatal =
-            Stop(services.english ? "Error: To install this program, your computer must have " +
-                                        s.ram + "B of memory (RAM). Your computer only has " +
-                                        total + "B of memory."
-                                  : message(66) + " " + s.ram + "B RAM (memory).",
+            Stop(services.english
+                     ? "Error: To install this program, your computer must have " + s.ram +
+                           "B of memory (RAM). Your computer only has " + total + "B of memory."
+                     : message(66) + " " + s.ram + "B RAM (memory).",
                  "Not enough memory (RAM). " + tail);
         return result;
     }
@@ -186,11 +185,10 @@ RequirementResult CheckRequirements(const SetupSettings& s, const PlatformInfo& 
         const std::string tail = "display resolution of at least " + required +
                                  ". Your computer's display resolution is " +
                                  Resolution(m.screen.width, m.screen.height) + ".";
-        result.outcome.fatal =
-            Stop(services.english ? "Error: To install this program, your computer must have a " +
-                                        tail
-                                  : message(66) + " " + required + " " + message(67),
-                 "Display resolution inadequate. Your computer must have a " + tail);
+        result.outcome.fatal = Stop(
+            services.english ? "Error: To install this program, your computer must have a " + tail
+                             : message(66) + " " + required + " " + message(67),
+            "Display resolution inadequate. Your computer must have a " + tail);
         return result;
     }
     if (missing.colour) {
@@ -198,11 +196,10 @@ RequirementResult CheckRequirements(const SetupSettings& s, const PlatformInfo& 
         const std::string tail = "display resolution with at least " + bits +
                                  " bits. Your computer's display resolution only has " +
                                  std::to_string(m.colorDepth) + " bits.";
-        result.outcome.fatal =
-            Stop(services.english ? "Error: To install this program, your computer must have a " +
-                                        tail
-                                  : message(66) + " " + required + "x" + bits + " " + message(67),
-                 "Display color depth inadequate. Your computer must have a " + tail);
+        result.outcome.fatal = Stop(
+            services.english ? "Error: To install this program, your computer must have a " + tail
+                             : message(66) + " " + required + "x" + bits + " " + message(67),
+            "Display color depth inadequate. Your computer must have a " + tail);
         return result;
     }
     return result;

@@ -70,8 +70,7 @@ int32_t ColorDepthOf(SystemFacts& facts);
 bool IsDiagnosticRun(const std::string& commandArgs);
 
 RequirementResult CheckRequirements(const SetupSettings& settings, const PlatformInfo& platform,
-                                    const std::string& commandArgs,
-                                    RequirementServices& services);
+                                    const std::string& commandArgs, RequirementServices& services);
 
 // What is downloaded for a missing .NET Framework: "0" where that version
 // cannot run, "2" (the web page) where the automatic way cannot work.

@@ -49,8 +49,7 @@ SizeFigure RoundToCommonMemorySize(SizeFigure total) {
     if (total.unit == 'M') {
         const int64_t megabytes = total.hundredths / 100;
         for (const Range& range : kMegabytes)
-            if (megabytes >= range.from && megabytes <= range.to)
-                return {range.becomes * 100, 'M'};
+            if (megabytes >= range.from && megabytes <= range.to) return {range.becomes * 100, 'M'};
         if (megabytes >= 1022 && megabytes <= 1023) return {100, 'G'};
     }
     if (total.unit == 'G') {

@@ -15,8 +15,8 @@ std::optional<SizeRequirement> ParseSizeRequirement(const std::string& text,
     const std::string rest = upper.substr(unitAt);
     if (!(rest.size() == 1 || (rest.size() == 2 && rest[0] != 'B' && rest[1] == 'B')))
         return std::nullopt;
-    const auto number = ParseDecimalNumber(text::Trim(std::string_view(upper).substr(0, unitAt)),
-                                           decimalSeparator);
+    const auto number =
+        ParseDecimalNumber(text::Trim(std::string_view(upper).substr(0, unitAt)), decimalSeparator);
     if (!number) return std::nullopt;
     return SizeRequirement{*number, upper[unitAt]};
 }
@@ -49,8 +49,7 @@ CheckResult CheckMemory(const std::string& requirement, const std::optional<Size
                         char decimalSeparator) {
     const auto required = ParseSizeRequirement(requirement, decimalSeparator);
     if (!required) return CheckResult::BadRequirement;
-    if (!figure || figure->hundredths <= 0 || IsSmallUnit(figure->unit))
-        return CheckResult::Passes;
+    if (!figure || figure->hundredths <= 0 || IsSmallUnit(figure->unit)) return CheckResult::Passes;
     if (IsSmallUnit(required->unit)) return CheckResult::Passes;
     return Compare(*required, *figure, Comparison::AtMost);
 }

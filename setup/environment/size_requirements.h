@@ -22,8 +22,7 @@ struct SizeRequirement {
     double number = 0;
     char unit = 'M';
 };
-std::optional<SizeRequirement> ParseSizeRequirement(const std::string& text,
-                                                    char decimalSeparator);
+std::optional<SizeRequirement> ParseSizeRequirement(const std::string& text, char decimalSeparator);
 
 // Total or available memory: a figure Windows could not give passes, and so
 // does one in K or B; otherwise the requirement must be at most the figure.

@@ -45,8 +45,7 @@ bool MatchesWindowsName(const std::string& rawItem, const PlatformInfo& p) {
 
     if (item == "95" && win95) return true;
     if (has("95A") && win95 && !spBorC) return true;
-    if (has("95BC") &&
-        ((win95 && spBorC) || (Is(p, 4, 3) && p.platformId != platformid::kNt)))
+    if (has("95BC") && ((win95 && spBorC) || (Is(p, 4, 3) && p.platformId != platformid::kNt)))
         return true;
     if (item == "98" && Is(p, 4, 10)) return true;
     if (has("98ORIG") && Is(p, 4, 10) && !text::Contains(spText, " A")) return true;

@@ -11,7 +11,7 @@ namespace qvl::fakes {
 
 class FakeSystemFacts : public SystemFacts {
   public:
-    OsVersionRecord version{winerr::kSuccess, 6, 1, 7601, 2, "Service Pack 1",
+    OsVersionRecord version{winerr::kSuccess, 6, 1, 7601,  2, "Service Pack 1",
                             winerr::kSuccess, 1, 0, 0x100, 1};
     Wow64Answer wow64{};
     bool native64 = false;
