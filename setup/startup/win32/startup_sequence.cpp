@@ -15,6 +15,12 @@
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
 #include "setup/definition/shell_folders_as_32bit.h"
+#include "setup/definition/folder_write_test.h"
+#include "setup/environment/detect_platform.h"
+#include "setup/environment/install_load.h"
+#include "setup/platform/win32/win32_fs_redirection.h"
+#include "setup/platform/win32/win32_process_runner.h"
+#include "setup/platform/win32/win32_system_facts.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
@@ -38,6 +44,8 @@ struct StartupData {
     SetupSettings settings;
     ItemLists items; // filled by pass 1
     bool nonAdminBlocked = false;
+    PlatformInfo platform;
+    std::vector<std::string> startupLog; // for the installation log
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";
 };
@@ -102,14 +110,19 @@ void ShowReports(const Outcome& outcome) {
     if (outcome.fatal) program.ShowAndExit(*outcome.fatal);
 }
 
-void ParseSettingsPass(int16_t pass) {
+Outcome ReadSettingsPass(int16_t pass) {
     SetupProgram& program = Program();
     StartupData& data = Data();
     DefinitionItemReader itemReader(data.items, Is64BitWindows());
     SettingsContext context{program.state, program.install.initCurrentDir,
                             pass == 1 ? &itemReader : nullptr};
-    ShowReports(ParseSettings(pass, data.lines, data.sections, data.settings, context));
+    Outcome outcome = ParseSettings(pass, data.lines, data.sections, data.settings, context);
     program.uninstallerName = data.settings.uninstallerName;
+    return outcome;
+}
+
+void ParseSettingsPass(int16_t pass) {
+    ShowReports(ReadSettingsPass(pass));
 }
 
 void ReadDefinition() {
@@ -125,7 +138,7 @@ void ReadDefinition() {
 
 // The Program Files folders, then the machine's folders in place of the
 // definition's folder tokens, before the settings are read a second time.
-void ResolveMachineFolders() {
+Outcome ResolveMachineFolders() {
     SetupProgram& program = Program();
     StartupData& data = Data();
     Win32ShellFolders systemShell;
@@ -137,18 +150,99 @@ void ResolveMachineFolders() {
     FolderTokenResult tokens = ResolveFolderTokens(
         data.lines, {program.state, program.install, shell, files}, data.settings.allowNonAdmin);
     data.nonAdminBlocked = tokens.nonAdminBlocked;
-    ShowReports(tokens.outcome);
+    return tokens.outcome;
 }
 
-// The second half of start-up: what of it exists in this build.
-void LoadInstall() {
+// The folders, then the settings' second pass; reports of both in order.
+Outcome ResolveFoldersAndReadPass1() {
+    Outcome outcome = ResolveMachineFolders();
+    if (!outcome.ok()) return outcome;
+    Outcome pass1 = ReadSettingsPass(1);
+    outcome.reports.insert(outcome.reports.end(), pass1.reports.begin(), pass1.reports.end());
+    outcome.fatal = pass1.fatal;
+    return outcome;
+}
+
+// Where a user without administrator rights may install: the Program Files
+// folder when this user can write there, else the user's application data.
+// The full per-user test (upgrade folders, item destinations, registry
+// statements) belongs to the upgrade checks and joins here when they land.
+std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
     SetupProgram& program = Program();
-    program.install.qvlVersion = "1.0";
-    program.install.initCurrentDir = program.state.sourceFolder;
-    FindSystemFolders(program.state);
-    ResolveMachineFolders();
-    ParseSettingsPass(1);
-    if (!program.install.iType.empty()) program.state.installType = program.install.iType;
+    const PlatformInfo& platform = Data().platform;
+    if (Data().nonAdminBlocked) return std::nullopt;
+    if (platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt()) return std::nullopt;
+    if (IsFolderWritable(files, program.state.programFilesFolder))
+        return program.state.programFilesFolder;
+    Win32ShellFolders shell;
+    std::string appData = shell.GetSpecialFolderPath(csidl::kAppData, 0);
+    if (appData.empty()) return std::nullopt;
+    return appData;
+}
+
+// The download window is not part of this build: a missing component stops
+// the installation as it does when no download is allowed.
+AfterComponentWindow StopForMissingComponent(const MissingComponent& component) {
+    SetupProgram& program = Program();
+    const bool dotNet = component.program != "FLASH";
+    Report report = Report::Notice(component.program + " " + program.Message(65));
+    report.silentReturnText =
+        dotNet ? component.program + " is required but has not been installed on this system."
+               : component.program + " or above is required.";
+    program.Show(report);
+    return AfterComponentWindow::End;
+}
+
+std::string OwnVersion() {
+    Win32SystemFacts facts;
+    const std::string exe = OwnExePath();
+    const FileVersionAnswer version = facts.GetFileVersion(exe);
+    return OwnVersionText(version.parts[0], version.parts[1], GetVersionString(exe, "Comments"),
+                          GetVersionString(exe, "Comments2"));
+}
+
+// The second half of start-up (the Load event of the classic window's state).
+void RunLoadInstall() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    Win32SystemFacts facts;
+    Win32Registry registry;
+    Win32FileSystem files;
+    Win32FsRedirection redirection;
+    Win32ProcessRunner runner;
+    InstallLoadServices services{
+        facts,
+        registry,
+        files,
+        redirection,
+        runner,
+        [&program](int number) { return program.Message(number); },
+        StopForMissingComponent,
+        [&program] { FindSystemFolders(program.state); },
+        {}, // the audio player is not part of this build
+        ResolveFoldersAndReadPass1,
+        [&files] { return PerUserBaseFolder(files); },
+        {}, // link scopes arrive with the link steps
+        {},
+    };
+    InstallLoadState state{program.state, program.install, data.settings, data.platform,
+                           OwnVersion()};
+    const InstallLoadResult result = RunInstallLoad(state, services);
+    data.startupLog.insert(data.startupLog.end(), result.log.begin(), result.log.end());
+    for (const std::string& line : result.log)
+        OutputDebugStringA(("Setup: " + line + "\n").c_str());
+    ShowReports(result.outcome);
+    if (result.endedByWindow) program.CleanupAndExit();
+}
+
+void LoadInstall() {
+    try {
+        RunLoadInstall();
+    } catch (const std::bad_alloc&) {
+        Program().ShowAndExit(UnknownInstallLoadError(7)); // out of memory
+    } catch (const std::exception&) {
+        Program().ShowAndExit(UnknownInstallLoadError(51)); // internal error
+    }
 }
 
 [[noreturn]] void CarryOut(WindowChoice choice) {
@@ -214,6 +308,10 @@ void FirstHalf() {
     program.installerMutex.Take(OsMajorVersion());
     ApplyTitle();
 
+    {
+        Win32SystemFacts facts;
+        data.platform = DetectPlatform(facts, GetCommandLineArguments());
+    }
     const CommandLine commandLine =
         ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
     program.state.commandArgs = commandLine.commandArgs;
