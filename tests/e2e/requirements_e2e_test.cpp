@@ -55,8 +55,8 @@ TEST(Requirements, VerySilentUpgradePackageWritesOneReturnLineAndNoWindow) {
 class WineVersion {
   public:
     explicit WineVersion(const char* version) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key_, nullptr);
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key_, nullptr);
         char old[64] = {};
         DWORD size = sizeof old - 1;
         if (RegQueryValueExA(key_, "Version", nullptr, nullptr, reinterpret_cast<BYTE*>(old),
