@@ -82,6 +82,8 @@ class WineVersion {
 };
 
 // The return-error file of a very silent run, or nothing when it wrote none.
+// Only upgrade packages run very silently; others would show their notice and
+// not end.
 std::optional<std::string> VerySilentReturnText(const std::string& package) {
     const std::string returnFile = TempFolder() + kReturnFile;
     RemoveFile(returnFile);
@@ -102,10 +104,12 @@ TEST(Requirements, DefaultPackageIsNotRefusedOnWindows10Or7) {
 
 TEST(Requirements, ExclusionListKeepsItsMeaningOnWindows7) {
     WineVersion pose("win7");
-    EXPECT_EQ(VerySilentReturnText(MakePackage("no2008", Package("NOINSTALLOS:XP,2008\r\n", ""))),
+    EXPECT_EQ(VerySilentReturnText(MakePackage(
+                  "no2008", Package("TYPE:APPWITHUPGRADE\r\n", "NOINSTALLOS:XP,2008\r\n"))),
               "Your version of Windows is not supported.\r\n");
     // A 64-bit product on 64-bit Windows passes the ",ALL32BIT" it gets.
-    EXPECT_EQ(VerySilentReturnText(MakePackage("x64", Package("INSTALLAS64BIT:1\r\n", ""))),
+    EXPECT_EQ(VerySilentReturnText(
+                  MakePackage("x64", Package("TYPE:APPWITHUPGRADE\r\nINSTALLAS64BIT:1\r\n", ""))),
               std::nullopt);
 }
 
