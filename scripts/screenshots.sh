@@ -69,3 +69,7 @@ shoot notice-english "Notice" en_US.UTF-8 -
 shoot notice-english-upgrade "Notice" en_US.UTF-8 "$(gui ENGLISH)"
 shoot notice-japanese "お知らせ" ja_JP.UTF-8 "$(gui JAPANESE)"
 shoot notice-russian "Уведомление" ru_RU.UTF-8 "$(gui RUSSIAN)"
+
+dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:$1\r\n</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n</PREREQUISITES>\r\n<INSTALL>\r\n</INSTALL>\r\n"; }
+shoot missing-requirement-english "Missing Requirement" en_US.UTF-8 "$(dotnet ENGLISH)"
+shoot missing-requirement-german "Fehlende Voraussetzung" de_DE.UTF-8 "$(dotnet GERMAN)"

@@ -36,9 +36,7 @@ RequirementMeasures Measure(const SetupSettings& s, const PlatformInfo& platform
     const char separator = services.facts.GetDecimalSeparator();
     if (!s.dotNetVersion.empty()) {
         m.dotNet = DetectDotNet(services.registry, platform, s.installAs64Bit, s.dotNetVersion);
-        missing.dotNet = m.dotNet.highest.empty() ||
-                         (s.dotNetExactMatch ? !m.dotNet.exactMatch
-                                             : VersionBelow(m.dotNet.highest, s.dotNetVersion));
+        missing.dotNet = DotNetRequirementMissing(s, m.dotNet);
     }
     m.internetExplorer = DetectInternetExplorer(services.registry, services.installViewFlag);
     if (!s.ieVersion.empty())
@@ -87,6 +85,11 @@ std::string Resolution(int32_t width, int32_t height) {
 }
 
 } // namespace
+
+bool DotNetRequirementMissing(const SetupSettings& s, const DotNetDetection& found) {
+    return found.highest.empty() ||
+           (s.dotNetExactMatch ? !found.exactMatch : VersionBelow(found.highest, s.dotNetVersion));
+}
 
 int32_t ColorDepthOf(SystemFacts& facts) {
     const int32_t bits = facts.GetColorBits();

@@ -72,6 +72,10 @@ bool IsDiagnosticRun(const std::string& commandArgs);
 RequirementResult CheckRequirements(const SetupSettings& settings, const PlatformInfo& platform,
                                     const std::string& commandArgs, RequirementServices& services);
 
+// DOTNETVERSION against what was found: absent, not the exact version asked
+// for with DOTNETEXACTMATCH, or lower.
+bool DotNetRequirementMissing(const SetupSettings& settings, const DotNetDetection& found);
+
 // What is downloaded for a missing .NET Framework: "0" where that version
 // cannot run, "2" (the web page) where the automatic way cannot work.
 std::string DotNetDownloadMode(const SetupSettings& settings, const PlatformInfo& platform,

@@ -113,5 +113,42 @@ TEST(Requirements, ExclusionListKeepsItsMeaningOnWindows7) {
               std::nullopt);
 }
 
+bool HasText(HWND window, const std::string& text) {
+    const auto texts = ChildTexts(window);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(Requirements, AbsentDotNetOpensTheMissingComponentWindow) {
+    SetupRun run(MakePackage("dotnet", Package("", "DOTNETVERSION:6.1\r\n")));
+    HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WindowText(window), "Missing Requirement");
+    EXPECT_TRUE(HasText(window, "To install this program your computer must have the .NET "
+                                "Framework 6.1, which it does not currently have."));
+    EXPECT_TRUE(HasText(window, "This installation program will end once the webpage opens."));
+    // Wine has no downloader beside setup: the web page is offered.
+    HWND webPage = nullptr;
+    for (HWND child : Children(window))
+        if (WindowText(child) == "Go to download webpage") webPage = child;
+    ASSERT_NE(webPage, nullptr);
+    EXPECT_TRUE(IsWindowVisible(webPage));
+    ASSERT_TRUE(ClickButton(window, "Cancel Install"));
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+TEST(Requirements, MissingComponentWindowSpeaksTheActiveLanguage) {
+    SetupRun run(MakePackage("dotnetde", "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n"
+                                         "</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:GERMAN\r\n"
+                                         "</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n"
+                                         "</PREREQUISITES>\r\n<INSTALL>\r\nreadme.txt<TO>"
+                                         "<PROGRAMFOLDER>\r\n</INSTALL>\r\n"));
+    HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WindowText(window), "Fehlende Voraussetzung");
+    EXPECT_TRUE(HasText(window, "Setup abbrechen"));
+    CloseWindow(window);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
 } // namespace
 } // namespace qvl::test

@@ -27,6 +27,7 @@
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/system_folders.h"
 #include "setup/startup/window_decision.h"
@@ -180,17 +181,11 @@ std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
     return appData;
 }
 
-// The download window is not part of this build: a missing component stops
-// the installation as it does when no download is allowed.
-AfterComponentWindow StopForMissingComponent(const MissingComponent& component) {
-    SetupProgram& program = Program();
-    const bool dotNet = component.program != "FLASH";
-    Report report = Report::Notice(component.program + " " + program.Message(65));
-    report.silentReturnText =
-        dotNet ? component.program + " is required but has not been installed on this system."
-               : component.program + " or above is required.";
-    program.Show(report);
-    return AfterComponentWindow::End;
+// The splash gives way to the missing-component window.
+AfterComponentWindow ShowMissingComponent(const MissingComponent& component) {
+    Program().PauseSplashTimer();
+    Data().welcome.Hide();
+    return OfferMissingComponent(component, Data().settings, Data().platform);
 }
 
 std::string OwnVersion() {
@@ -217,7 +212,7 @@ void RunLoadInstall() {
         redirection,
         runner,
         [&program](int number) { return program.Message(number); },
-        StopForMissingComponent,
+        ShowMissingComponent,
         [&program] { FindSystemFolders(program.state); },
         {}, // the audio player is not part of this build
         ResolveFoldersAndReadPass1,
