@@ -146,7 +146,7 @@ TEST(Requirements, MissingComponentWindowSpeaksTheActiveLanguage) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowText(window), "Fehlende Voraussetzung");
     EXPECT_TRUE(HasText(window, "Setup abbrechen"));
-    CloseWindow(window);
+    qvl::test::CloseWindow(window);
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
