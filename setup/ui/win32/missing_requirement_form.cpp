@@ -6,7 +6,7 @@ namespace {
 constexpr int kDownloadInstallId = 201;
 constexpr int kWebPageId = 202;
 constexpr int kCancelId = 203;
-constexpr int kDesignWidth = 7620, kDesignHeight = 4560;
+constexpr int kDesignWidth = 7620, kDesignHeight = 5520;
 } // namespace
 
 MissingRequirementChoice
@@ -35,16 +35,16 @@ void MissingRequirementForm::Load(const MissingRequirementView& view, HWND owner
 
     constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
     HWND heading = AddControl("STATIC", view.heading, kLabel, 0, 240, 180, 7000, 360);
-    HWND line1 = AddControl("STATIC", view.line1, kLabel, 0, 240, 660, 7000, 720);
-    HWND line2 = AddControl("STATIC", view.line2, kLabel, 0, 240, 1440, 7000, 1200);
-    HWND line3 = AddControl("STATIC", view.line3, kLabel, 0, 240, 2700, 7000, 480);
+    HWND line1 = AddControl("STATIC", view.line1, kLabel, 0, 240, 660, 7000, 600);
+    HWND line2 = AddControl("STATIC", view.line2, kLabel, 0, 240, 1380, 7000, 1980);
+    HWND line3 = AddControl("STATIC", view.line3, kLabel, 0, 240, 3420, 7000, 600);
     // The two ways share one place; only the chosen one is shown.
     HWND install = AddControl("BUTTON", "Download && Install", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              kDownloadInstallId, 240, 3360, 3300, 480);
+                              kDownloadInstallId, 240, 4260, 3300, 480);
     HWND webPage = AddControl("BUTTON", "Go to download webpage", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              kWebPageId, 240, 3360, 3300, 480);
+                              kWebPageId, 240, 4260, 3300, 480);
     HWND cancel = AddControl("BUTTON", view.cancelText, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             kCancelId, 4800, 3360, 2440, 480);
+                             kCancelId, 4800, 4260, 2440, 480);
     ShowWindow(install, view.showDownloadInstall ? SW_SHOW : SW_HIDE);
     ShowWindow(webPage, view.showWebPage ? SW_SHOW : SW_HIDE);
 
