@@ -53,11 +53,11 @@ TEST(FsRedirectionWin, SwitchesAreWorkingNoOpsIn64BitPrograms) {
     win32::Win32FileSystem fs;
     std::string probe = shell.GetSystemFolderPath() + "\\kernel32.dll";
     ASSERT_TRUE(PathExists(fs, probe));
-    EXPECT_TRUE(redirection.DisableFsRedirection());
+    EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
     EXPECT_TRUE(PathExists(fs, probe));
-    EXPECT_TRUE(redirection.RevertFsRedirection());
-    EXPECT_TRUE(redirection.DisableFsRedirection());
-    EXPECT_TRUE(redirection.RevertFsRedirection());
+    EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
+    EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
+    EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
     EXPECT_TRUE(PathExists(fs, probe));
 }
 #endif

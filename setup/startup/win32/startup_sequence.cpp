@@ -20,6 +20,7 @@
 #include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
+#include "setup/startup/file_helpers.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/system_folders.h"
@@ -234,7 +235,8 @@ void FirstHalf() {
         program.install.theCaptionLine = data.settings.msgOnStartup;
         program.ShowNotice();
     }
-    program.state.cdFlagPresent = FileExistsA(program.state.sourceFolder + "\\cdflag.dat");
+    Win32FileSystem files;
+    program.state.cdFlagPresent = PathExists(files, program.state.sourceFolder + "\\cdflag.dat");
     PrepareAnimation(program.state);
 
     const int16_t language = program.state.languageBase;
