@@ -15,6 +15,7 @@
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
 #include "setup/definition/shell_folders_as_32bit.h"
+#include "setup/platform/win32/win32_code_page.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
@@ -166,7 +167,9 @@ void LoadInstall() {
         program.CleanupAndExit();
     default:
         // The wizard, the classic window and the patch window are not part of
-        // this build yet: start-up ends cleanly where they would appear.
+        // this build yet: start-up ends cleanly where they would appear. Their
+        // first Activate is where the splash goes.
+        Data().welcome.Unload();
         program.CleanupAndExit();
     }
 }
@@ -191,8 +194,8 @@ void DecideAndShowWindow(DecisionVariant variant) {
 }
 
 void HandOverAfterSplash() {
+    // The splash stays up through the second half: its notices appear over it.
     GuardStartupErrors([] {
-        Data().welcome.Hide();
         LoadInstall();
         DecideAndShowWindow(DecisionVariant::AfterSplash);
     });
@@ -254,7 +257,7 @@ void FirstHalf() {
             const std::string caption = SplashProductCaption(
                 data.settings.name, data.settings.version, data.settings.welcomeVersion);
             SetWindowTextA(welcome.ProductName(), caption.c_str());
-            const int size = SplashFontSize(caption.size(), program.state.languageBase);
+            const int size = SplashFontSize(caption, program.state.languageBase, IsAnsiLeadByte);
             if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
             welcome.ShowSplash(HandOverAfterSplash);
             return;
