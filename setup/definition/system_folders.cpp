@@ -1,7 +1,7 @@
 #include "setup/definition/system_folders.h"
 
-#include "setup/definition/text.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

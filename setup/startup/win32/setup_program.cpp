@@ -62,16 +62,13 @@ void SetupProgram::Show(const Report& report) {
     ResumeSplashTimer(splashWasRunning);
 }
 
-void SetupProgram::ShowAndExit(const Report& report) {
+void SetupProgram::Follow(const Outcome& outcome) {
+    for (const Report& report : outcome.reports)
+        Show(report);
+    if (!outcome.EndsProgram()) return;
     PauseSplashTimer(); // stopped for good: the program ends after this report
-    Show(report);
+    if (outcome.fatal) Show(*outcome.fatal);
     CleanupAndExit();
-}
-
-void SetupProgram::ReportAndExit(const std::string& noticeText, const std::string& returnText) {
-    Report report = Report::Notice(noticeText);
-    report.silentReturnText = returnText;
-    ShowAndExit(report);
 }
 
 std::string SetupProgram::TempFolderForReturnFiles() const {

@@ -25,10 +25,10 @@
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/system_folders.h"
-#include "setup/startup/window_decision.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/fade_welcome_form.h"
+#include "setup/ui/window_decision.h"
 
 namespace qvl::win32 {
 
@@ -54,12 +54,9 @@ constexpr const char* kUnknownStartupError =
     "program cannot be installed on your computer. Error #: ";
 
 // Run-time errors end the program with a numbered notice at every silent level.
-[[noreturn]] void EndWithStartupError(int errorNumber) {
-    SetupProgram& program = Program();
-    program.PauseSplashTimer();
-    program.install.theCaptionLine = kUnknownStartupError + std::to_string(errorNumber) + ".";
-    program.ShowNotice();
-    program.CleanupAndExit();
+void EndWithStartupError(int errorNumber) {
+    Program().Follow(
+        Outcome::Ending(Report::Notice(kUnknownStartupError + std::to_string(errorNumber) + ".")));
 }
 
 template <typename Step> void GuardStartupErrors(Step step) {
@@ -97,37 +94,37 @@ void SelectLanguageNow(const SetupSettings* settings) {
     program.state.languageBase = SelectLanguage(inputs);
 }
 
-void ShowReports(const Outcome& outcome) {
-    SetupProgram& program = Program();
-    for (const Report& report : outcome.reports)
-        program.Show(report);
-    if (outcome.fatal) program.ShowAndExit(*outcome.fatal);
-}
+// The steps below return what is to be shown and whether the program goes on;
+// the sequence follows each outcome as soon as its step has run.
 
-void ParseSettingsPass(int16_t pass) {
+Outcome ParseSettingsPass(int16_t pass) {
     SetupProgram& program = Program();
     StartupData& data = Data();
     DefinitionItemReader itemReader(data.items, Is64BitWindows());
     SettingsContext context{program.state, program.install.initCurrentDir,
                             pass == 1 ? &itemReader : nullptr};
-    ShowReports(ParseSettings(pass, data.lines, data.sections, data.settings, context));
-    program.uninstallerName = data.settings.uninstallerName;
+    SettingsOutcome outcome =
+        ParseSettings(pass, data.lines, data.sections, data.settings, context);
+    outcome.run.StoreIn(program.state);
+    // A failed pass ends the program with the uninstaller copy of the pass before.
+    if (!outcome.EndsProgram()) program.uninstallerName = data.settings.uninstallerName;
+    return outcome;
 }
 
-void ReadDefinition() {
-    SetupProgram& program = Program();
+Outcome ReadDefinition() {
     StartupData& data = Data();
     DefinitionReadResult read = ReadDefinitionFile();
     data.lines = std::move(read.lines);
-    ShowReports(read.outcome);
+    if (read.outcome.EndsProgram()) return std::move(read.outcome);
     SectionsResult sections = LocateSections(data.lines);
     data.sections = sections.ranges;
-    if (sections.fatal) program.ShowAndExit(*sections.fatal);
+    read.outcome.fatal = std::move(sections.fatal);
+    return std::move(read.outcome);
 }
 
 // The Program Files folders, then the machine's folders in place of the
 // definition's folder tokens, before the settings are read a second time.
-void ResolveMachineFolders() {
+Outcome ResolveMachineFolders() {
     SetupProgram& program = Program();
     StartupData& data = Data();
     Win32ShellFolders systemShell;
@@ -139,7 +136,7 @@ void ResolveMachineFolders() {
     FolderTokenResult tokens = ResolveFolderTokens(
         data.lines, {program.state, program.install, shell, files}, data.settings.allowNonAdmin);
     data.nonAdminBlocked = tokens.nonAdminBlocked;
-    ShowReports(tokens.outcome);
+    return std::move(tokens.outcome);
 }
 
 // The second half of start-up: what of it exists in this build.
@@ -148,30 +145,21 @@ void LoadInstall() {
     program.install.qvlVersion = "1.0";
     program.install.initCurrentDir = program.state.sourceFolder;
     FindSystemFolders(program.state);
-    ResolveMachineFolders();
-    ParseSettingsPass(1);
+    program.Follow(ResolveMachineFolders());
+    program.Follow(ParseSettingsPass(1));
     if (!program.install.iType.empty()) program.state.installType = program.install.iType;
 }
 
-[[noreturn]] void CarryOut(WindowChoice choice) {
+// The wizard, the classic window and the patch window are not part of this
+// build yet: start-up ends cleanly where they would appear.
+void CarryOut(WindowChoice choice) {
     SetupProgram& program = Program();
-    switch (choice) {
-    case WindowChoice::NoPreviousInstall:
-        program.ReportAndExit(
-            program.Message(52),
-            "No previous installation could be found to upgrade.  This installation is an "
-            "upgrade for prior versions.  One of these prior versions could not be found on your "
-            "computer and so thus there is nothing to upgrade.");
-    case WindowChoice::Diagnostic:
-        program.CloseLogAndCleanTemp();
-        program.CleanupAndExit();
-    default:
-        // The wizard, the classic window and the patch window are not part of
-        // this build yet: start-up ends cleanly where they would appear. Their
-        // first Activate is where the splash goes.
+    if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
+    // The first window's Activate is where the splash goes; until those
+    // windows exist, the end of start-up stands in for it.
+    if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
         Data().welcome.Unload();
-        program.CleanupAndExit();
-    }
+    program.Follow(StartupOutcome(choice));
 }
 
 void DecideAndShowWindow(DecisionVariant variant) {
@@ -228,8 +216,8 @@ void FirstHalf() {
     if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
 
     SelectLanguageNow(nullptr);
-    ReadDefinition();
-    ParseSettingsPass(0);
+    program.Follow(ReadDefinition());
+    program.Follow(ParseSettingsPass(0));
     SelectLanguageNow(&data.settings);
     FindSystemFolders(program.state);
 
