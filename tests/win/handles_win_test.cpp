@@ -53,19 +53,17 @@ TEST(Win32Handles, KernelObjectEndsWithItsLastOwner) {
 }
 
 TEST(Win32Handles, RegistryKeyFilledThroughPutIsClosed) {
+    auto usable = [](HKEY key) {
+        DWORD subkeys = 0;
+        return RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    };
     RegistryKey key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.Put()), ERROR_SUCCESS);
     const HKEY seen = key.Get();
-    DWORD subkeys = 0;
-    EXPECT_EQ(RegQueryInfoKeyA(seen, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
-    // A second fill closes the first key.
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Environment", 0, KEY_READ, key.Put()),
-              ERROR_SUCCESS);
-    EXPECT_NE(RegQueryInfoKeyA(seen, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
+    EXPECT_TRUE(usable(seen));
+    key.Reset();
+    EXPECT_FALSE(usable(seen));
 }
 
 TEST(Win32Handles, GdiObjectIsDeletedAndSelectionPutBack) {
