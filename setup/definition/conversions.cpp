@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {

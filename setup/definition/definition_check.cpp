@@ -11,7 +11,7 @@
 #include "setup/definition/item_reader.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {
@@ -45,7 +45,8 @@ std::optional<Report> SetupStopsOn(const DefinitionLines& lines, const SectionRa
     DefinitionItemReader reader(lists, true);
     SettingsContext context{run, sourceFolder, &reader};
     for (const int16_t pass : {int16_t{0}, int16_t{1}}) {
-        Outcome outcome = ParseSettings(pass, lines, sections, settings, context);
+        SettingsOutcome outcome = ParseSettings(pass, lines, sections, settings, context);
+        outcome.run.StoreIn(run);
         if (outcome.fatal) return outcome.fatal;
     }
     return std::nullopt;
@@ -91,9 +92,11 @@ class ProblemSweep {
     bool ReadOnce() {
         items_.BeginRun();
         SettingsContext context{run_, sourceFolder_, &items_};
-        Outcome outcome = ParseSettings(0, lines_, sections_, settings_, context);
+        SettingsOutcome outcome = ParseSettings(0, lines_, sections_, settings_, context);
+        outcome.run.StoreIn(run_);
         if (outcome.ok()) {
-            Outcome second = ParseSettings(1, lines_, sections_, settings_, context);
+            SettingsOutcome second = ParseSettings(1, lines_, sections_, settings_, context);
+            second.run.StoreIn(run_);
             outcome.reports.insert(outcome.reports.end(), second.reports.begin(),
                                    second.reports.end());
             outcome.fatal = std::move(second.fatal);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setup/definition/definition_lines.h"
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 
 namespace qvl {
 

@@ -7,8 +7,7 @@
 #include "setup/definition/language.h"
 #include "setup/definition/settings.h"
 #include "setup/definition/settings_statements.h"
-#include "setup/definition/text.h"
-#include "setup/startup/window_decision.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "setup/definition/folder_write_test.h"
 #include "setup/definition/special_folder_numbers.h"
-#include "setup/definition/text.h"
 #include "setup/definition/token_replace.h"
+#include "setup/startup/text.h"
 
 #include <charconv>
 #include <optional>
@@ -26,8 +26,10 @@ std::optional<int32_t> ReadFolderNumber(std::string_view digits) {
 
 class LineResolver {
   public:
+    // Only a user known to lack administrator rights gets his own folders and the write
+    // tests; while the administrator test has not run, nobody does.
     LineResolver(const FolderTokenSources& sources, bool allowNonAdmin)
-        : sources_(sources), restricted_(allowNonAdmin && !sources.state.isAdmin) {}
+        : sources_(sources), restricted_(allowNonAdmin && sources.state.isAdmin == false) {}
 
     bool nonAdminBlocked = false;
 

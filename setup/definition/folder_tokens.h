@@ -2,8 +2,8 @@
 // Replacing the machine's folder tokens in the definition lines.
 
 #include "setup/definition/definition_lines.h"
-#include "setup/definition/report.h"
 #include "setup/definition/special_folder_paths.h"
+#include "setup/startup/report.h"
 
 namespace qvl {
 

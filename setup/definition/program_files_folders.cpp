@@ -1,8 +1,8 @@
 #include "setup/definition/program_files_folders.h"
 
-#include "setup/definition/text.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/startup/registry_helpers.h"
+#include "setup/startup/text.h"
 
 #include <string_view>
 #include <variant>

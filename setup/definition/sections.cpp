@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {

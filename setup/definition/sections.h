@@ -7,7 +7,7 @@
 #include <string>
 
 #include "setup/definition/definition_lines.h"
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 
 namespace qvl {
 

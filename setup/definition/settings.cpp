@@ -6,7 +6,7 @@
 #include "setup/definition/conversions.h"
 #include "setup/definition/language.h"
 #include "setup/definition/settings_statements.h"
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {
@@ -18,7 +18,8 @@ class SettingsReader {
   public:
     SettingsReader(int16_t pass, const DefinitionLines& lines, const SectionRanges& sections,
                    SetupSettings& settings, SettingsContext& context)
-        : pass_(pass), lines_(lines), sections_(sections), s_(settings), ctx_(context) {}
+        : pass_(pass), lines_(lines), sections_(sections), s_(settings), ctx_(context),
+          run_(SettingsRunFields::Of(context.run)) {}
 
     SettingsOutcome Run() {
         ResetDefaults();
@@ -37,7 +38,7 @@ class SettingsReader {
     }
 
   private:
-    SettingsOutcome Done() { return std::move(outcome_); }
+    SettingsOutcome Done() { return {std::move(outcome_), std::move(run_)}; }
 
     bool Fail() {
         if (!outcome_.fatal) outcome_.fatal = Report::Notice(kGenericDefinitionErrorText);
@@ -60,7 +61,7 @@ class SettingsReader {
     // ---- defaults -----------------------------------------------------------------------
 
     void ResetDefaults() {
-        ctx_.run.installType = kTypeApplication;
+        run_.installType = kTypeApplication;
         s_.programsCheckVisible = true;
         s_.desktopCheckVisible = true;
         s_.startMenuCheckVisible = false;
@@ -73,7 +74,7 @@ class SettingsReader {
         s_.useLanguage = 0;
         s_.autoKeepExtraFiles = 0;
         s_.showProgressBar = true;
-        ctx_.run.skipAnimation = true;
+        run_.skipAnimation = true;
         s_.forceShellUpdate = true;
         s_.hiResolutionScale = 1;
         s_.disableLanguage.clear();
@@ -86,8 +87,8 @@ class SettingsReader {
         if (pass_ == 0) {
             s_.guiType = "WIZARD1";
             s_.wizardStyle4 = s_.wizardStyle5 = s_.wizardStyle6 = false;
-        } else if (s_.guiType == "CLASSIC" && !ctx_.run.animationUnavailable) {
-            ctx_.run.skipAnimation = false;
+        } else if (s_.guiType == kClassicGuiType && !ctx_.run.animationUnavailable) {
+            run_.skipAnimation = false;
         }
     }
 
@@ -133,13 +134,13 @@ class SettingsReader {
              [this](const Statement& st) {
                  const std::string kw = text::Upper(st.value);
                  if (kw == "PATCH")
-                     ctx_.run.installType = kTypePatch;
+                     run_.installType = kTypePatch;
                  else if (kw == "APPLICATION")
-                     ctx_.run.installType = kTypeApplication;
+                     run_.installType = kTypeApplication;
                  else if (kw == "APPWITHUPGRADE")
-                     ctx_.run.installType = kTypeWithUpgrade;
+                     run_.installType = kTypeWithUpgrade;
                  else if (kw == "UPGRADEONLY")
-                     ctx_.run.installType = kTypeUpgradeOnly;
+                     run_.installType = kTypeUpgradeOnly;
                  return true;
              }},
             TextKey("PATCHINFO:", s_.patchInfo),
@@ -172,16 +173,16 @@ class SettingsReader {
         };
         if (!ReadSection(Block::ProgramInfo, keys)) return false;
 
-        ctx_.run.declaredType = ctx_.run.installType;
-        if (s_.patch5xFormatFlag && ctx_.run.installType == kTypePatch) {
+        run_.declaredType = run_.installType;
+        if (s_.patch5xFormatFlag && run_.installType == kTypePatch) {
             s_.name = std::string(text::Trim(s_.version));
             s_.version.clear();
         }
-        const std::string& type = ctx_.run.installType;
+        const std::string& type = run_.installType;
         if (type == kTypePatch || type == kTypeWithUpgrade || type == kTypeUpgradeOnly) {
             const std::string args = text::Upper(ctx_.run.commandArgs);
-            if (text::Contains(args, "/SILENT")) ctx_.run.silentLevel = SilentLevel::Silent;
-            if (text::Contains(args, "/VERYSILENT")) ctx_.run.silentLevel = SilentLevel::VerySilent;
+            if (text::Contains(args, "/SILENT")) run_.silentLevel = SilentLevel::Silent;
+            if (text::Contains(args, "/VERYSILENT")) run_.silentLevel = SilentLevel::VerySilent;
         }
         return true;
     }
@@ -341,7 +342,7 @@ class SettingsReader {
                             if (ctx_.run.animationUnavailable) return true;
                             const auto v = Number(st.value);
                             if (!v) return false;
-                            ctx_.run.skipAnimation = *v != 1;
+                            run_.skipAnimation = *v != 1;
                             return true;
                         }});
         keys.push_back(BoolKey("SHOWPROGRESSBAR:", s_.showProgressBar));
@@ -375,7 +376,7 @@ class SettingsReader {
             s_.uninstallerName = "Uninstall-" + StripNameForFile(s_.name) + ".exe";
         } else {
             s_.uninstallerName.clear();
-            if (ctx_.run.installType != kTypePatch) {
+            if (run_.installType != kTypePatch) {
                 outcome_.reports.push_back(Report::Message(kMessageNoUninstaller));
             }
         }
@@ -445,7 +446,8 @@ class SettingsReader {
     const SectionRanges& sections_;
     SetupSettings& s_;
     SettingsContext& ctx_;
-    SettingsOutcome outcome_;
+    SettingsRunFields run_;
+    Outcome outcome_;
 };
 
 } // namespace
@@ -454,6 +456,22 @@ SettingsOutcome ParseSettings(int16_t pass, const DefinitionLines& lines,
                               const SectionRanges& sections, SetupSettings& settings,
                               SettingsContext& context) {
     return SettingsReader(pass, lines, sections, settings, context).Run();
+}
+
+SettingsRunFields SettingsRunFields::Of(const RunState& state) {
+    return {state.installType, state.declaredType, state.silentLevel, state.skipAnimation};
+}
+
+void SettingsRunFields::StoreIn(RunState& state) const {
+    state.installType = installType;
+    state.declaredType = declaredType;
+    state.silentLevel = silentLevel;
+    state.skipAnimation = skipAnimation;
+}
+
+bool GuiTypeShowsWindow(std::string_view guiType) {
+    return guiType == "WIZARD1" || guiType == "WIZARD2" || guiType == "WIZARD3" ||
+           guiType == kClassicGuiType;
 }
 
 std::string StoredGuiType(std::string_view keyword) {

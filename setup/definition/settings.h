@@ -8,8 +8,8 @@
 
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/language.h"
-#include "setup/definition/report.h"
 #include "setup/definition/sections.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 namespace qvl {
@@ -22,7 +22,7 @@ struct UpgradeEntry {
 inline constexpr std::size_t kUpgradeListCapacity = 100;
 
 // One field per key, named after the key. InstallType, DeclaredType, SilentLevel and
-// SkipAnimation live in RunState; ParseSettings writes them there.
+// SkipAnimation live in RunState; ParseSettings returns them (SettingsRunFields).
 struct SetupSettings {
     // <PROGRAMINFO>
     std::string name;                      // NAME
@@ -126,7 +126,7 @@ struct ItemReadContext {
     const DefinitionLines& lines;
     const SectionRanges& sections;
     SetupSettings& settings;
-    RunState& run;
+    const RunState& run;
     const std::string& initCurrentDir;
     Outcome& outcome; // append non-fatal notices; set `fatal` for an error with its own text
 };
@@ -146,16 +146,34 @@ class ItemSectionReader {
 };
 
 struct SettingsContext {
-    RunState& run;              // reads commandArgs, animationUnavailable; writes installType,
-                                // declaredType, silentLevel, skipAnimation
-    std::string initCurrentDir; // the source folder (Install.InitCurrentDir)
+    // Reads commandArgs, animationUnavailable, and the fields of SettingsRunFields as the run
+    // has them; the item reader reads systemFolder.
+    const RunState& run;
+    std::string initCurrentDir;              // the source folder (Install.InitCurrentDir)
     ItemSectionReader* itemReader = nullptr; // none: pass 1 reads no item sections
+};
+
+// The run-state fields that the settings decide: TYPE, the silent switches of an upgrade or
+// patch, and SHOWANIMATION.
+struct SettingsRunFields {
+    std::string installType = kTypeApplication;
+    std::string declaredType = kTypeApplication;
+    SilentLevel silentLevel = SilentLevel::Interactive;
+    bool skipAnimation = true;
+
+    static SettingsRunFields Of(const RunState& state);
+    void StoreIn(RunState& state) const;
+    friend bool operator==(const SettingsRunFields&, const SettingsRunFields&) = default;
 };
 
 // Reports are shown in order (the message-35 warning is one; the caller pauses Timer1 of
 // FadeWelcome while a notice shows). On `fatal` the caller stops Timer1, shows it at every
-// silent level (message boxes titled "Error" included) and calls CleanupAndExit.
-using SettingsOutcome = Outcome;
+// silent level (message boxes titled "Error" included) and calls CleanupAndExit. `run` holds
+// the fields as the pass left them, also when it stopped on an error: the caller stores them
+// in the run state before it shows any report, since the silent level decides how.
+struct SettingsOutcome : Outcome {
+    SettingsRunFields run;
+};
 
 // ParseSettings(pass): pass 0 in the first half of start-up, pass 1 in Install Load after the
 // folder tokens are resolved.
@@ -168,6 +186,12 @@ inline constexpr std::string_view kGuiTypeKey = "GUITYPE:";
 inline constexpr std::string_view kUseLanguageKey = "USELANGUAGE:";
 inline constexpr std::string_view kPatchThisKey = "PATCHTHIS:";     // an upgrade list entry
 inline constexpr std::string_view kUpgradeThisKey = "UPGRADETHIS:"; // an upgrade list entry
+
+// The stored GUITYPE of the classic window.
+inline constexpr std::string_view kClassicGuiType = "CLASSIC";
+
+// GUITYPE values (as stored) that show a window when setup runs interactively.
+bool GuiTypeShowsWindow(std::string_view guiType);
 
 // What GUITYPE stores for an upper-cased keyword: WIZARD is WIZARD1, WIZARD4 to WIZARD6 are
 // WIZARD3 (with their style flag), any other keyword is kept as written.

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "setup/definition/conversions.h"
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 namespace {

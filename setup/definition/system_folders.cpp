@@ -1,6 +1,7 @@
 #include "setup/definition/system_folders.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/file_helpers.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -20,8 +21,9 @@ void FindSystemFolders(RunState& state, FileSystem& files, ShellFolders& shell,
     state.windowsFolder.clear();
     state.systemFolder.clear();
 
-    const TempPathResult temp = files.GetTempPathText(512);
-    if (temp.length != 0) state.tempFolder = temp.text;
+    // A temp path that does not fit the first buffer counts as none.
+    const std::string temp = GetTempFolderPath(files);
+    if (temp.size() < kTempPathBufferLength) state.tempFolder = temp;
 
     state.windowsFolder = shell.GetSpecialFolderPath(csidl::kWindows, owner);
     state.systemFolder = shell.GetSpecialFolderPath(csidl::kSystem, owner);

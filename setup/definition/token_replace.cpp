@@ -1,6 +1,6 @@
 #include "setup/definition/token_replace.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/environment/registry_facts.h"
 
 namespace qvl {

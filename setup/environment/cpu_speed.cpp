@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/environment/decimal_number.h"
 #include "setup/environment/registry_facts.h"
 

@@ -1,6 +1,6 @@
 #include "setup/environment/custom_check.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/platform/error_text.h"
 
 namespace qvl {

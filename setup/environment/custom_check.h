@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"

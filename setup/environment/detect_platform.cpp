@@ -1,6 +1,6 @@
 #include "setup/environment/detect_platform.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

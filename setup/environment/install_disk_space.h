@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/system_facts.h"
 #include "setup/startup/run_state.h"

@@ -1,10 +1,10 @@
 #include "setup/environment/install_load.h"
 
-#include "setup/definition/text.h"
 #include "setup/environment/custom_check.h"
 #include "setup/environment/windows_names.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/registry.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -78,6 +78,8 @@ class InstallLoad {
         if (outcome.fatal) return Fail(*outcome.fatal);
         return true;
     }
+    // Tested and found not to be one; unknown (the test was bypassed) is not "no".
+    bool KnownNonAdministrator() const { return run_.isAdmin == std::optional<bool>(false); }
     bool Is64BitInstall() const { return settings_.installAs64Bit && s_.platform.is64BitWindows; }
 
     bool RefuseWindows() {
@@ -91,9 +93,9 @@ class InstallLoad {
         // A 64-bit product refuses 32-bit Windows through the exclusion list.
         if (settings_.installAs64Bit) settings_.noInstall += ",ALL32BIT";
         if (Is64BitInstall()) {
-            const bool off = svc_.redirection.DisableFsRedirection();
-            const bool on = svc_.redirection.RevertFsRedirection();
-            if (!off || !on)
+            const WinError off = svc_.redirection.DisableFsRedirection();
+            const WinError on = svc_.redirection.RevertFsRedirection();
+            if (off != winerr::kSuccess || on != winerr::kSuccess)
                 return Fail(Stop(Report::Notice(kRedirectionNotice), kRedirectionReturn));
         }
         if (!r_.bypassedChecks && MatchesExclusionList(settings_.noInstall, p))
@@ -117,10 +119,10 @@ class InstallLoad {
         } else {
             run_.isAdmin = true;
         }
-        if (!settings_.allowNonAdmin && !run_.isAdmin && !Diagnostic())
+        if (!settings_.allowNonAdmin && KnownNonAdministrator() && !Diagnostic())
             return Fail(Stop(Report::Message(64), kAdministratorReturn));
-        if (run_.isAdmin) run_.installScope = 1;
-        if (!run_.isAdmin && settings_.allowNonAdmin && settings_.dotNetDownload != "0")
+        if (run_.isAdmin == std::optional<bool>(true)) run_.installScope = 1;
+        if (KnownNonAdministrator() && settings_.allowNonAdmin && settings_.dotNetDownload != "0")
             settings_.dotNetDownload = "2";
         return true;
     }
@@ -189,7 +191,7 @@ class InstallLoad {
 
     bool ChooseBase() {
         const std::string& initial = settings_.initialBasePath;
-        if (!(settings_.allowNonAdmin && !run_.isAdmin)) {
+        if (!(settings_.allowNonAdmin && KnownNonAdministrator())) {
             base_ = !initial.empty() && FolderExists(initial) ? initial : run_.programFilesFolder;
             return true;
         }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
 #include "setup/environment/requirement_checks.h"

@@ -1,6 +1,6 @@
 #include "setup/environment/requirement_checks.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/environment/size_requirements.h"
 #include "setup/environment/version_text.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/component_detection.h"
 #include "setup/environment/cpu_speed.h"

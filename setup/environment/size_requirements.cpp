@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/environment/decimal_number.h"
 
 namespace qvl {

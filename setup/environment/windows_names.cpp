@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

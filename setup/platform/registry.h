@@ -44,18 +44,18 @@ inline constexpr uint32_t kRead = 0x20019;
 using RegKeyHandle = uintptr_t;
 
 struct RegOpenResult {
-    int32_t status = 0;
+    WinError status = winerr::kSuccess;
     RegKeyHandle key = 0;
 };
 
 struct RegValueInfo {
-    int32_t status = 0;
+    WinError status = winerr::kSuccess;
     uint32_t type = regtype::kNone;
     uint32_t size = 0; // bytes
 };
 
 struct RegValueData {
-    int32_t status = 0;
+    WinError status = winerr::kSuccess;
     uint32_t type = regtype::kNone;
     std::vector<uint8_t> bytes; // as many as the value holds
 };
@@ -76,16 +76,16 @@ class Registry {
     // ERROR_MORE_DATA.
     virtual RegValueData QueryValueData(RegKeyHandle key, const std::string& name,
                                         uint32_t bufferSize) = 0;
-    virtual int32_t SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
-                             std::span<const uint8_t> data) = 0;
-    virtual int32_t DeleteValue(RegKeyHandle key, const std::string& name) = 0;
+    virtual WinError SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
+                              std::span<const uint8_t> data) = 0;
+    virtual WinError DeleteValue(RegKeyHandle key, const std::string& name) = 0;
 
     // RegDeleteKey: the subkey in the view the parent was opened in.
-    virtual int32_t DeleteSubkey(RegKeyHandle parent, const std::string& subkey) = 0;
+    virtual WinError DeleteSubkey(RegKeyHandle parent, const std::string& subkey) = 0;
     // RegDeleteKeyEx with an explicit view flag; ERROR_CALL_NOT_IMPLEMENTED
     // where the system lacks the call.
-    virtual int32_t DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
-                                       uint32_t viewFlag) = 0;
+    virtual WinError DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
+                                        uint32_t viewFlag) = 0;
 };
 
 } // namespace qvl

@@ -1,6 +1,6 @@
 #include "setup/startup/app_title.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

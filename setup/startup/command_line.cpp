@@ -1,6 +1,6 @@
 #include "setup/startup/command_line.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

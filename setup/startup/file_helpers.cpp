@@ -5,7 +5,6 @@ namespace qvl {
 namespace {
 
 constexpr uint32_t kNotNormal = fileattr::kHidden | fileattr::kSystem | fileattr::kDirectory;
-constexpr uint32_t kTempPathBuffer = 512;
 
 bool ListsNormalFile(FileSystem& fs, const std::string& path) {
     bool found = false;
@@ -47,8 +46,8 @@ WinError CopyFileOver(FileSystem& fs, const std::string& source, const std::stri
 }
 
 std::string GetTempFolderPath(FileSystem& fs) {
-    TempPathResult answer = fs.GetTempPathText(kTempPathBuffer);
-    if (answer.length > kTempPathBuffer) answer = fs.GetTempPathText(answer.length + 1);
+    TempPathResult answer = fs.GetTempPathText(kTempPathBufferLength);
+    if (answer.length > kTempPathBufferLength) answer = fs.GetTempPathText(answer.length + 1);
     // Still too small (the path grew between the calls) counts as no answer.
     if (answer.length == 0 || answer.length > answer.text.size()) return {};
     return answer.text.substr(0, answer.length);

@@ -24,8 +24,12 @@ std::string WithTrailingBackslash(std::string path);
 WinError CopyFileOver(FileSystem& fs, const std::string& source, const std::string& target,
                       bool cdFlagPresent);
 
+// The buffer of the first request for the temp folder, in characters with the
+// terminating NUL.
+inline constexpr uint32_t kTempPathBufferLength = 512;
+
 // The temp folder as Windows reports it, with its trailing backslash; empty
-// when Windows reports none.
+// when Windows reports none. The one way the program asks for it.
 std::string GetTempFolderPath(FileSystem& fs);
 
 } // namespace qvl

@@ -1,7 +1,7 @@
 #include "setup/startup/folder_scanner.h"
 
 #include "setup/startup/file_helpers.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -19,7 +19,7 @@ void FolderScanner::ScanFolder(const std::string& folder, const std::string& pat
     if (!accumulate) ClearScanResults();
     // "*.*" matches everything, as does the empty match text.
     std::string matchText =
-        pattern == "*.*" ? std::string() : ToLowerAscii(pattern.substr(pattern.empty() ? 0 : 1));
+        pattern == "*.*" ? std::string() : text::Lower(pattern.substr(pattern.empty() ? 0 : 1));
     ScanLevel(WithTrailingBackslash(folder), matchText, mode, recurse);
 }
 
@@ -33,7 +33,7 @@ void FolderScanner::ScanLevel(const std::string& folder, const std::string& matc
             if (mode != ScanMode::FilesOnly) results_.push_back(folder + entry.name);
             if (recurse) ScanLevel(folder + entry.name + "\\", matchText, mode, recurse);
         } else if (mode != ScanMode::FoldersOnly &&
-                   ToLowerAscii(entry.name).find(matchText) != std::string::npos) {
+                   text::Lower(entry.name).find(matchText) != std::string::npos) {
             results_.push_back(folder + entry.name);
         }
         return !Full();

@@ -21,16 +21,14 @@ class OpenedKey {
     OpenedKey& operator=(const OpenedKey&) = delete;
 
     bool Ok() const { return status_ == 0 && key_ != 0; }
-    int32_t Status() const { return status_ != 0 ? status_ : int32_t(winerr::kInvalidHandle); }
+    WinError Status() const { return status_ != 0 ? status_ : winerr::kInvalidHandle; }
     RegKeyHandle Get() const { return key_; }
 
   private:
     Registry& registry_;
-    int32_t status_;
+    WinError status_;
     RegKeyHandle key_;
 };
-
-constexpr int32_t kUnsupportedType = -1;
 
 bool HasTwoPercentSigns(const std::string& text) {
     size_t first = text.find('%');
@@ -99,7 +97,7 @@ void RegistryHelpers::ReadValue(uint32_t root, const std::string& subkey,
         lastRead_.value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                           uint32_t(bytes[3]) << 24;
     } else {
-        lastRead_.status = kUnsupportedType;
+        lastRead_.status = kUnsupportedValueType;
     }
 }
 
@@ -109,7 +107,7 @@ bool RegistryHelpers::ValueExists(uint32_t root, const std::string& subkey,
     return lastRead_.status == 0;
 }
 
-int32_t RegistryHelpers::CreateKey(uint32_t root, const std::string& subkey) {
+WinError RegistryHelpers::CreateKey(uint32_t root, const std::string& subkey) {
     OpenedKey key(registry_, registry_.CreateKey(root, subkey, view_.writeAccessMask));
     return key.Ok() ? 0 : key.Status();
 }
@@ -134,7 +132,7 @@ WriteValueResult RegistryHelpers::WriteValue(uint32_t root, const std::string& s
     } else if (result.type == regtype::kDword) {
         std::optional<uint32_t> number = NumberOf(data);
         if (!number) {
-            result.status = int32_t(winerr::kInvalidParameter);
+            result.status = winerr::kInvalidParameter;
             return result;
         }
         const uint8_t bytes[4] = {uint8_t(*number), uint8_t(*number >> 8), uint8_t(*number >> 16),
@@ -144,15 +142,15 @@ WriteValueResult RegistryHelpers::WriteValue(uint32_t root, const std::string& s
     return result;
 }
 
-int32_t RegistryHelpers::DeleteValue(uint32_t root, const std::string& subkey,
-                                     const std::string& valueName) {
+WinError RegistryHelpers::DeleteValue(uint32_t root, const std::string& subkey,
+                                      const std::string& valueName) {
     OpenedKey key(registry_, registry_.OpenKey(root, subkey, view_.writeAccessMask));
     if (!key.Ok()) return key.Status();
     return registry_.DeleteValue(key.Get(), valueName);
 }
 
-int32_t RegistryHelpers::DeleteKey(uint32_t root, const std::string& parentKey,
-                                   const std::string& subkeyName) {
+WinError RegistryHelpers::DeleteKey(uint32_t root, const std::string& parentKey,
+                                    const std::string& subkeyName) {
     OpenedKey key(registry_, registry_.OpenKey(root, parentKey, view_.writeAccessMask));
     if (!key.Ok()) return key.Status();
     if (policy_.StatementsUse64BitView())

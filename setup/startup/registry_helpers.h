@@ -15,13 +15,16 @@ namespace qvl {
 // A value as the wrappers read or write it.
 using RegistryData = std::variant<std::monostate, std::string, uint32_t>;
 
+// The status of a read that found a value of a type other than text or number.
+inline constexpr WinError kUnsupportedValueType = static_cast<WinError>(-1);
+
 struct LastReadValue {
-    RegistryData value; // empty, the text (not expanded) or the number
-    int32_t status = 0; // Windows status; -1 for a type other than text or number
+    RegistryData value;                 // empty, the text (not expanded) or the number
+    WinError status = winerr::kSuccess; // or kUnsupportedValueType
 };
 
 struct WriteValueResult {
-    int32_t status = 0;
+    WinError status = winerr::kSuccess;
     uint32_t type = 0; // the type written: REG_SZ can become REG_EXPAND_SZ
 };
 
@@ -41,17 +44,17 @@ class RegistryHelpers {
     bool ValueExists(uint32_t root, const std::string& subkey, const std::string& valueName);
     const LastReadValue& LastRead() const { return lastRead_; }
 
-    int32_t CreateKey(uint32_t root, const std::string& subkey);
+    WinError CreateKey(uint32_t root, const std::string& subkey);
     // type 1 (REG_SZ), 2 (REG_EXPAND_SZ) or 4 (REG_DWORD); a REG_SZ text with
     // two "%" is written as REG_EXPAND_SZ. Other types write nothing. The key
     // must exist.
     WriteValueResult WriteValue(uint32_t root, const std::string& subkey,
                                 const std::string& valueName, const RegistryData& data,
                                 uint32_t type);
-    int32_t DeleteValue(uint32_t root, const std::string& subkey, const std::string& valueName);
+    WinError DeleteValue(uint32_t root, const std::string& subkey, const std::string& valueName);
     // Deletes parentKey's subkey subkeyName; with the statements in the 64-bit
     // view the delete names that view explicitly, whichever view is selected.
-    int32_t DeleteKey(uint32_t root, const std::string& parentKey, const std::string& subkeyName);
+    WinError DeleteKey(uint32_t root, const std::string& parentKey, const std::string& subkeyName);
 
   private:
     Registry& registry_;

@@ -3,6 +3,7 @@
 // Texts are in the system's ANSI code page; folders carry no trailing backslash.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qvl {
@@ -17,8 +18,8 @@ inline constexpr const char* kTypeUpgradeOnly = "UpgradeOnly";
 inline constexpr const char* kTypePatch = "Patch";
 
 struct RunState {
-    std::string commandArgs;  // the arguments; switches are searched in its upper-cased copy
-    std::string exeFolder;    // setup's folder, only when the definition path came on the command line
+    std::string commandArgs; // the arguments; switches are searched in its upper-cased copy
+    std::string exeFolder; // setup's folder, only when the definition path came on the command line
     std::string sourceFolder; // folder of the definition file and the product files
     SilentLevel silentLevel = SilentLevel::Interactive;
     int16_t languageBase = 100; // 100 .. 1200
@@ -26,7 +27,9 @@ struct RunState {
     std::string declaredType = kTypeApplication;
     int16_t installScope = 0; // 1 all users, 2 current user, 0 undecided
     uint32_t scopeRoot = 0;   // HKEY value of the product's own registrations
-    bool isAdmin = false;
+    // Unknown until the administrator test has run, so that nothing takes an administrator
+    // for a user without rights (or the other way round) by accident.
+    std::optional<bool> isAdmin;
     std::string tempFolder, windowsFolder, systemFolder;
     std::string programFilesFolder, commonFilesFolder;
     bool cdFlagPresent = false;

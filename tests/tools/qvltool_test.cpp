@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "setup/definition/cipher_constants.h"
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
 

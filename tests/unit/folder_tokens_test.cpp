@@ -112,7 +112,10 @@ TEST_F(FolderTokens, UnreadableSpecialFolderTokenEndsTheRun) {
 }
 
 // A user without administrator rights installing with ALLOWNONADMIN.
-class NonAdminFolderTokens : public FolderTokens {};
+class NonAdminFolderTokens : public FolderTokens {
+  protected:
+    NonAdminFolderTokens() { state.isAdmin = false; }
+};
 
 TEST_F(NonAdminFolderTokens, LinkLocationsMoveToTheUsersOwnFolders) {
     const std::string link = "DESKTOP <LOCATION><&H17>\\Tool <NAME>Tool";
@@ -144,6 +147,19 @@ TEST_F(NonAdminFolderTokens, AdministratorsAndProductsForAdministratorsTestNothi
     EXPECT_FALSE(result.nonAdminBlocked);
     state.isAdmin = false;
     Resolve("<ROOTDRIVE>\\Data <&H17>", false);
+    EXPECT_FALSE(result.nonAdminBlocked);
+    for (const auto& call : files.Calls())
+        EXPECT_NE(call.op, "CreateFolder") << call.path;
+}
+
+// Before the administrator test has run, ALLOWNONADMIN changes nothing: the common folders
+// stay and nothing is probed, as for an administrator.
+TEST_F(FolderTokens, AnUnknownAdministratorIsNotTakenForAUserWithoutRights) {
+    ASSERT_FALSE(state.isAdmin.has_value());
+    EXPECT_EQ(Resolve("DESKTOP <LOCATION><&H17>\\Tool <NAME>Tool", true),
+              "DESKTOP <LOCATION>C:\\Users\\All\\Programs\\Tool <NAME>Tool");
+    EXPECT_FALSE(result.nonAdminBlocked);
+    Resolve("<ROOTDRIVE>\\Data <&H17>", true);
     EXPECT_FALSE(result.nonAdminBlocked);
     for (const auto& call : files.Calls())
         EXPECT_NE(call.op, "CreateFolder") << call.path;

@@ -16,8 +16,12 @@ class FakeRedirection : public FsRedirection {
   public:
     bool works = true;
     int calls = 0;
-    bool DisableFsRedirection() override { return ++calls, works; }
-    bool RevertFsRedirection() override { return ++calls, works; }
+    WinError DisableFsRedirection() override {
+        return ++calls, works ? winerr::kSuccess : winerr::kCallNotImplemented;
+    }
+    WinError RevertFsRedirection() override {
+        return ++calls, works ? winerr::kSuccess : winerr::kCallNotImplemented;
+    }
 };
 
 class FakeRunner : public ProcessRunner {

@@ -38,7 +38,9 @@ class ItemsTest : public ::testing::Test {
         run.systemFolder = systemFolder;
         DefinitionItemReader reader(items, is64BitWindows);
         SettingsContext context{run, kSourceDir, &reader};
-        return ParseSettings(1, lines, located.ranges, settings, context);
+        SettingsOutcome result = ParseSettings(1, lines, located.ranges, settings, context);
+        result.run.StoreIn(run);
+        return result;
     }
 
     // `body` with its section markers around it.

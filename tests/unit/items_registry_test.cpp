@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "tests/unit/items_fixture.h"
 
 namespace qvl::testing {

@@ -27,7 +27,9 @@ class TwoViewRegistry : public Registry {
         if (opened.key != 0) opened.key = opened.key * 2 + (wide ? 1 : 0);
         return opened;
     }
-    RegOpenResult CreateKey(uint32_t, const std::string&, uint32_t) override { return {5, 0}; }
+    RegOpenResult CreateKey(uint32_t, const std::string&, uint32_t) override {
+        return {winerr::kAccessDenied, 0};
+    }
     void CloseKey(RegKeyHandle key) override { Of(key).CloseKey(key / 2); }
     RegValueInfo QueryValueInfo(RegKeyHandle key, const std::string& name) override {
         return Of(key).QueryValueInfo(key / 2, name);
@@ -35,13 +37,19 @@ class TwoViewRegistry : public Registry {
     RegValueData QueryValueData(RegKeyHandle key, const std::string& name, uint32_t size) override {
         return Of(key).QueryValueData(key / 2, name, size);
     }
-    int32_t SetValue(RegKeyHandle, const std::string&, uint32_t,
-                     std::span<const uint8_t>) override {
-        return 5;
+    WinError SetValue(RegKeyHandle, const std::string&, uint32_t,
+                      std::span<const uint8_t>) override {
+        return winerr::kAccessDenied;
     }
-    int32_t DeleteValue(RegKeyHandle, const std::string&) override { return 5; }
-    int32_t DeleteSubkey(RegKeyHandle, const std::string&) override { return 5; }
-    int32_t DeleteSubkeyInView(RegKeyHandle, const std::string&, uint32_t) override { return 5; }
+    WinError DeleteValue(RegKeyHandle, const std::string&) override {
+        return winerr::kAccessDenied;
+    }
+    WinError DeleteSubkey(RegKeyHandle, const std::string&) override {
+        return winerr::kAccessDenied;
+    }
+    WinError DeleteSubkeyInView(RegKeyHandle, const std::string&, uint32_t) override {
+        return winerr::kAccessDenied;
+    }
 
   private:
     MemoryRegistry& View(bool wide) { return wide ? native : normal; }

@@ -87,7 +87,7 @@ TEST_F(RegistryHelpersTest, ReadValueByType) {
 
     struct Case {
         const char* name;
-        int32_t status;
+        WinError status;
         RegistryData value;
     } cases[] = {
         {"sz", 0, std::string("hello")},
@@ -96,9 +96,9 @@ TEST_F(RegistryHelpersTest, ReadValueByType) {
         {"noNul", 0, std::string("abc")},
         {"expand", 0, std::string("%SystemRoot%\\x")}, // never expanded
         {"dword", 0, uint32_t(0x12345678)},
-        {"bin", -1, std::monostate()},
-        {"multi", -1, std::monostate()},
-        {"missing", int32_t(winerr::kFileNotFound), std::monostate()},
+        {"bin", kUnsupportedValueType, std::monostate()},
+        {"multi", kUnsupportedValueType, std::monostate()},
+        {"missing", winerr::kFileNotFound, std::monostate()},
     };
     for (const Case& c : cases) {
         helpers.ReadValue(kHkcu, key, c.name);
@@ -110,7 +110,7 @@ TEST_F(RegistryHelpersTest, ReadValueByType) {
     // A failed read leaves no value of an earlier read behind.
     helpers.ReadValue(kHkcu, key, "sz");
     helpers.ReadValue(kHkcu, "Software\\Absent", "sz");
-    EXPECT_EQ(helpers.LastRead().status, int32_t(winerr::kFileNotFound));
+    EXPECT_EQ(helpers.LastRead().status, winerr::kFileNotFound);
     EXPECT_EQ(helpers.LastRead().value, RegistryData());
 }
 
@@ -151,7 +151,7 @@ TEST_F(RegistryHelpersTest, WriteValueTypesAndTheExpandRule) {
 TEST_F(RegistryHelpersTest, WriteValueNeedsAnExistingKeyAndAKnownType) {
     WriteValueResult missing =
         helpers.WriteValue(kHkcu, "Software\\NoSuchKey", "v", std::string("x"), 1);
-    EXPECT_EQ(missing.status, int32_t(winerr::kFileNotFound));
+    EXPECT_EQ(missing.status, winerr::kFileNotFound);
     EXPECT_FALSE(registry.HasKey(kHkcu, "Software\\NoSuchKey"));
 
     registry.AddKey(kHkcu, "Software\\W");
@@ -170,15 +170,15 @@ TEST_F(RegistryHelpersTest, KeysAndValuesComeAndGo) {
 
     EXPECT_EQ(helpers.WriteValue(kHkcu, "Software\\K", "v", uint32_t(1), 4).status, 0);
     EXPECT_EQ(helpers.DeleteValue(kHkcu, "Software\\K", "v"), 0);
-    EXPECT_EQ(helpers.DeleteValue(kHkcu, "Software\\K", "v"), int32_t(winerr::kFileNotFound));
-    EXPECT_EQ(helpers.DeleteValue(kHkcu, "Software\\None", "v"), int32_t(winerr::kFileNotFound));
+    EXPECT_EQ(helpers.DeleteValue(kHkcu, "Software\\K", "v"), winerr::kFileNotFound);
+    EXPECT_EQ(helpers.DeleteValue(kHkcu, "Software\\None", "v"), winerr::kFileNotFound);
 
     // A key with subkeys is not walked.
     EXPECT_NE(helpers.DeleteKey(kHkcu, "Software", "K"), 0);
     EXPECT_EQ(helpers.DeleteKey(kHkcu, "Software\\K", "L"), 0);
     EXPECT_EQ(helpers.DeleteKey(kHkcu, "Software", "K"), 0);
     EXPECT_FALSE(helpers.KeyExists(kHkcu, "Software\\K"));
-    EXPECT_EQ(helpers.DeleteKey(kHkcu, "Software\\None", "K"), int32_t(winerr::kFileNotFound));
+    EXPECT_EQ(helpers.DeleteKey(kHkcu, "Software\\None", "K"), winerr::kFileNotFound);
 }
 
 TEST_F(RegistryHelpersTest, DeleteKeyNamesThe64BitViewForThe64BitStatementsOnly) {

@@ -37,7 +37,9 @@ class ParseSettingsTest : public ::testing::Test {
     }
     SettingsOutcome Run(int16_t pass, ItemSectionReader* reader = nullptr) {
         SettingsContext context{run, "C:\\Source", reader};
-        return ParseSettings(pass, lines, sections, settings, context);
+        SettingsOutcome result = ParseSettings(pass, lines, sections, settings, context);
+        result.run.StoreIn(run);
+        return result;
     }
     SettingsOutcome BothPasses(const std::string& programInfo, const std::string& rest = {}) {
         Load(programInfo, rest);
@@ -355,6 +357,22 @@ TEST_F(ParseSettingsTest, AnimationFollowsShowAnimationAndTheClassicWindow) {
     EXPECT_FALSE(run.skipAnimation);
     ASSERT_TRUE(BothPasses("NAME:T", "<GUI>\nGUITYPE:CLASSIC\nSHOWANIMATION:0\n</GUI>").ok());
     EXPECT_TRUE(run.skipAnimation);
+}
+
+// The pass returns the run fields it decided and leaves storing them to its caller; a pass
+// that stops on an error still returns them, since they decide how that error is shown.
+TEST_F(ParseSettingsTest, TheRunFieldsComeBackAlsoWhenThePassStops) {
+    run.commandArgs = "/VERYSILENT";
+    Load("NAME:T\nTYPE:PATCH", "<GUI>\nSHOWANIMATION:1\nSHOWPROGRESSBAR:x\n</GUI>");
+    SettingsContext context{run, "C:\\Source", nullptr};
+    const SettingsOutcome stopped = ParseSettings(0, lines, sections, settings, context);
+    ASSERT_TRUE(stopped.fatal.has_value());
+    EXPECT_EQ(stopped.run,
+              (SettingsRunFields{kTypePatch, kTypePatch, SilentLevel::VerySilent, false}));
+    EXPECT_EQ(SettingsRunFields::Of(run), SettingsRunFields{});
+
+    stopped.run.StoreIn(run);
+    EXPECT_EQ(SettingsRunFields::Of(run), stopped.run);
 }
 
 TEST_F(ParseSettingsTest, GuiValues) {

@@ -5,7 +5,7 @@
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/return_files.h"
-#include "setup/startup/window_decision.h"
+#include "setup/ui/window_decision.h"
 
 namespace qvl {
 namespace {
@@ -113,6 +113,28 @@ TEST(DecideWindow, FollowsTypeSilenceAndInterface) {
                              std::string(c.installType) == "UpgradeOnly";
         EXPECT_EQ(lookups, looksUp ? 1 : 0) << c.name;
     }
+}
+
+// Start-up ends the program itself on no choice: it returns what is to be done, and only an
+// upgrade without anything to upgrade has something to say.
+TEST(StartupOutcome, EveryChoiceEndsAndOnlyAMissingUpgradeReports) {
+    using enum WindowChoice;
+    for (WindowChoice choice : {PatchWindow, SilentPatch, SilentUpgrade, SilentUpgradeOnly,
+                                Diagnostic, Wizard, Classic, End}) {
+        const Outcome outcome = StartupOutcome(choice);
+        EXPECT_TRUE(outcome.EndsProgram()) << int(choice);
+        EXPECT_TRUE(outcome.reports.empty()) << int(choice);
+        EXPECT_FALSE(outcome.fatal.has_value()) << int(choice);
+    }
+    const Outcome missing = StartupOutcome(NoPreviousInstall);
+    ASSERT_TRUE(missing.fatal.has_value());
+    EXPECT_TRUE(missing.EndsProgram());
+    Report expected = Report::Message(52);
+    expected.silentReturnText =
+        "No previous installation could be found to upgrade.  This installation is an upgrade "
+        "for prior versions.  One of these prior versions could not be found on your computer "
+        "and so thus there is nothing to upgrade.";
+    EXPECT_EQ(*missing.fatal, expected);
 }
 
 TEST(ReturnFiles, UpgradeReturnNamesTheKindThenTheRestart) {

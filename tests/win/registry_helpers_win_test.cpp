@@ -109,7 +109,7 @@ TEST_P(RegistryHelpersWin, ABinaryValueReadsAsStatusMinusOne) {
     RegCloseKey(key);
 
     helpers.ReadValue(hkcu, kTestKey, "Bin");
-    EXPECT_EQ(helpers.LastRead().status, -1);
+    EXPECT_EQ(helpers.LastRead().status, kUnsupportedValueType);
     EXPECT_EQ(helpers.LastRead().value, RegistryData());
     EXPECT_FALSE(helpers.ValueExists(hkcu, kTestKey, "Bin"));
 }

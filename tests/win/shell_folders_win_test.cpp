@@ -2,7 +2,7 @@
 #include "setup/platform/win32/win32_fs_redirection.h"
 #include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/startup/file_helpers.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ TEST_F(ShellFoldersWin, SpecialFoldersMatchTheSystemsOwnAnswers) {
     std::string system = shell.GetSystemFolderPath();
     ASSERT_FALSE(windows.empty());
     ASSERT_FALSE(system.empty());
-    EXPECT_EQ(ToLowerAscii(shell.GetSpecialFolderPath(csidl::kWindows, 0)), ToLowerAscii(windows));
-    EXPECT_EQ(ToLowerAscii(shell.GetSpecialFolderPath(csidl::kSystem, 0)), ToLowerAscii(system));
+    EXPECT_EQ(text::Lower(shell.GetSpecialFolderPath(csidl::kWindows, 0)), text::Lower(windows));
+    EXPECT_EQ(text::Lower(shell.GetSpecialFolderPath(csidl::kSystem, 0)), text::Lower(system));
     EXPECT_TRUE(FolderExists(fs, windows));
     EXPECT_TRUE(FolderExists(fs, system));
 }
@@ -40,7 +40,7 @@ TEST_F(ShellFoldersWin, FoldersTheInstallerPlacesThingsIn) {
 TEST_F(ShellFoldersWin, The32BitSystemFolderIsApartFromTheNativeOne) {
     std::string wow64 = shell.GetSystemWow64FolderPath();
     if (wow64.empty()) GTEST_SKIP() << "no 32-bit system folder on this system";
-    EXPECT_NE(ToLowerAscii(wow64), ToLowerAscii(shell.GetSystemFolderPath()));
+    EXPECT_NE(text::Lower(wow64), text::Lower(shell.GetSystemFolderPath()));
     EXPECT_TRUE(FolderExists(fs, wow64));
 }
 
@@ -53,11 +53,11 @@ TEST(FsRedirectionWin, SwitchesAreWorkingNoOpsIn64BitPrograms) {
     win32::Win32FileSystem fs;
     std::string probe = shell.GetSystemFolderPath() + "\\kernel32.dll";
     ASSERT_TRUE(PathExists(fs, probe));
-    EXPECT_TRUE(redirection.DisableFsRedirection());
+    EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
     EXPECT_TRUE(PathExists(fs, probe));
-    EXPECT_TRUE(redirection.RevertFsRedirection());
-    EXPECT_TRUE(redirection.DisableFsRedirection());
-    EXPECT_TRUE(redirection.RevertFsRedirection());
+    EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
+    EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
+    EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
     EXPECT_TRUE(PathExists(fs, probe));
 }
 #endif

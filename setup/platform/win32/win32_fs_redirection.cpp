@@ -6,11 +6,11 @@ namespace qvl::win32 {
 
 #ifdef _WIN64
 
-bool Win32FsRedirection::DisableFsRedirection() {
-    return true;
+WinError Win32FsRedirection::DisableFsRedirection() {
+    return winerr::kSuccess;
 }
-bool Win32FsRedirection::RevertFsRedirection() {
-    return true;
+WinError Win32FsRedirection::RevertFsRedirection() {
+    return winerr::kSuccess;
 }
 
 #else
@@ -28,16 +28,22 @@ template <typename Fn> Fn FindKernelCall(const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
 }
 
-} // namespace
-
-bool Win32FsRedirection::DisableFsRedirection() {
-    auto disable = FindKernelCall<DisableFn>("Wow64DisableWow64FsRedirection");
-    return disable != nullptr && disable(&cookie_) != FALSE;
+WinError LastErrorUnless(BOOL succeeded) {
+    return succeeded != FALSE ? winerr::kSuccess : static_cast<WinError>(GetLastError());
 }
 
-bool Win32FsRedirection::RevertFsRedirection() {
+} // namespace
+
+WinError Win32FsRedirection::DisableFsRedirection() {
+    auto disable = FindKernelCall<DisableFn>("Wow64DisableWow64FsRedirection");
+    if (disable == nullptr) return winerr::kCallNotImplemented;
+    return LastErrorUnless(disable(&cookie_));
+}
+
+WinError Win32FsRedirection::RevertFsRedirection() {
     auto revert = FindKernelCall<RevertFn>("Wow64RevertWow64FsRedirection");
-    return revert != nullptr && revert(cookie_) != FALSE;
+    if (revert == nullptr) return winerr::kCallNotImplemented;
+    return LastErrorUnless(revert(cookie_));
 }
 
 #endif

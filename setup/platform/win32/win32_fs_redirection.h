@@ -10,8 +10,8 @@ namespace qvl::win32 {
 // system has them. Both builds then take the same decisions on 64-bit Windows.
 class Win32FsRedirection final : public FsRedirection {
   public:
-    bool DisableFsRedirection() override;
-    bool RevertFsRedirection() override;
+    WinError DisableFsRedirection() override;
+    WinError RevertFsRedirection() override;
 
   private:
     void* cookie_ = nullptr; // the state saved by the last switch-off

@@ -28,8 +28,8 @@ ProcessRun Win32ProcessRunner::RunAndWait(const std::string& commandLine, uint32
     if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
         return {LastErrorOr(ERROR_FILE_NOT_FOUND), false, 0};
-    FileHandle thread(started.hThread);
-    FileHandle process(started.hProcess);
+    KernelHandle thread(started.hThread);
+    KernelHandle process(started.hProcess);
 
     ProcessRun run;
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "setup/platform/win32/win32_handle.h"
+
 namespace qvl::win32 {
 
 namespace {
@@ -18,6 +20,11 @@ RegKeyHandle HandleOf(HKEY key) {
     return reinterpret_cast<RegKeyHandle>(key);
 }
 
+// The registry answers with a LONG that holds the same Windows error number.
+WinError StatusOf(LONG status) {
+    return static_cast<WinError>(status);
+}
+
 // RegDeleteKeyEx exists from 64-bit XP on; older systems must still load us.
 using DeleteKeyExFn = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
 
@@ -31,29 +38,32 @@ DeleteKeyExFn FindDeleteKeyEx() {
 } // namespace
 
 RegOpenResult Win32Registry::OpenKey(uint32_t root, const std::string& subkey, uint32_t access) {
-    HKEY key = nullptr;
-    LONG status = RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, &key);
+    RegistryKey key;
+    const WinError status =
+        StatusOf(RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, key.Put()));
     if (status != ERROR_SUCCESS) return {status, 0};
-    return {status, HandleOf(key)};
+    return {status, HandleOf(key.Release())};
 }
 
 RegOpenResult Win32Registry::CreateKey(uint32_t root, const std::string& subkey, uint32_t access) {
-    HKEY key = nullptr;
+    RegistryKey key;
     DWORD disposition = 0;
-    LONG status = RegCreateKeyExA(RootKey(root), subkey.c_str(), 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, access, nullptr, &key, &disposition);
+    const WinError status =
+        StatusOf(RegCreateKeyExA(RootKey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 access, nullptr, key.Put(), &disposition));
     if (status != ERROR_SUCCESS) return {status, 0};
-    return {status, HandleOf(key)};
+    return {status, HandleOf(key.Release())};
 }
 
 void Win32Registry::CloseKey(RegKeyHandle key) {
-    if (key != 0) RegCloseKey(KeyOf(key));
+    RegistryKey closing(KeyOf(key)); // the key handed out by OpenKey or CreateKey
 }
 
 RegValueInfo Win32Registry::QueryValueInfo(RegKeyHandle key, const std::string& name) {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    LONG status = RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, nullptr, &size);
+    const WinError status =
+        StatusOf(RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, nullptr, &size));
     if (status != ERROR_SUCCESS) return {status, REG_NONE, 0};
     return {status, type, size};
 }
@@ -65,8 +75,8 @@ RegValueData Win32Registry::QueryValueData(RegKeyHandle key, const std::string& 
     result.bytes.assign(static_cast<size_t>(bufferSize) + 1, 0);
     DWORD type = REG_NONE;
     DWORD size = bufferSize;
-    result.status =
-        RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, result.bytes.data(), &size);
+    result.status = StatusOf(
+        RegQueryValueExA(KeyOf(key), name.c_str(), nullptr, &type, result.bytes.data(), &size));
     if (result.status != ERROR_SUCCESS) {
         result.bytes.clear();
         return result;
@@ -76,25 +86,25 @@ RegValueData Win32Registry::QueryValueData(RegKeyHandle key, const std::string& 
     return result;
 }
 
-int32_t Win32Registry::SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
-                                std::span<const uint8_t> data) {
-    return RegSetValueExA(KeyOf(key), name.c_str(), 0, type, data.data(),
-                          static_cast<DWORD>(data.size()));
+WinError Win32Registry::SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
+                                 std::span<const uint8_t> data) {
+    return StatusOf(RegSetValueExA(KeyOf(key), name.c_str(), 0, type, data.data(),
+                                   static_cast<DWORD>(data.size())));
 }
 
-int32_t Win32Registry::DeleteValue(RegKeyHandle key, const std::string& name) {
-    return RegDeleteValueA(KeyOf(key), name.c_str());
+WinError Win32Registry::DeleteValue(RegKeyHandle key, const std::string& name) {
+    return StatusOf(RegDeleteValueA(KeyOf(key), name.c_str()));
 }
 
-int32_t Win32Registry::DeleteSubkey(RegKeyHandle parent, const std::string& subkey) {
-    return RegDeleteKeyA(KeyOf(parent), subkey.c_str());
+WinError Win32Registry::DeleteSubkey(RegKeyHandle parent, const std::string& subkey) {
+    return StatusOf(RegDeleteKeyA(KeyOf(parent), subkey.c_str()));
 }
 
-int32_t Win32Registry::DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
-                                          uint32_t viewFlag) {
+WinError Win32Registry::DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
+                                           uint32_t viewFlag) {
     static const DeleteKeyExFn deleteKeyEx = FindDeleteKeyEx();
     if (deleteKeyEx == nullptr) return ERROR_CALL_NOT_IMPLEMENTED;
-    return deleteKeyEx(KeyOf(parent), subkey.c_str(), viewFlag, 0);
+    return StatusOf(deleteKeyEx(KeyOf(parent), subkey.c_str(), viewFlag, 0));
 }
 
 } // namespace qvl::win32

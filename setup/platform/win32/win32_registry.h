@@ -13,12 +13,12 @@ class Win32Registry final : public Registry {
     RegValueInfo QueryValueInfo(RegKeyHandle key, const std::string& name) override;
     RegValueData QueryValueData(RegKeyHandle key, const std::string& name,
                                 uint32_t bufferSize) override;
-    int32_t SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
-                     std::span<const uint8_t> data) override;
-    int32_t DeleteValue(RegKeyHandle key, const std::string& name) override;
-    int32_t DeleteSubkey(RegKeyHandle parent, const std::string& subkey) override;
-    int32_t DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
-                               uint32_t viewFlag) override;
+    WinError SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
+                      std::span<const uint8_t> data) override;
+    WinError DeleteValue(RegKeyHandle key, const std::string& name) override;
+    WinError DeleteSubkey(RegKeyHandle parent, const std::string& subkey) override;
+    WinError DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
+                                uint32_t viewFlag) override;
 };
 
 } // namespace qvl::win32

@@ -63,7 +63,7 @@ AdministratorAnswer Win32SystemFacts::IsAdministrator() {
         if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
             return {LastErrorOr(ERROR_INVALID_HANDLE), false};
     }
-    FileHandle token(raw);
+    KernelHandle token(raw);
     DWORD size = 0;
     GetTokenInformation(token.Get(), TokenGroups, nullptr, 0, &size);
     if (size == 0) return {LastErrorOr(ERROR_INVALID_PARAMETER), false};

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/startup/file_helpers.h"
 #include "setup/startup/return_files.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/ui/win32/notice_form.h"
@@ -60,26 +62,22 @@ void SetupProgram::Show(const Report& report) {
     ResumeSplashTimer(splashWasRunning);
 }
 
-void SetupProgram::ShowAndExit(const Report& report) {
+void SetupProgram::Follow(const Outcome& outcome) {
+    for (const Report& report : outcome.reports)
+        Show(report);
+    if (!outcome.EndsProgram()) return;
     PauseSplashTimer(); // stopped for good: the program ends after this report
-    Show(report);
+    if (outcome.fatal) Show(*outcome.fatal);
     CleanupAndExit();
-}
-
-void SetupProgram::ReportAndExit(const std::string& noticeText, const std::string& returnText) {
-    Report report = Report::Notice(noticeText);
-    report.silentReturnText = returnText;
-    ShowAndExit(report);
 }
 
 std::string SetupProgram::TempFolderForReturnFiles() const {
     if (!state.tempFolder.empty()) return state.tempFolder;
     // Failures before the system folders are known still belong in the
     // temporary folder, never in the root of the current drive.
-    char path[MAX_PATH + 1] = {};
-    const DWORD n = GetTempPathA(sizeof path, path);
-    std::string folder(path, n <= MAX_PATH ? n : 0);
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    Win32FileSystem files;
+    std::string folder = GetTempFolderPath(files);
+    if (!folder.empty()) folder.pop_back(); // its trailing backslash
     return folder;
 }
 

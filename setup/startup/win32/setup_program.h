@@ -1,13 +1,14 @@
 #pragma once
 // The setup program's shared state and the one way it reports and ends: the
-// notice, the return-error file, and CleanupAndExit. Every form and step
-// reaches it through Program().
+// notice, the return-error file, and CleanupAndExit. Only the composition
+// root (start-up's Win32 side) reaches it through Program(); code below it
+// returns an Outcome that the root follows.
 
 #include <windows.h>
 
 #include <string>
 
-#include "setup/definition/report.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 #include "setup/startup/win32/system_calls.h"
 #include "setup/steps/previous_install.h"
@@ -30,15 +31,12 @@ class SetupProgram {
     // Shows Notice1 modally with install.theCaptionLine.
     void ShowNotice();
     void ShowErrorBox(const std::string& text, const std::string& title = "Error");
-    // Shows a report of the definition layer: a notice, a message box, or at
-    // the very silent level a return-error line when it has one.
+    // Shows a report: a notice, a message box, or at the very silent level a
+    // return-error line when it has one.
     void Show(const Report& report);
-    // Shows a report and ends the program.
-    [[noreturn]] void ShowAndExit(const Report& report);
-
-    // The standard failure path: the notice, or at SilentLevel 2 the English
-    // return text, then the end.
-    [[noreturn]] void ReportAndExit(const std::string& noticeText, const std::string& returnText);
+    // Shows the outcome's reports in order; when the outcome ends the program,
+    // stops the splash timer for good, shows the fatal report and ends.
+    void Follow(const Outcome& outcome);
     void WriteReturnError(const std::string& text);
     void WriteUpgradeReturn(bool rebootSetting);
     void CloseLogAndCleanTemp();

@@ -18,6 +18,7 @@
 #include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/environment/detect_platform.h"
 #include "setup/environment/install_load.h"
+#include "setup/platform/win32/win32_code_page.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_fs_redirection.h"
 #include "setup/platform/win32/win32_process_runner.h"
@@ -26,14 +27,15 @@
 #include "setup/platform/win32/win32_system_facts.h"
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
+#include "setup/startup/file_helpers.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/system_folders.h"
-#include "setup/startup/window_decision.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/fade_welcome_form.h"
+#include "setup/ui/window_decision.h"
 
 namespace qvl::win32 {
 
@@ -61,12 +63,9 @@ constexpr const char* kUnknownStartupError =
     "program cannot be installed on your computer. Error #: ";
 
 // Run-time errors end the program with a numbered notice at every silent level.
-[[noreturn]] void EndWithStartupError(int errorNumber) {
-    SetupProgram& program = Program();
-    program.PauseSplashTimer();
-    program.install.theCaptionLine = kUnknownStartupError + std::to_string(errorNumber) + ".";
-    program.ShowNotice();
-    program.CleanupAndExit();
+void EndWithStartupError(int errorNumber) {
+    Program().Follow(
+        Outcome::Ending(Report::Notice(kUnknownStartupError + std::to_string(errorNumber) + ".")));
 }
 
 template <typename Step> void GuardStartupErrors(Step step) {
@@ -104,37 +103,32 @@ void SelectLanguageNow(const SetupSettings* settings) {
     program.state.languageBase = SelectLanguage(inputs);
 }
 
-void ShowReports(const Outcome& outcome) {
-    SetupProgram& program = Program();
-    for (const Report& report : outcome.reports)
-        program.Show(report);
-    if (outcome.fatal) program.ShowAndExit(*outcome.fatal);
-}
+// The steps below return what is to be shown and whether the program goes on;
+// the sequence follows each outcome as soon as its step has run.
 
-Outcome ReadSettingsPass(int16_t pass) {
+Outcome ParseSettingsPass(int16_t pass) {
     SetupProgram& program = Program();
     StartupData& data = Data();
     DefinitionItemReader itemReader(data.items, Is64BitWindows());
     SettingsContext context{program.state, program.install.initCurrentDir,
                             pass == 1 ? &itemReader : nullptr};
-    Outcome outcome = ParseSettings(pass, data.lines, data.sections, data.settings, context);
-    program.uninstallerName = data.settings.uninstallerName;
+    SettingsOutcome outcome =
+        ParseSettings(pass, data.lines, data.sections, data.settings, context);
+    outcome.run.StoreIn(program.state);
+    // A failed pass ends the program with the uninstaller copy of the pass before.
+    if (!outcome.EndsProgram()) program.uninstallerName = data.settings.uninstallerName;
     return outcome;
 }
 
-void ParseSettingsPass(int16_t pass) {
-    ShowReports(ReadSettingsPass(pass));
-}
-
-void ReadDefinition() {
-    SetupProgram& program = Program();
+Outcome ReadDefinition() {
     StartupData& data = Data();
     DefinitionReadResult read = ReadDefinitionFile();
     data.lines = std::move(read.lines);
-    ShowReports(read.outcome);
+    if (read.outcome.EndsProgram()) return std::move(read.outcome);
     SectionsResult sections = LocateSections(data.lines);
     data.sections = sections.ranges;
-    if (sections.fatal) program.ShowAndExit(*sections.fatal);
+    read.outcome.fatal = std::move(sections.fatal);
+    return std::move(read.outcome);
 }
 
 // The Program Files folders, then the machine's folders in place of the
@@ -151,16 +145,17 @@ Outcome ResolveMachineFolders() {
     FolderTokenResult tokens = ResolveFolderTokens(
         data.lines, {program.state, program.install, shell, files}, data.settings.allowNonAdmin);
     data.nonAdminBlocked = tokens.nonAdminBlocked;
-    return tokens.outcome;
+    return std::move(tokens.outcome);
 }
 
 // The folders, then the settings' second pass; reports of both in order.
 Outcome ResolveFoldersAndReadPass1() {
     Outcome outcome = ResolveMachineFolders();
-    if (!outcome.ok()) return outcome;
-    Outcome pass1 = ReadSettingsPass(1);
+    if (outcome.EndsProgram()) return outcome;
+    Outcome pass1 = ParseSettingsPass(1);
     outcome.reports.insert(outcome.reports.end(), pass1.reports.begin(), pass1.reports.end());
-    outcome.fatal = pass1.fatal;
+    outcome.fatal = std::move(pass1.fatal);
+    outcome.end = pass1.end;
     return outcome;
 }
 
@@ -184,7 +179,7 @@ std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
 // The splash gives way to the missing-component window.
 AfterComponentWindow ShowMissingComponent(const MissingComponent& component) {
     Program().PauseSplashTimer();
-    Data().welcome.Hide();
+    Data().welcome.Unload();
     return OfferMissingComponent(component, Data().settings, Data().platform);
 }
 
@@ -197,7 +192,7 @@ std::string OwnVersion() {
 }
 
 // The second half of start-up (the Load event of the classic window's state).
-void RunLoadInstall() {
+Outcome RunLoadInstall() {
     SetupProgram& program = Program();
     StartupData& data = Data();
     Win32SystemFacts facts;
@@ -222,41 +217,36 @@ void RunLoadInstall() {
     };
     InstallLoadState state{program.state, program.install, data.settings, data.platform,
                            OwnVersion()};
-    const InstallLoadResult result = RunInstallLoad(state, services);
+    InstallLoadResult result = RunInstallLoad(state, services);
     data.startupLog.insert(data.startupLog.end(), result.log.begin(), result.log.end());
     for (const std::string& line : result.log)
         OutputDebugStringA(("Setup: " + line + "\n").c_str());
-    ShowReports(result.outcome);
-    if (result.endedByWindow) program.CleanupAndExit();
+    if (result.endedByWindow) result.outcome.end = true;
+    return std::move(result.outcome);
 }
 
+// Any error of its own ends Install Load with its numbered notice.
 void LoadInstall() {
+    SetupProgram& program = Program();
     try {
-        RunLoadInstall();
+        program.Follow(RunLoadInstall());
     } catch (const std::bad_alloc&) {
-        Program().ShowAndExit(UnknownInstallLoadError(7)); // out of memory
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(7))); // out of memory
     } catch (const std::exception&) {
-        Program().ShowAndExit(UnknownInstallLoadError(51)); // internal error
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(51))); // internal error
     }
 }
 
-[[noreturn]] void CarryOut(WindowChoice choice) {
+// The wizard, the classic window and the patch window are not part of this
+// build yet: start-up ends cleanly where they would appear.
+void CarryOut(WindowChoice choice) {
     SetupProgram& program = Program();
-    switch (choice) {
-    case WindowChoice::NoPreviousInstall:
-        program.ReportAndExit(
-            program.Message(52),
-            "No previous installation could be found to upgrade.  This installation is an "
-            "upgrade for prior versions.  One of these prior versions could not be found on your "
-            "computer and so thus there is nothing to upgrade.");
-    case WindowChoice::Diagnostic:
-        program.CloseLogAndCleanTemp();
-        program.CleanupAndExit();
-    default:
-        // The wizard, the classic window and the patch window are not part of
-        // this build yet: start-up ends cleanly where they would appear.
-        program.CleanupAndExit();
-    }
+    if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
+    // The first window's Activate is where the splash goes; until those
+    // windows exist, the end of start-up stands in for it.
+    if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
+        Data().welcome.Unload();
+    program.Follow(StartupOutcome(choice));
 }
 
 void DecideAndShowWindow(DecisionVariant variant) {
@@ -279,8 +269,8 @@ void DecideAndShowWindow(DecisionVariant variant) {
 }
 
 void HandOverAfterSplash() {
+    // The splash stays up through the second half: its notices appear over it.
     GuardStartupErrors([] {
-        Data().welcome.Hide();
         LoadInstall();
         DecideAndShowWindow(DecisionVariant::AfterSplash);
     });
@@ -317,8 +307,8 @@ void FirstHalf() {
     if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
 
     SelectLanguageNow(nullptr);
-    ReadDefinition();
-    ParseSettingsPass(0);
+    program.Follow(ReadDefinition());
+    program.Follow(ParseSettingsPass(0));
     SelectLanguageNow(&data.settings);
     FindSystemFolders(program.state);
 
@@ -327,7 +317,8 @@ void FirstHalf() {
         program.install.theCaptionLine = data.settings.msgOnStartup;
         program.ShowNotice();
     }
-    program.state.cdFlagPresent = FileExistsA(program.state.sourceFolder + "\\cdflag.dat");
+    Win32FileSystem files;
+    program.state.cdFlagPresent = PathExists(files, program.state.sourceFolder + "\\cdflag.dat");
     PrepareAnimation(program.state);
 
     const int16_t language = program.state.languageBase;
@@ -345,7 +336,7 @@ void FirstHalf() {
             const std::string caption = SplashProductCaption(
                 data.settings.name, data.settings.version, data.settings.welcomeVersion);
             SetWindowTextA(welcome.ProductName(), caption.c_str());
-            const int size = SplashFontSize(caption.size(), program.state.languageBase);
+            const int size = SplashFontSize(caption, program.state.languageBase, IsAnsiLeadByte);
             if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
             welcome.ShowSplash(HandOverAfterSplash);
             return;

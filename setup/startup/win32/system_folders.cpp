@@ -7,6 +7,7 @@
 #include "setup/definition/system_folders.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_shell_folders.h"
+#include "setup/startup/file_helpers.h"
 #include "setup/startup/win32/system_calls.h"
 
 namespace qvl::win32 {
@@ -41,18 +42,14 @@ void SetCurrentSourceFolder(const std::string& folder) {
                                                                 : folder.c_str());
 }
 
-bool FileExistsA(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void PrepareAnimation(RunState& state) {
+    Win32FileSystem files;
     if (state.skipAnimation) {
         state.animationUnavailable = true;
         return;
     }
     const std::string besideSetup = state.sourceFolder + "\\QVLAnimSupport.exe";
-    if (FileExistsA(besideSetup)) {
+    if (PathExists(files, besideSetup)) {
         RunAndWait(besideSetup + " " + state.systemFolder);
     } else if (auto bytes = LoadResourceBytes(15, RT_RCDATA)) {
         const std::string extracted = state.tempFolder + "\\QVLAnimSupport.exe";
@@ -62,8 +59,8 @@ void PrepareAnimation(RunState& state) {
                    static_cast<std::streamsize>(bytes->size()));
         RunAndWait(extracted + " " + state.systemFolder);
     }
-    if (!FileExistsA(state.systemFolder + "\\Gif89.dll") ||
-        !FileExistsA(state.tempFolder + "\\QVLTEMP.GIF")) {
+    if (!PathExists(files, state.systemFolder + "\\Gif89.dll") ||
+        !PathExists(files, state.tempFolder + "\\QVLTEMP.GIF")) {
         state.animationUnavailable = true;
         state.skipAnimation = true;
     }

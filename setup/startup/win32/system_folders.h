@@ -14,7 +14,6 @@ void FindSystemFolders(RunState& state);
 std::string GetCommandLineArguments();
 // Makes the source folder current (drive, then folder; network paths too).
 void SetCurrentSourceFolder(const std::string& folder);
-bool FileExistsA(const std::string& path);
 // Runs the animation support program when the animation is wanted, and
 // switches the animation off when its files did not appear.
 void PrepareAnimation(RunState& state);

@@ -51,7 +51,7 @@ class MemoryRegistry : public Registry {
     RegOpenResult OpenKey(uint32_t root, const std::string& subkey, uint32_t access) override {
         std::string path = PathOf(root, subkey);
         calls_.push_back({"OpenKey", path, access});
-        if (!keys_.count(Upper(path))) return {int32_t(winerr::kFileNotFound), 0};
+        if (!keys_.count(Upper(path))) return {winerr::kFileNotFound, 0};
         return {0, NewHandle(path, access)};
     }
 
@@ -66,7 +66,7 @@ class MemoryRegistry : public Registry {
 
     RegValueInfo QueryValueInfo(RegKeyHandle key, const std::string& name) override {
         const Value* value = nullptr;
-        if (int32_t status = Lookup(key, name, regaccess::kQueryValue, &value))
+        if (WinError status = Lookup(key, name, regaccess::kQueryValue, &value))
             return {status, regtype::kNone, 0};
         return {0, value->type, static_cast<uint32_t>(value->bytes.size())};
     }
@@ -74,32 +74,32 @@ class MemoryRegistry : public Registry {
     RegValueData QueryValueData(RegKeyHandle key, const std::string& name,
                                 uint32_t bufferSize) override {
         const Value* value = nullptr;
-        if (int32_t status = Lookup(key, name, regaccess::kQueryValue, &value))
+        if (WinError status = Lookup(key, name, regaccess::kQueryValue, &value))
             return {status, regtype::kNone, {}};
-        if (value->bytes.size() > bufferSize) return {int32_t(winerr::kMoreData), value->type, {}};
+        if (value->bytes.size() > bufferSize) return {winerr::kMoreData, value->type, {}};
         return {0, value->type, value->bytes};
     }
 
-    int32_t SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
-                     std::span<const uint8_t> data) override {
+    WinError SetValue(RegKeyHandle key, const std::string& name, uint32_t type,
+                      std::span<const uint8_t> data) override {
         KeyNode* node = nullptr;
-        if (int32_t status = Resolve(key, regaccess::kSetValue, &node)) return status;
+        if (WinError status = Resolve(key, regaccess::kSetValue, &node)) return status;
         node->values[Upper(name)] = Value{type, std::vector<uint8_t>(data.begin(), data.end())};
         return 0;
     }
 
-    int32_t DeleteValue(RegKeyHandle key, const std::string& name) override {
+    WinError DeleteValue(RegKeyHandle key, const std::string& name) override {
         KeyNode* node = nullptr;
-        if (int32_t status = Resolve(key, regaccess::kSetValue, &node)) return status;
-        return node->values.erase(Upper(name)) ? 0 : int32_t(winerr::kFileNotFound);
+        if (WinError status = Resolve(key, regaccess::kSetValue, &node)) return status;
+        return node->values.erase(Upper(name)) ? 0 : winerr::kFileNotFound;
     }
 
-    int32_t DeleteSubkey(RegKeyHandle parent, const std::string& subkey) override {
+    WinError DeleteSubkey(RegKeyHandle parent, const std::string& subkey) override {
         return RemoveKey(parent, subkey, "DeleteSubkey", 0);
     }
 
-    int32_t DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
-                               uint32_t viewFlag) override {
+    WinError DeleteSubkeyInView(RegKeyHandle parent, const std::string& subkey,
+                                uint32_t viewFlag) override {
         return RemoveKey(parent, subkey, "DeleteSubkeyInView", viewFlag);
     }
 
@@ -138,34 +138,35 @@ class MemoryRegistry : public Registry {
         handles_[handle] = Handle{path, access};
         return handle;
     }
-    int32_t Resolve(RegKeyHandle key, uint32_t right, KeyNode** node) {
+    WinError Resolve(RegKeyHandle key, uint32_t right, KeyNode** node) {
         auto handle = handles_.find(key);
-        if (handle == handles_.end()) return int32_t(winerr::kInvalidHandle);
-        if ((handle->second.access & right) != right) return int32_t(winerr::kAccessDenied);
+        if (handle == handles_.end()) return winerr::kInvalidHandle;
+        if ((handle->second.access & right) != right) return winerr::kAccessDenied;
         auto found = keys_.find(Upper(handle->second.path));
-        if (found == keys_.end()) return int32_t(winerr::kKeyDeleted);
+        if (found == keys_.end()) return winerr::kKeyDeleted;
         *node = &found->second;
         return 0;
     }
-    int32_t Lookup(RegKeyHandle key, const std::string& name, uint32_t right, const Value** value) {
+    WinError Lookup(RegKeyHandle key, const std::string& name, uint32_t right,
+                    const Value** value) {
         KeyNode* node = nullptr;
-        if (int32_t status = Resolve(key, right, &node)) return status;
+        if (WinError status = Resolve(key, right, &node)) return status;
         auto found = node->values.find(Upper(name));
-        if (found == node->values.end()) return int32_t(winerr::kFileNotFound);
+        if (found == node->values.end()) return winerr::kFileNotFound;
         *value = &found->second;
         return 0;
     }
-    int32_t RemoveKey(RegKeyHandle parent, const std::string& subkey, const char* op,
-                      uint32_t flag) {
+    WinError RemoveKey(RegKeyHandle parent, const std::string& subkey, const char* op,
+                       uint32_t flag) {
         auto handle = handles_.find(parent);
-        if (handle == handles_.end()) return int32_t(winerr::kInvalidHandle);
+        if (handle == handles_.end()) return winerr::kInvalidHandle;
         std::string path = Upper(handle->second.path + "\\" + subkey);
         calls_.push_back({op, handle->second.path + "\\" + subkey, flag});
-        if (!keys_.count(path)) return int32_t(winerr::kFileNotFound);
+        if (!keys_.count(path)) return winerr::kFileNotFound;
         // Like the NT family: a key that still has subkeys is refused.
         auto child = keys_.lower_bound(path + "\\");
         if (child != keys_.end() && child->first.compare(0, path.size() + 1, path + "\\") == 0)
-            return int32_t(winerr::kAccessDenied);
+            return winerr::kAccessDenied;
         keys_.erase(path);
         return 0;
     }

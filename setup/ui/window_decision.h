@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 namespace qvl {
@@ -30,10 +31,17 @@ struct WindowDecisionInput {
     std::function<bool()> findPreviousInstall;
 };
 
-// GUITYPE values (as stored) that show a window when setup runs interactively.
-bool GuiTypeShowsWindow(std::string_view guiType);
-
 // Decides the window and converts state.installType for upgrades.
 WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input);
+
+inline constexpr int kMessageNoPreviousInstall = 52; // "No previous installation ..."
+inline constexpr const char* kNoPreviousInstallReturnText =
+    "No previous installation could be found to upgrade.  This installation is an upgrade for "
+    "prior versions.  One of these prior versions could not be found on your computer and so "
+    "thus there is nothing to upgrade.";
+
+// What start-up does with the choice in this build. The windows are not part of it yet, so
+// the program ends where one would show; an upgrade with nothing to upgrade says so first.
+Outcome StartupOutcome(WindowChoice choice);
 
 } // namespace qvl

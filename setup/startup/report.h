@@ -1,7 +1,8 @@
 #pragma once
-// What the definition layer asks its caller to show. The definition code never calls into the
-// user interface: it returns these, and start-up shows them in order and ends the program on a
-// fatal one (through CleanupAndExit). All of them are shown at every silent level unless
+// What code below the windows asks its caller to show, and whether the program goes on. No
+// such code calls into the user interface or ends the program: it returns these, and the
+// composition root or a window shows them in order and ends the program when the outcome says
+// so (through CleanupAndExit). All of them are shown at every silent level unless
 // `silentReturnText` is set (see below).
 
 #include <optional>
@@ -46,11 +47,18 @@ inline void SetLineIfUnset(Report& report, int line) {
     if (report.line == 0) report.line = line;
 }
 
-// Reports shown in order; then, when `fatal` is set, it is shown and the program ends.
+// Reports shown in order; then, when `fatal` is set, it is shown and the program ends. With
+// `end` set the program ends after the reports without a report of its own: nothing is left
+// to do. Neither set: go on.
 struct Outcome {
     std::vector<Report> reports;
     std::optional<Report> fatal;
+    bool end = false;
     bool ok() const { return !fatal.has_value(); }
+    bool EndsProgram() const { return fatal.has_value() || end; }
+
+    static Outcome Ending(Report fatal) { return {{}, std::move(fatal), false}; }
+    static Outcome Ended() { return {{}, std::nullopt, true}; }
 };
 
 // The fixed texts of the definition file and settings errors.

@@ -1,18 +1,9 @@
-#include "setup/startup/window_decision.h"
+#include "setup/ui/window_decision.h"
 
+#include "setup/definition/settings.h"
 #include "setup/startup/command_line.h"
 
 namespace qvl {
-namespace {
-
-constexpr std::string_view kClassicGuiType = "CLASSIC";
-
-} // namespace
-
-bool GuiTypeShowsWindow(std::string_view guiType) {
-    return guiType == "WIZARD1" || guiType == "WIZARD2" || guiType == "WIZARD3" ||
-           guiType == kClassicGuiType;
-}
 
 WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
     const bool interactive = state.silentLevel == SilentLevel::Interactive;
@@ -40,6 +31,13 @@ WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
     if (state.declaredType == kTypeWithUpgrade) return WindowChoice::SilentUpgrade;
     if (state.declaredType == kTypeUpgradeOnly) return WindowChoice::SilentUpgradeOnly;
     return WindowChoice::End;
+}
+
+Outcome StartupOutcome(WindowChoice choice) {
+    if (choice != WindowChoice::NoPreviousInstall) return Outcome::Ended();
+    Report report = Report::Message(kMessageNoPreviousInstall);
+    report.silentReturnText = kNoPreviousInstallReturnText;
+    return Outcome::Ending(std::move(report));
 }
 
 } // namespace qvl
