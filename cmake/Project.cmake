@@ -41,6 +41,7 @@ function(qvl_add_test name)
             endif()
         endif()
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+        # Labelled with the program's name, so a preset can run one program's tests.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
     endif()
 endfunction()
