@@ -59,8 +59,8 @@ const Row kRows[] = {
     {"UNINSTALLSUPPORT", &S::uninstallSupport, Int(1), Int(0), EachPass},
     {"TYPE", &R::installType, Text(kTypeApplication), Text(kTypePatch), EachPass},
     {"TYPE as declared", &R::declaredType, Text(kTypeApplication), Text(kTypePatch), Written},
-    {"TYPE with /SILENT", &R::silentLevel, SilentLevel::Interactive, SilentLevel::VerySilent,
-     Written},
+    // Raised by /SILENT or /VERYSILENT for some types, never lowered.
+    {"TYPE with /SILENT", &R::silentLevel, SilentLevel::Interactive, SilentLevel::VerySilent, Kept},
     {"PATCHINFO", &S::patchInfo, Text(""), Text("Fixes"), Kept},
     {"PATCHTHIS and UPGRADETHIS", &S::upgradeList, kNoUpgrades, kOneUpgrade, Written},
     {"NOINSTALL and NOINSTALLOS", &S::noInstall, Text(""), Text("95,98"), Kept},
