@@ -205,6 +205,7 @@ void ReadNamedPackage(Subject& subject) {
             ParseSettings(pass, lines, located.ranges, subject.settings, context);
         ASSERT_TRUE(outcome.ok()) << "pass " << pass;
         ASSERT_TRUE(outcome.reports.empty()) << "pass " << pass;
+        outcome.run.StoreIn(subject.run); // as start-up does after each pass
     }
 }
 
