@@ -158,7 +158,10 @@ TEST(UninstallFileText, HeaderBoxWidthFollowsTheDisplayName) {
         const std::size_t start = text.find("*For ");
         const std::string line = text.substr(start, text.find("\r\n", start) - start);
         EXPECT_EQ(line.size(), c.lineLength) << c.nameLength;
-        EXPECT_TRUE(line.ends_with(c.lineLength == 64 ? "N*" : "N *")) << line;
+        EXPECT_TRUE(line.ends_with(c.nameLength == 58  ? "N*"
+                                  : c.nameLength < 58 ? " *"
+                                                      : "N *"))
+            << line;
     }
 }
 
