@@ -5,12 +5,22 @@
 
 #include "setup/definition/text.h"
 
-#include <vector>
+#include <charconv>
 
 namespace qvl::uninstaller {
 namespace {
 
 constexpr std::string_view kRegisterSwitch = "/PROCREG:";
+constexpr std::string_view kRelocatedSwitch = "/RELOCATED:";
+
+bool ApplyRelocated(std::string_view word, UninstallCommand& command) {
+    const std::string_view digits = word.substr(kRelocatedSwitch.size());
+    uint32_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size() || id == 0) return false;
+    command.relocatedFrom = id;
+    return true;
+}
 
 bool ApplySwitch(std::string_view word, UninstallCommand& command) {
     const std::string upper = text::Upper(word);
@@ -18,6 +28,7 @@ bool ApplySwitch(std::string_view word, UninstallCommand& command) {
     if (upper == "/NS") return command.noSummary = true;
     if (upper == "/NR") return command.noRegistry = true;
     if (upper == "/QUIET") return command.quiet = true;
+    if (upper.starts_with(kRelocatedSwitch)) return ApplyRelocated(word, command);
     return false;
 }
 

@@ -3,6 +3,7 @@
 // path (quoted or not), then any of /AUTO, /NS, /NR, /QUIET. Registration
 // after a restart: /PROCREG: and the installation folder.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct UninstallCommand {
     bool noRegistry = false;   // /NR: the old registry statements stay (an upgrade takes them
                                // over) and no restart is asked for
     bool quiet = false;        // /QUIET: no window at all
+    uint32_t relocatedFrom = 0; // /RELOCATED:<id>: this is the private copy that the
+                                // process <id> started, so the original can be deleted
     bool ShowsWindows() const { return !quiet; }
 };
 

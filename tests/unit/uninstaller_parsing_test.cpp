@@ -4,6 +4,7 @@
 
 #include "setup/platform/registry.h"
 #include "uninstaller/command_line.h"
+#include "uninstaller/registration_list.h"
 #include "uninstaller/registry_statement.h"
 
 namespace qvl::uninstaller {
@@ -34,6 +35,13 @@ TEST(UninstallCommandLine, PathQuotedOrNotWithSwitches) {
         EXPECT_EQ(command->noRegistry, c.noRegistry) << c.arguments;
         EXPECT_EQ(command->quiet, c.quiet) << c.arguments;
     }
+    const auto relocated = ParseUninstallCommand("C:\\T\\QVLun.dat /AUTO /RELOCATED:4242");
+    ASSERT_TRUE(relocated);
+    EXPECT_EQ(relocated->relocatedFrom, 4242u);
+    EXPECT_EQ(relocated->uninstallFile, "C:\\T\\QVLun.dat");
+    EXPECT_TRUE(relocated->automatic);
+    EXPECT_EQ(ParseUninstallCommand("C:\\T\\QVLun.dat /RELOCATED:x")->uninstallFile,
+              "C:\\T\\QVLun.dat /RELOCATED:x");
     for (const char* empty : {"", "  ", "/AUTO /NS", "\"\""})
         EXPECT_FALSE(ParseUninstallCommand(empty)) << empty;
 }
@@ -112,6 +120,26 @@ TEST(RegistryStatementParse, RecognisesTheProductsOwnEntry) {
         ASSERT_TRUE(s.statement) << other;
         EXPECT_FALSE(s.statement->IsUninstallEntryDelete()) << other;
     }
+}
+
+} // namespace
+} // namespace qvl::uninstaller
+
+namespace qvl::uninstaller {
+namespace {
+
+TEST(RegistrationList, PathsWithTheirBitness) {
+    const auto list = ReadRegistrationList("C:\\Windows\\System32\\a.dll<64BIT>\r\n"
+                                           "\r\n"
+                                           "  C:\\Windows\\SysWOW64\\b.ocx \r\n"
+                                           "relative.dll\r\n"
+                                           "C:\\Windows\\System32\\c.dll<64bit>");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].path, "C:\\Windows\\System32\\a.dll");
+    EXPECT_TRUE(list[0].is64Bit);
+    EXPECT_EQ(list[1].path, "C:\\Windows\\SysWOW64\\b.ocx");
+    EXPECT_FALSE(list[1].is64Bit);
+    EXPECT_TRUE(list[2].is64Bit);
 }
 
 } // namespace
