@@ -71,14 +71,14 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
             return RunElevated(arguments).value_or(kFailed);
         }
         if (const auto code = HandOverToPrivateCopy(arguments)) return *code;
-    } else {
-        WaitForOriginal(command.relocatedFrom);
     }
 
     int result = kSucceeded;
     bool restart = false;
     {
+        // Taken first: the original copy ends once it sees the mutex held.
         UninstallMutex working;
+        if (command.relocatedFrom != 0) WaitForOriginal(command.relocatedFrom);
         if (command.ShowsWindows() && !command.automatic && !Confirm(texts)) {
             result = kFailed;
         } else {
