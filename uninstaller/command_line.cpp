@@ -62,6 +62,14 @@ std::string_view ArgumentsOf(std::string_view commandLine) {
         const std::size_t close = commandLine.find('"', 1);
         return close == text::npos ? std::string_view() : commandLine.substr(close + 1);
     }
+    // An unquoted program path may hold blanks (Add/Remove Programs entries
+    // written without quotes): it ends with the first ".exe" before a blank.
+    const std::string upper = text::Upper(commandLine);
+    for (std::size_t exe = upper.find(".EXE"); exe != text::npos; exe = upper.find(".EXE", exe + 1)) {
+        const std::size_t end = exe + 4;
+        if (end == upper.size()) return {};
+        if (upper[end] == ' ' || upper[end] == '\t') return commandLine.substr(end + 1);
+    }
     const std::size_t blank = commandLine.find_first_of(" \t");
     return blank == text::npos ? std::string_view() : commandLine.substr(blank + 1);
 }

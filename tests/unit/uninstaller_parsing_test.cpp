@@ -55,6 +55,9 @@ TEST(UninstallCommandLine, RegistrationAfterRestartNamesTheFolder) {
     EXPECT_EQ(ArgumentsOf("\"C:\\A B\\u.exe\" C:\\x\\QVLun.dat"), " C:\\x\\QVLun.dat");
     EXPECT_EQ(ArgumentsOf("u.exe /PROCREG:C:\\x"), "/PROCREG:C:\\x");
     EXPECT_EQ(ArgumentsOf("u.exe"), "");
+    EXPECT_EQ(ArgumentsOf("C:\\Program Files\\T\\Uninstall-T.exe C:\\Program Files\\T\\QVLun.dat"),
+              "C:\\Program Files\\T\\QVLun.dat");
+    EXPECT_EQ(ArgumentsOf("C:\\A.exe.d\\u.EXE  x"), " x");
 }
 
 TEST(RegistryStatementParse, TheFourKindsAndTheirParts) {

@@ -123,6 +123,19 @@ void SetString(const std::string& subkey, const std::string& name, const std::st
     RegCloseKey(key);
 }
 
+std::string UninstallString() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kArpKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return {};
+    }
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer - 1, type = 0;
+    RegQueryValueExA(key, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                     &size);
+    RegCloseKey(key);
+    return buffer;
+}
+
 void DeleteTestKeys() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey.c_str());
     RegDeleteTreeA(HKEY_CURRENT_USER, kArpKey.c_str());
@@ -148,9 +161,8 @@ bool ExtractUninstaller(const std::string& target) {
     return written;
 }
 
-// Runs the command and waits as setup does: for the process, then for the
-// uninstall mutex to be free.
-DWORD RunAndWaitForMutex(const std::string& commandLine) {
+// Starts the command; the process handle is the caller's to close.
+HANDLE Start(const std::string& commandLine) {
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     STARTUPINFOA startup{};
@@ -158,14 +170,20 @@ DWORD RunAndWaitForMutex(const std::string& commandLine) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        return 0xFFFFFFFF;
+        return nullptr;
     }
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    for (int i = 0; i < 120; ++i) {
+    return process.hProcess;
+}
+
+// Waits as setup does: for the process, then for the uninstall mutex to be free.
+DWORD WaitAsSetupDoes(HANDLE process) {
+    if (!process) return 0xFFFFFFFF;
+    WaitForSingleObject(process, 120000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    for (int i = 0; i < 240; ++i) {
         Sleep(500);
         HANDLE mutex = CreateMutexA(nullptr, TRUE, "QVLUNINSTALL");
         const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
@@ -176,6 +194,30 @@ DWORD RunAndWaitForMutex(const std::string& commandLine) {
         if (!existed) break;
     }
     return code;
+}
+
+DWORD RunAndWaitForMutex(const std::string& commandLine) {
+    return WaitAsSetupDoes(Start(commandLine));
+}
+
+// The uninstaller's message box, found by its title, with its text.
+HWND WaitForNotice(std::string* text) {
+    for (int i = 0; i < 120; ++i) {
+        if (HWND box = FindWindowA("#32770", "Uninstall")) {
+            char buffer[2048] = {};
+            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            *text = buffer;
+            return box;
+        }
+        Sleep(250);
+    }
+    return nullptr;
+}
+
+void Answer(HWND box, int button) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    for (int i = 0; i < 40 && IsWindow(box); ++i)
+        Sleep(250);
 }
 
 // No private copy of the uninstaller stays in the temp folder.
@@ -210,6 +252,8 @@ class UninstallerWin : public ::testing::Test {
     std::string Install() {
         const std::string folder = tree / "Tool";
         tree.Folder("Tool");
+        win32::Win32FileSystem files;
+        const std::string uninstallFile = GetUninstallFilePath(files, folder);
         tree.Folder("Tool\\data");
         tree.File("Tool\\tool.exe", "program");
         tree.File("Tool\\data\\a.log", "a");
@@ -234,9 +278,8 @@ class UninstallerWin : public ::testing::Test {
                       &shared);
         RegDeleteValueA(shared, "Gone");
         RegCloseKey(shared);
-        const std::string uninstallFile = folder + "\\QVLun.dat";
-        SetString(kArpKey, "UninstallString",
-                  "\"" + folder + "\\Uninstall-Tool.exe\" \"" + uninstallFile + "\"");
+        // The form the entry has always had: no quotes.
+        SetString(kArpKey, "UninstallString", folder + "\\Uninstall-Tool.exe " + uninstallFile);
 
         UninstallFileInput input;
         input.name = "QVL Uninstaller Test";
@@ -259,7 +302,6 @@ class UninstallerWin : public ::testing::Test {
             "SETKEYVALUE:" + hkcu + kTestKey + "\\Shared<VALUE>Mode<TO>classic",
             "DELETEVALUE:" + hkcu + kTestKey + "\\Tool\\Settings<VALUE>Path",
             "DELETEKEY:" + hkcu + kArpKey};
-        win32::Win32FileSystem files;
         EXPECT_EQ(WriteUninstallFile(files, uninstallFile, input), winerr::kSuccess);
         return uninstallFile;
     }
@@ -269,8 +311,7 @@ class UninstallerWin : public ::testing::Test {
         const RegistrySnapshot registryBefore = SnapshotRegistry();
         const std::string uninstallFile = Install();
         ASSERT_NE(SnapshotTree(tree.Root()), filesBefore);
-        const std::string command =
-            "\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + uninstallFile + switches;
+        const std::string command = UninstallString() + switches;
         EXPECT_EQ(RunAndWaitForMutex(command), 0u) << command;
         EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
         EXPECT_EQ(ReadAll(tree / "Shared\\common.txt"), "the original bytes\r\n");
@@ -280,6 +321,67 @@ class UninstallerWin : public ::testing::Test {
 
     TestTree tree;
 };
+
+TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
+    const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+    const RegistrySnapshot registryBefore = SnapshotRegistry();
+    const std::string uninstallFile = Install();
+    const std::string command =
+        "\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" \"" + uninstallFile + "\"";
+
+    // Declined: nothing changes.
+    const TreeSnapshot installed = SnapshotTree(tree.Root());
+    HANDLE process = Start(command);
+    std::string text;
+    HWND question = WaitForNotice(&text);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(text, "Remove QVL Uninstaller Test 1.0 and all of its parts?");
+    Answer(question, IDNO);
+    WaitAsSetupDoes(process);
+    EXPECT_TRUE(PrivateCopiesGone());
+    EXPECT_EQ(SnapshotTree(tree.Root()), installed);
+
+    // Accepted: removed, then the result notice.
+    process = Start(command);
+    question = WaitForNotice(&text);
+    ASSERT_NE(question, nullptr);
+    Answer(question, IDYES);
+    HWND result = WaitForNotice(&text);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(text, "QVL Uninstaller Test 1.0 was removed from your computer.");
+    Answer(result, IDOK);
+    EXPECT_EQ(WaitAsSetupDoes(process), 0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
+    EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
+
+TEST_F(UninstallerWin, ASecondInstallIntoTheFolderIsRemovedOnItsOwn) {
+    const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+    const RegistrySnapshot registryBefore = SnapshotRegistry();
+    const std::string first = Install();
+    const TreeSnapshot firstInstalled = SnapshotTree(tree.Root());
+
+    // The second product shares the folder, so it did not make it.
+    tree.File("Tool\\extra.dat", "second product");
+    win32::Win32FileSystem files;
+    const std::string second = GetUninstallFilePath(files, tree / "Tool");
+    EXPECT_EQ(second, tree / "Tool\\QVLun1.dat");
+    UninstallFileInput input;
+    input.name = "QVL Uninstaller Test Extra";
+    input.installType = input.declaredType = "Application";
+    input.installedFiles = {tree / "Tool\\extra.dat"};
+    ASSERT_EQ(WriteUninstallFile(files, second, input), winerr::kSuccess);
+
+    EXPECT_EQ(RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + second +
+                                 " /QUIET"),
+              0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), firstInstalled);
+    EXPECT_EQ(RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + first +
+                                 " /QUIET"),
+              0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
+    EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
 
 TEST_F(UninstallerWin, AutomaticRemovalPutsEverythingBack) {
     RemoveAndCompare(" /AUTO /NS");
