@@ -65,7 +65,8 @@ std::string_view ArgumentsOf(std::string_view commandLine) {
     // An unquoted program path may hold blanks (Add/Remove Programs entries
     // written without quotes): it ends with the first ".exe" before a blank.
     const std::string upper = text::Upper(commandLine);
-    for (std::size_t exe = upper.find(".EXE"); exe != text::npos; exe = upper.find(".EXE", exe + 1)) {
+    for (std::size_t exe = upper.find(".EXE"); exe != text::npos;
+         exe = upper.find(".EXE", exe + 1)) {
         const std::size_t end = exe + 4;
         if (end == upper.size()) return {};
         if (upper[end] == ' ' || upper[end] == '\t') return commandLine.substr(end + 1);
@@ -79,7 +80,8 @@ std::optional<UninstallCommand> ParseUninstallCommand(std::string_view arguments
     const std::string_view trimmed = text::TrimBlanksTabs(arguments);
     if (text::Upper(trimmed.substr(0, kRegisterSwitch.size())) == kRegisterSwitch) {
         command.kind = UninstallCommand::Kind::RegisterAfterRestart;
-        const std::string_view rest = StripSwitches(trimmed.substr(kRegisterSwitch.size()), command);
+        const std::string_view rest =
+            StripSwitches(trimmed.substr(kRegisterSwitch.size()), command);
         command.folder = Unquoted(rest);
         if (command.folder.empty()) return std::nullopt;
         return command;

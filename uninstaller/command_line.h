@@ -13,13 +13,13 @@ namespace qvl::uninstaller {
 struct UninstallCommand {
     enum class Kind { Remove, RegisterAfterRestart };
     Kind kind = Kind::Remove;
-    std::string uninstallFile; // Remove
-    std::string folder;        // RegisterAfterRestart
-    bool automatic = false;    // /AUTO: no confirmation
-    bool noSummary = false;    // /NS: no result notice
-    bool noRegistry = false;   // /NR: the old registry statements stay (an upgrade takes them
-                               // over) and no restart is asked for
-    bool quiet = false;        // /QUIET: no window at all
+    std::string uninstallFile;  // Remove
+    std::string folder;         // RegisterAfterRestart
+    bool automatic = false;     // /AUTO: no confirmation
+    bool noSummary = false;     // /NS: no result notice
+    bool noRegistry = false;    // /NR: the old registry statements stay (an upgrade takes them
+                                // over) and no restart is asked for
+    bool quiet = false;         // /QUIET: no window at all
     uint32_t relocatedFrom = 0; // /RELOCATED:<id>: this is the private copy that the
                                 // process <id> started, so the original can be deleted
     bool ShowsWindows() const { return !quiet; }

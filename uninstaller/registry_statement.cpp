@@ -61,7 +61,8 @@ bool RegistryStatement::IsUninstallEntryDelete() const {
     if (kind != Kind::DeleteKey) return false;
     if (root != regroot::kLocalMachine && root != regroot::kCurrentUser) return false;
     const std::string upper = text::Upper(subkey);
-    constexpr std::string_view kEntries = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";
+    constexpr std::string_view kEntries =
+        "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";
     return upper.starts_with(kEntries) && upper.size() > kEntries.size();
 }
 
@@ -81,7 +82,8 @@ StatementParse ParseRegistryStatement(std::string_view line) {
     }
     if (!known) return Fail("unknown statement");
     const std::string restUpper = text::Upper(rest);
-    if (s.kind == RegistryStatement::Kind::DeleteKey || s.kind == RegistryStatement::Kind::CreateKey) {
+    if (s.kind == RegistryStatement::Kind::DeleteKey ||
+        s.kind == RegistryStatement::Kind::CreateKey) {
         if (!SplitKey(rest, s)) return Fail("no key below the root");
         return {s, {}};
     }

@@ -14,11 +14,11 @@ struct RegistryStatement {
     Kind kind = Kind::DeleteKey;
     uint32_t root = 0;
     std::string subkey;
-    std::string valueName;               // DeleteValue, SetValue
-    std::string data;                    // SetValue
-    bool dword = false;                  // SetValue: <TYPE>DWORD
+    std::string valueName;                // DeleteValue, SetValue
+    std::string data;                     // SetValue
+    bool dword = false;                   // SetValue: <TYPE>DWORD
     std::optional<std::string> condition; // SetValue: the text after <IF>
-    std::string line;                    // as written
+    std::string line;                     // as written
 
     bool TouchesClassesRoot() const;
     // The product's own Add/Remove Programs entry, kept in the product data's view.

@@ -61,8 +61,9 @@ bool SetValue(RegistryHelpers& helpers, const RegistryStatement& s) {
     if (!ConditionHolds(helpers, s)) return true;
     const RegistryData data =
         s.dword ? RegistryData(DwordOf(s.data)) : RegistryData(std::string(s.data));
-    return helpers.WriteValue(s.root, s.subkey, s.valueName, data,
-                              s.dword ? regtype::kDword : regtype::kSz)
+    return helpers
+               .WriteValue(s.root, s.subkey, s.valueName, data,
+                           s.dword ? regtype::kDword : regtype::kSz)
                .status == 0;
 }
 

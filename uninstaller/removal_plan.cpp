@@ -54,8 +54,8 @@ std::string PatchHookFile(const std::string& commandLine) {
     if (!upper.ends_with(" /AUTO")) return {};
     const std::size_t exe = upper.find(".EXE");
     if (exe == std::string::npos) return {};
-    std::string_view file = text::Trim(text::Between(text::Trim(commandLine), exe + 4,
-                                                     upper.size() - std::string_view(" /AUTO").size()));
+    std::string_view file = text::Trim(text::Between(
+        text::Trim(commandLine), exe + 4, upper.size() - std::string_view(" /AUTO").size()));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') {
         file = file.substr(1, file.size() - 2);
     }

@@ -26,8 +26,8 @@ struct RemovalPlan {
     std::string displayName;
     int languageBase = 100;
     std::vector<ProgramToRun> programs;
-    std::string patchedUninstallFile;    // a patch: the file whose hook to undo
-    std::vector<std::string> entries;    // files, patterns, links and folders, in order
+    std::string patchedUninstallFile;        // a patch: the file whose hook to undo
+    std::vector<std::string> entries;        // files, patterns, links and folders, in order
     std::vector<RegistryStatement> registry; // in the order to carry out
     int sixtyFourBitMode = 0;
     std::optional<int> overwriteFolderNumber;

@@ -29,8 +29,8 @@ class UninstallServices {
 
 // Facts of the machine the removal runs on.
 struct UninstallMachine {
-    std::string systemFolder;   // where 32-bit system files live (SysWOW64 on 64-bit Windows)
-    std::string systemFolder64; // the native system folder of 64-bit Windows, else empty
+    std::string systemFolder;       // where 32-bit system files live (SysWOW64 on 64-bit Windows)
+    std::string systemFolder64;     // the native system folder of 64-bit Windows, else empty
     std::string virtualStoreFolder; // the user's VirtualStore folder, or empty before Vista
 };
 

@@ -14,13 +14,13 @@ namespace qvl {
 
 // Everything the file says, as plain facts of the finished run.
 struct UninstallFileInput {
-    std::string name;    // the setting NAME
-    std::string version; // the setting VERSION as stored (with its leading blank)
-    std::string setupVersion;    // the setup program's own version text, such as "1.0"
-    std::string installType;     // InstallType: "Application" or "Patch"
-    std::string declaredType;    // "Application", "ApplicationWithUpgradeSupport", ...
-    std::string uninstallerName; // empty without uninstall support
-    std::string uninstallerPath; // installation folder + "\" + uninstallerName
+    std::string name;                   // the setting NAME
+    std::string version;                // the setting VERSION as stored (with its leading blank)
+    std::string setupVersion;           // the setup program's own version text, such as "1.0"
+    std::string installType;            // InstallType: "Application" or "Patch"
+    std::string declaredType;           // "Application", "ApplicationWithUpgradeSupport", ...
+    std::string uninstallerName;        // empty without uninstall support
+    std::string uninstallerPath;        // installation folder + "\" + uninstallerName
     bool programPathMade = false;       // this run created the installation folder
     bool upgradeIntoSameFolder = false; // an upgrade into the previous version's folder
     int16_t installScope = 0;           // 1: all users
@@ -30,20 +30,20 @@ struct UninstallFileInput {
     int16_t languageBase = 100;
     std::optional<int> overwriteFolderNumber;    // when files were backed up
     std::optional<int> systemBackupFolderNumber; // when system files were backed up
-    std::string patchedUninstallFile; // a patch's target program's uninstall file
+    std::string patchedUninstallFile;            // a patch's target program's uninstall file
     bool autoKeepExtraFiles = false;
     std::string mainProgram; // OPENPROGRAM with its tokens resolved, or empty
     bool requiresElevatedAdmin = false;
     int16_t uninstallShellRefresh = 0;
     bool noVirtualStoreProcess = false;
 
-    std::vector<std::string> installedFiles;     // in installation order
-    std::vector<std::string> uninstallFileList;  // <UNINSTALLFILES>, then links placed
-    std::vector<std::string> createdFolders;     // ascending, ignoring case
+    std::vector<std::string> installedFiles;        // in installation order
+    std::vector<std::string> uninstallFileList;     // <UNINSTALLFILES>, then links placed
+    std::vector<std::string> createdFolders;        // ascending, ignoring case
     std::vector<std::string> oldRegistryStatements; // taken over from the old version
-    std::vector<std::string> uninstallRegistry;  // <UNINSTALLREGISTRY>, inverses, ARP entry
-    std::vector<std::string> uninstallPrograms;  // <UNINSTALLRUNPROGRAMS>
-    std::vector<std::string> madeProgramFolders; // by the user interface, deepest first
+    std::vector<std::string> uninstallRegistry;     // <UNINSTALLREGISTRY>, inverses, ARP entry
+    std::vector<std::string> uninstallPrograms;     // <UNINSTALLRUNPROGRAMS>
+    std::vector<std::string> madeProgramFolders;    // by the user interface, deepest first
 };
 
 inline constexpr const char* kUninstallFileErrorText =

@@ -18,9 +18,9 @@ struct SectionTag {
     Section section;
 };
 constexpr SectionTag kSections[] = {
-    {"PROGRAMINFO", Section::ProgramInfo},   {"MISCELLANEOUS", Section::Miscellaneous},
-    {"UNINSTALLFILES", Section::Files},      {"REGISTRY", Section::Registry},
-    {"RUNPROGRAMS", Section::RunPrograms},   {"REMOVEPROGRAMFOLDERS", Section::Folders},
+    {"PROGRAMINFO", Section::ProgramInfo}, {"MISCELLANEOUS", Section::Miscellaneous},
+    {"UNINSTALLFILES", Section::Files},    {"REGISTRY", Section::Registry},
+    {"RUNPROGRAMS", Section::RunPrograms}, {"REMOVEPROGRAMFOLDERS", Section::Folders},
 };
 
 std::optional<Section> OpeningTag(std::string_view upper) {
@@ -138,8 +138,7 @@ class Reader {
         }
     }
 
-    template <typename T, typename Parse>
-    void Set(T& field, std::string_view value, Parse parse) {
+    template <typename T, typename Parse> void Set(T& field, std::string_view value, Parse parse) {
         const auto parsed = parse(value);
         if (!parsed) return Problem("value not understood");
         field = *parsed;

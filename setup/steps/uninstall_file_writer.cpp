@@ -79,7 +79,8 @@ void AddProgramInfo(Lines& out, const UninstallFileInput& in) {
 void AddMiscellaneous(Lines& out, const UninstallFileInput& in) {
     out.Add("<MISCELLANEOUS>");
     out.Add("LANGUAGE:" + std::to_string(in.languageBase));
-    if (in.overwriteFolderNumber) out.Add("OVFOLDERNUM:" + std::to_string(*in.overwriteFolderNumber));
+    if (in.overwriteFolderNumber)
+        out.Add("OVFOLDERNUM:" + std::to_string(*in.overwriteFolderNumber));
     if (in.systemBackupFolderNumber) {
         out.Add("SFBFOLDERNUM:" + std::to_string(*in.systemBackupFolderNumber));
     }

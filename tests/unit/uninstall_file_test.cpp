@@ -128,8 +128,8 @@ TEST(UninstallFileText, PlainInstallLeavesOutTheOptionalLines) {
                              "*****END OF UNINSTALL DEFINITION FILE FOR Tool*****\r\n";
     EXPECT_TRUE(text.ends_with(tail)) << text;
     for (const char* absent : {"OLDREMOVEDSAMEFOLDER", "OVFOLDERNUM", "SFBFOLDERNUM",
-                               "ADDEDAUTORUN", "AUTOKEEPEXTRAFILES", "MAINPROG",
-                               "NOVIRTUALSTORE", "<RUNPROGRAMS>", "<REMOVEPROGRAMFOLDERS>"}) {
+                               "ADDEDAUTORUN", "AUTOKEEPEXTRAFILES", "MAINPROG", "NOVIRTUALSTORE",
+                               "<RUNPROGRAMS>", "<REMOVEPROGRAMFOLDERS>"}) {
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
     }
     for (const char* present : {"REMPROGFOLDER:1\r\n", "ADMINREQ:0\r\n", "64BITMODE:0\r\n",
@@ -159,8 +159,8 @@ TEST(UninstallFileText, HeaderBoxWidthFollowsTheDisplayName) {
         const std::string line = text.substr(start, text.find("\r\n", start) - start);
         EXPECT_EQ(line.size(), c.lineLength) << c.nameLength;
         EXPECT_TRUE(line.ends_with(c.nameLength == 58  ? "N*"
-                                  : c.nameLength < 58 ? " *"
-                                                      : "N *"))
+                                   : c.nameLength < 58 ? " *"
+                                                       : "N *"))
             << line;
     }
 }
@@ -211,10 +211,9 @@ TEST(ReadUninstallFile, ReadsBackWhatTheWriterWrote) {
     EXPECT_TRUE(d.requiresElevatedAdmin);
     EXPECT_EQ(d.uninstallShellRefresh, 3);
     EXPECT_TRUE(d.noVirtualStoreProcess);
-    EXPECT_EQ(d.files, (std::vector<std::string>{"C:\\Tool\\sub\\b.txt", "C:\\Tool\\a.dll",
-                                                 "C:\\Tool\\*.log",
-                                                 "C:\\Users\\Public\\Desktop\\Tool.lnk",
-                                                 "C:\\Tool\\sub", "C:\\Tool"}));
+    EXPECT_EQ(d.files, (std::vector<std::string>{
+                           "C:\\Tool\\sub\\b.txt", "C:\\Tool\\a.dll", "C:\\Tool\\*.log",
+                           "C:\\Users\\Public\\Desktop\\Tool.lnk", "C:\\Tool\\sub", "C:\\Tool"}));
     EXPECT_EQ(d.registry.size(), 2u);
     EXPECT_EQ(d.runPrograms, std::vector<std::string>{"C:\\Tool\\cleanup.exe /all"});
     EXPECT_EQ(d.removeProgramFolders, (std::vector<std::string>{"C:\\Apps\\Tool", "C:\\Apps"}));

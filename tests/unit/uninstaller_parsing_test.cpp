@@ -100,10 +100,11 @@ TEST(RegistryStatementParse, TheFourKindsAndTheirParts) {
 }
 
 TEST(RegistryStatementParse, BadStatementsAreRefusedWithAReason) {
-    for (const char* line : {"ERASE:HKEY_CURRENT_USER\\S", "DELETEKEY:HKEY_CURRENT_USER",
-                             "DELETEKEY:HKEY_CURRENT_USER\\", "CREATEKEY:", "DELETEVALUE:HKEY_USERS\\S",
-                             "SETKEYVALUE:HKEY_USERS\\S<VALUE>V", "SETKEYVALUE:S<VALUE>V<TO>1<TYPE>QWORD",
-                             "SETKEYVALUE:S<VALUE>V<TO>1<IF>x<USING>C:\\f.txt"}) {
+    for (const char* line :
+         {"ERASE:HKEY_CURRENT_USER\\S", "DELETEKEY:HKEY_CURRENT_USER",
+          "DELETEKEY:HKEY_CURRENT_USER\\", "CREATEKEY:", "DELETEVALUE:HKEY_USERS\\S",
+          "SETKEYVALUE:HKEY_USERS\\S<VALUE>V", "SETKEYVALUE:S<VALUE>V<TO>1<TYPE>QWORD",
+          "SETKEYVALUE:S<VALUE>V<TO>1<IF>x<USING>C:\\f.txt"}) {
         const StatementParse p = ParseRegistryStatement(line);
         EXPECT_FALSE(p.statement) << line;
         EXPECT_FALSE(p.problem.empty()) << line;
@@ -112,13 +113,16 @@ TEST(RegistryStatementParse, BadStatementsAreRefusedWithAReason) {
 
 TEST(RegistryStatementParse, RecognisesTheProductsOwnEntry) {
     const auto entry = ParseRegistryStatement(
-        "DELETEKEY:HKEY_CURRENT_USER\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T 1");
+        "DELETEKEY:HKEY_CURRENT_USER\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T "
+        "1");
     ASSERT_TRUE(entry.statement);
     EXPECT_TRUE(entry.statement->IsUninstallEntryDelete());
     for (const char* other :
          {"DELETEKEY:HKEY_CURRENT_USER\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL",
-          "CREATEKEY:HKEY_LOCAL_MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T",
-          "DELETEKEY:HKEY_CLASSES_ROOT\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T"}) {
+          "CREATEKEY:HKEY_LOCAL_"
+          "MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T",
+          "DELETEKEY:HKEY_CLASSES_"
+          "ROOT\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\T"}) {
         const auto s = ParseRegistryStatement(other);
         ASSERT_TRUE(s.statement) << other;
         EXPECT_FALSE(s.statement->IsUninstallEntryDelete()) << other;

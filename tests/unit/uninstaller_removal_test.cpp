@@ -7,8 +7,8 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_registry.h"
 #include "setup/steps/uninstall_file.h"
-#include "uninstaller/removal_plan.h"
 #include "uninstaller/patch_hook.h"
+#include "uninstaller/removal_plan.h"
 #include "uninstaller/removal_runner.h"
 
 #include <algorithm>
@@ -98,8 +98,8 @@ class RemovalTest : public ::testing::Test {
         registry.PutValue(regroot::kLocalMachine, kArpKey, "DisplayName", regtype::kSz,
                           Sz("Tool 1.0"));
         registry.AddKey(regroot::kCurrentUser, "Software\\Tool\\Settings");
-        registry.PutValue(regroot::kCurrentUser, "Software\\Tool\\Settings", "Path",
-                          regtype::kSz, Sz("C:\\Tool"));
+        registry.PutValue(regroot::kCurrentUser, "Software\\Tool\\Settings", "Path", regtype::kSz,
+                          Sz("C:\\Tool"));
         registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Mode", regtype::kSz,
                           Sz("tool"));
         registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Count", regtype::kDword,

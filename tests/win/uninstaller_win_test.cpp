@@ -372,13 +372,13 @@ TEST_F(UninstallerWin, ASecondInstallIntoTheFolderIsRemovedOnItsOwn) {
     input.installedFiles = {tree / "Tool\\extra.dat"};
     ASSERT_EQ(WriteUninstallFile(files, second, input), winerr::kSuccess);
 
-    EXPECT_EQ(RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + second +
-                                 " /QUIET"),
-              0u);
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + second + " /QUIET"),
+        0u);
     EXPECT_EQ(SnapshotTree(tree.Root()), firstInstalled);
-    EXPECT_EQ(RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + first +
-                                 " /QUIET"),
-              0u);
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + first + " /QUIET"),
+        0u);
     EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
     EXPECT_EQ(SnapshotRegistry(), registryBefore);
 }
@@ -394,9 +394,9 @@ TEST_F(UninstallerWin, QuietRemovalPutsEverythingBack) {
 TEST_F(UninstallerWin, AMissingUninstallFileFailsWithCodeTwo) {
     const std::string uninstaller = tree / "Uninstall-Tool.exe";
     ASSERT_TRUE(ExtractUninstaller(uninstaller));
-    EXPECT_EQ(RunAndWaitForMutex("\"" + uninstaller + "\" \"" + (tree / "none\\QVLun.dat") +
-                                 "\" /QUIET"),
-              2u);
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + uninstaller + "\" \"" + (tree / "none\\QVLun.dat") + "\" /QUIET"),
+        2u);
 }
 
 } // namespace

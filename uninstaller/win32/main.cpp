@@ -31,7 +31,8 @@ int RegisterAfterRestart(const std::string& folder) {
     Win32UninstallServices services(machine);
     bool allRegistered = true;
     for (const ComponentToRegister& component : ReadRegistrationList(list.text))
-        allRegistered = services.RegisterComponent(component.path, component.is64Bit) && allRegistered;
+        allRegistered =
+            services.RegisterComponent(component.path, component.is64Bit) && allRegistered;
     // Done once: the list would otherwise grow with every later restart.
     files.SetAttributes(listPath, fileattr::kNormal);
     files.Delete(listPath);
@@ -91,8 +92,8 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
             const RemovalReport report = runner.Run(plan);
             progress.reset();
             if (command.ShowsWindows() && !command.noSummary) {
-                restart = ShowResult(texts, report, !plan.keepExtraFilesQuietly,
-                                     !command.noRegistry);
+                restart =
+                    ShowResult(texts, report, !plan.keepExtraFilesQuietly, !command.noRegistry);
             }
         }
     }

@@ -104,8 +104,8 @@ ProgressWindow::ProgressWindow(const Texts& texts) {
                               nullptr, instance, nullptr);
     if (!window_) return;
     HWND label = CreateWindowExW(0, L"STATIC", texts.Get(message::kRemoving).c_str(),
-                                 WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 16,
-                                 14, width - 40, 20, window_, nullptr, instance, nullptr);
+                                 WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 16, 14,
+                                 width - 40, 20, window_, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     bar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 16, 44, width - 40, 20,
                            window_, nullptr, instance, nullptr);

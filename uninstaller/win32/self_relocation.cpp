@@ -52,7 +52,8 @@ std::string MakePrivateFolder() {
     const std::string temp = TempFolder();
     if (temp.empty()) return {};
     for (int n = 0; n < 100; ++n) {
-        const std::string folder = temp + kPrivateFolderMark + std::to_string(GetCurrentProcessId()) +
+        const std::string folder = temp + kPrivateFolderMark +
+                                   std::to_string(GetCurrentProcessId()) +
                                    (n ? "-" + std::to_string(n) : std::string());
         if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
@@ -81,8 +82,8 @@ std::optional<int> HandOverToPrivateCopy(const std::string& arguments) {
         RemoveDirectoryA(folder.c_str());
         return std::nullopt;
     }
-    std::string commandLine = "\"" + copy + "\" " + arguments + " /RELOCATED:" +
-                              std::to_string(GetCurrentProcessId());
+    std::string commandLine =
+        "\"" + copy + "\" " + arguments + " /RELOCATED:" + std::to_string(GetCurrentProcessId());
     std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
     mutableLine.push_back('\0');
     STARTUPINFOA startup{};
@@ -134,9 +135,9 @@ void RemovePrivateCopyAfterExit() {
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process{};
     const std::string temp = TempFolder();
-    if (length > 0 && CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE,
-                                     CREATE_NO_WINDOW, nullptr, temp.empty() ? nullptr : temp.c_str(),
-                                     &startup, &process)) {
+    if (length > 0 &&
+        CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                       nullptr, temp.empty() ? nullptr : temp.c_str(), &startup, &process)) {
         FileHandle processHandle(process.hProcess);
         FileHandle threadHandle(process.hThread);
         return;
