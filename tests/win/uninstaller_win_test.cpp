@@ -290,6 +290,7 @@ class UninstallerWin : public ::testing::Test {
         input.uninstallerPath = folder + "\\Uninstall-Tool.exe";
         input.programPathMade = true;
         input.overwriteFolderNumber = 1;
+        input.languageBase = languageBase;
         input.installedFiles = {folder + "\\tool.exe", folder + "\\data\\settings.ini",
                                 tree / "Shared\\common.txt"};
         input.uninstallFileList = {folder + "\\data\\*.log", tree / "Links\\Tool.lnk"};
@@ -320,6 +321,7 @@ class UninstallerWin : public ::testing::Test {
     }
 
     TestTree tree;
+    int16_t languageBase = 100;
 };
 
 TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
@@ -353,6 +355,38 @@ TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
     EXPECT_EQ(WaitAsSetupDoes(process), 0u);
     EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
     EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
+
+TEST_F(UninstallerWin, AsksInTheLanguageOfTheInstall) {
+    languageBase = 400; // German
+    const std::string uninstallFile = Install();
+    const TreeSnapshot installed = SnapshotTree(tree.Root());
+    HANDLE process = Start(UninstallString());
+    std::string text;
+    HWND question = nullptr;
+    for (int i = 0; i < 120 && !question; ++i) {
+        question = FindWindowA("#32770", "Deinstallation");
+        Sleep(250);
+    }
+    ASSERT_NE(question, nullptr);
+    char buffer[512] = {};
+    GetDlgItemTextA(question, 0xFFFF, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer),
+              "QVL Uninstaller Test 1.0 und alle zugeh\xF6rigen Teile entfernen?");
+    Answer(question, IDNO);
+    WaitAsSetupDoes(process);
+    EXPECT_EQ(SnapshotTree(tree.Root()), installed);
+}
+
+TEST_F(UninstallerWin, RegistersAfterTheRestartOnceAndForgetsTheList) {
+    const std::string uninstaller = tree / "Uninstall-Tool.exe";
+    ASSERT_TRUE(ExtractUninstaller(uninstaller));
+    // A component that cannot be registered: the run says so with code 2.
+    tree.File("QVLregisf.dat",
+              (tree / "missing.dll") + "\r\n" + (tree / "missing64.dll") + "<64BIT>\r\n");
+    EXPECT_EQ(RunAndWaitForMutex("\"" + uninstaller + "\" /PROCREG:" + tree.Root()), 2u);
+    EXPECT_EQ(GetFileAttributesA((tree / "QVLregisf.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(RunAndWaitForMutex("\"" + uninstaller + "\" /PROCREG:" + tree.Root()), 2u);
 }
 
 TEST_F(UninstallerWin, ASecondInstallIntoTheFolderIsRemovedOnItsOwn) {
