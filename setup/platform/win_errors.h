@@ -28,6 +28,7 @@ inline constexpr WinError kAlreadyExists = 183;
 inline constexpr WinError kMoreData = 234;
 inline constexpr WinError kDirectoryName = 267; // ERROR_DIRECTORY: not a folder
 inline constexpr WinError kKeyDeleted = 1018;
+inline constexpr WinError kResourceTypeNotFound = 1813; // no version resource
 } // namespace winerr
 
 } // namespace qvl
