@@ -72,6 +72,11 @@ StageResult CopyRun::Run() {
     tally.createdFolders.Clear();
     tally.installedFiles.clear();
     tally.inUseCounter = 0;
+    // A run that starts over after a rollback has lost its backup folders:
+    // the next one chooses them afresh.
+    tally.overwriteCount = 0;
+    tally.overwriteFolderNumber = 0;
+    tally.systemBackupFolderNumber = 0;
     skippedForProtection_ = false;
     log_.LogStep(" - Start looping through files to install");
 
@@ -176,7 +181,8 @@ Flow CopyRun::OnInUse(WinError error, const ItemRun& run, InUseMarker marker,
 Flow CopyRun::Fail(int32_t number, const std::string& description, bool criticalBlock) {
     backups_.CloseIndex();
     StageResult result = StageResult::Failure(
-        number, description, MessageWithReturnText(kMessageInstallFailed, kInstallFailedReturnText));
+        number, description,
+        MessageWithReturnText(kMessageInstallFailed, kInstallFailedReturnText));
     result.writeCriticalError = criticalBlock;
     failure_ = result;
     return Flow::Fail;

@@ -59,14 +59,13 @@ Flow CopyRun::CopySingleFile(ItemRun& run) {
         AttributesResult old = files_.GetAttributes(item.target);
         if (old.error == winerr::kSuccess) attributes = old.attributes;
         log_.LogStep(" - Original file attributes: " + std::to_string(attributes));
-        files_.SetAttributes(item.target, fileattr::kNormal);
-
+        // The backup is taken first, so that it keeps the old attributes and
+        // a rollback restores the file exactly.
         if (WinError error = backups_.BackupOverwrittenFile(item.target, run.target.name)) {
             // Without its backup the old file is kept, whatever the error mode.
-            if (OnError(error, run) == Flow::Fail) return Flow::Fail;
-            files_.SetAttributes(item.target, attributes);
-            return Flow::EndItem;
+            return OnError(error, run) == Flow::Fail ? Flow::Fail : Flow::EndItem;
         }
+        files_.SetAttributes(item.target, fileattr::kNormal);
         log_.LogStep(" - Remove original file");
         if (WinError error = files_.Delete(item.target))
             return OnInUse(error, run, InUseMarker::SingleFile, item.source, item.target, false);

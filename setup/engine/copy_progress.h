@@ -11,17 +11,17 @@ namespace qvl {
 inline constexpr int kCopyProgressSteps = 11;
 
 struct ItemProgressPlan {
-    int step = 1;  // distance between checkpoint items
-    int count = 0; // checkpoints, at most 11
-    int spare = 0; // steps left for a wildcard copy or the end
+    int step = 1;                      // distance between checkpoint items
+    int count = 0;                     // checkpoints, at most 11
+    int spare = 0;                     // steps left for a wildcard copy or the end
     bool IsCheckpoint(int item) const; // item numbered from 1
 };
 ItemProgressPlan PlanItemProgress(int itemCount);
 
 struct FolderProgressPlan {
-    int step = 1;  // distance between checkpoint folders
-    int count = 0; // checkpoints, at most the spare steps
-    int kept = 0;  // spare steps not used here, taken at the end
+    int step = 1;                          // distance between checkpoint folders
+    int count = 0;                         // checkpoints, at most the spare steps
+    int kept = 0;                          // spare steps not used here, taken at the end
     bool IsCheckpoint(int position) const; // position from 0
 };
 FolderProgressPlan PlanFolderProgress(int folderCount, int spare);

@@ -49,8 +49,8 @@ class CopyRun {
     // Failure handling: a plain error follows the item's error mode; an error
     // while deleting an existing file hands the file to the in-use replacement.
     Flow OnError(WinError error, const ItemRun& run);
-    Flow OnInUse(WinError error, const ItemRun& run, InUseMarker marker,
-                 const std::string& source, const std::string& target, bool is64);
+    Flow OnInUse(WinError error, const ItemRun& run, InUseMarker marker, const std::string& source,
+                 const std::string& target, bool is64);
     Flow Fail(int32_t number, const std::string& description, bool criticalBlock = true);
 
     // copy_files.cpp

@@ -50,7 +50,8 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
         log_.LogStep(" - End looking for subfolders for recursive copy");
         ctx_.observer.PumpEvents();
     }
-    std::vector<std::string> folders = WildcardFolderOrder(run.source.folder, std::move(subfolders));
+    std::vector<std::string> folders =
+        WildcardFolderOrder(run.source.folder, std::move(subfolders));
     log_.LogStep(" - Go through each file and copy one by one");
 
     const bool inInstallFolder =
@@ -81,7 +82,8 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
         }
     }
     progress_.EndFolders();
-    if (!ctx_.flags.restartRequested) run.item.target = plan.destinationFolder + "\\" + plan.pattern;
+    if (!ctx_.flags.restartRequested)
+        run.item.target = plan.destinationFolder + "\\" + plan.pattern;
     return Flow::Next;
 }
 
@@ -144,13 +146,10 @@ Flow CopyRun::PatchWildcardFile(const ItemRun& run, const std::string& from, con
     uint32_t attributes = 0;
     AttributesResult old = files_.GetAttributes(to);
     if (old.error == winerr::kSuccess) attributes = old.attributes;
+    // Backed up before its attributes change, as in CopySingleFile.
+    if (WinError error = backups_.BackupOverwrittenFile(to, name))
+        return OnError(error, run); // without its backup the old file is kept
     files_.SetAttributes(to, fileattr::kNormal);
-    if (WinError error = backups_.BackupOverwrittenFile(to, name)) {
-        // Without its backup the old file is kept, whatever the error mode.
-        if (OnError(error, run) == Flow::Fail) return Flow::Fail;
-        files_.SetAttributes(to, attributes);
-        return Flow::Next;
-    }
     log_.LogStep(" - Remove original file");
     if (WinError error = files_.Delete(to))
         return OnInUse(error, run, InUseMarker::Wildcard, from, to, false);

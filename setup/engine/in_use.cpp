@@ -24,8 +24,7 @@ std::string QuotedProgram(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-void AppendToWinInit(FileSystem& files, const std::string& windowsFolder,
-                     const std::string& line) {
+void AppendToWinInit(FileSystem& files, const std::string& windowsFolder, const std::string& line) {
     std::string path = windowsFolder + "\\WinInit.ini";
     if (!PathExists(files, path)) {
         files.WriteText(path, "[Rename]\r\n" + line + "\r\n");
@@ -45,8 +44,8 @@ void AppendToWinInit(FileSystem& files, const std::string& windowsFolder,
 void AppendRegistrationLine(InstallContext& context, const std::string& line) {
     std::string path = context.ProgramPath() + "\\" + kRegisterAfterRestartList;
     bool existed = PathExists(context.services.files, path);
-    OpenOutputResult list = context.services.outputs.OpenOutput(
-        path, existed ? OutputMode::Append : OutputMode::Create);
+    OpenOutputResult list = context.services.outputs.OpenOutput(path, existed ? OutputMode::Append
+                                                                              : OutputMode::Create);
     if (list.error != winerr::kSuccess) return;
     if (!existed) context.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
     list.file->Write(line + "\r\n");
@@ -59,8 +58,8 @@ bool WriteRegistrationProgram(InstallContext& context, const std::string& path) 
     OpenOutputResult out = context.services.outputs.OpenOutput(path, OutputMode::Create);
     if (out.error != winerr::kSuccess) return false;
     context.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
-    out.file->Write(std::string_view(reinterpret_cast<const char*>(program->data()),
-                                     program->size()));
+    out.file->Write(
+        std::string_view(reinterpret_cast<const char*>(program->data()), program->size()));
     return out.file->Close() == winerr::kSuccess;
 }
 
@@ -70,8 +69,11 @@ void WriteRunOnceCommand(InstallContext& context, const std::string& command) {
     if (!registry.KeyExists(regroot::kCurrentUser, kRunOnceKey)) {
         if (registry.CreateKey(regroot::kCurrentUser, kRunOnceKey) != 0) return;
         context.journal.Append(undo::RegistryChange{undo::RegistryChange::Action::KeyCreated,
-                                                    regroot::kCurrentUser, kRunOnceKey, {},
-                                                    viewFlag, std::nullopt});
+                                                    regroot::kCurrentUser,
+                                                    kRunOnceKey,
+                                                    {},
+                                                    viewFlag,
+                                                    std::nullopt});
     }
     std::optional<undo::RegistryValue> previous;
     registry.ReadValue(regroot::kCurrentUser, kRunOnceKey, kRunOnceValue);
@@ -84,15 +86,15 @@ void WriteRunOnceCommand(InstallContext& context, const std::string& command) {
                                                    kRunOnceValue, command, regtype::kSz);
     if (written.status != 0) return;
     context.journal.Append(undo::RegistryChange{undo::RegistryChange::Action::ValueWritten,
-                                                regroot::kCurrentUser, kRunOnceKey,
-                                                kRunOnceValue, viewFlag, previous});
+                                                regroot::kCurrentUser, kRunOnceKey, kRunOnceValue,
+                                                viewFlag, previous});
 }
 
 } // namespace
 
-void ScheduleReplaceAtRestart(RestartReplacement& restart, FileSystem& files,
-                              uint32_t platformId, const std::string& windowsFolder,
-                              const std::string& source, const std::string& target) {
+void ScheduleReplaceAtRestart(RestartReplacement& restart, FileSystem& files, uint32_t platformId,
+                              const std::string& windowsFolder, const std::string& source,
+                              const std::string& target) {
     // A path without a short form keeps its long one: an empty target would
     // turn the move into a deletion of the parked file.
     auto shortForm = [&restart](const std::string& path) {

@@ -25,9 +25,9 @@ std::string ParkedFileName(int32_t counter);
 // delete source then when target is empty. The NT family (platformId 2) keeps
 // a list of pending moves; older systems read windowsFolder\WinInit.ini.
 // Errors are ignored: the file then stays old.
-void ScheduleReplaceAtRestart(RestartReplacement& restart, FileSystem& files,
-                              uint32_t platformId, const std::string& windowsFolder,
-                              const std::string& source, const std::string& target);
+void ScheduleReplaceAtRestart(RestartReplacement& restart, FileSystem& files, uint32_t platformId,
+                              const std::string& windowsFolder, const std::string& source,
+                              const std::string& target);
 
 struct InUseFile {
     int32_t counter = 0; // InUseCounter, already raised

@@ -64,7 +64,8 @@ Flow CopyRun::MakeSystemBackupFolder(const ItemRun& run) {
     std::string top = ctx_.ProgramPath() + "\\SystemFileBackups";
     log_.LogStep(" - Make SystemFileBackups folder");
     WinError error = files_.CreateFolder(top);
-    if (error == winerr::kSuccess) ctx_.journal.Append(undo::FolderMade{top});
+    if (error == winerr::kSuccess)
+        ctx_.journal.Append(undo::FolderMade{top});
     else if (error != winerr::kAlreadyExists && OnError(error, run) == Flow::Fail)
         return Flow::Fail;
     log_.LogStep(" - SystemFileBackups folder created");
@@ -74,7 +75,8 @@ Flow CopyRun::MakeSystemBackupFolder(const ItemRun& run) {
     log_.LogStep(" - Make SystemFileBackups #" + std::to_string(number) + " folder");
     std::string numbered = top + "\\" + std::to_string(number);
     error = files_.CreateFolder(numbered);
-    if (error != winerr::kSuccess) return OnError(error, run) == Flow::Fail ? Flow::Fail : Flow::EndItem;
+    if (error != winerr::kSuccess)
+        return OnError(error, run) == Flow::Fail ? Flow::Fail : Flow::EndItem;
     ctx_.journal.Append(undo::FolderMade{numbered});
     log_.LogStep(" - SystemFileBackups #" + std::to_string(number) + " folder created");
     ctx_.tally.systemBackupFolderNumber = number;
@@ -255,9 +257,10 @@ Flow CopyRun::RegisterAndSettle(const ItemRun& run, bool is64, bool wasRegistere
                  "registered on the system is no longer registered...this isn't good");
     log_.LogStep(" - Original file may be corrupt. Display message to user and then continue "
                  "installation");
-    ctx_.observer.ShowNotice(Report::Notice("ERROR: A serious problem occurred!  The SYSTEM file: " +
-                                            target + " may be corrupted! Installation will now "
-                                                     "continue!"));
+    ctx_.observer.ShowNotice(
+        Report::Notice("ERROR: A serious problem occurred!  The SYSTEM file: " + target +
+                       " may be corrupted! Installation will now "
+                       "continue!"));
     return Flow::Next;
 }
 

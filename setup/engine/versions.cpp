@@ -20,8 +20,8 @@ void cVersion::SetFileName(const std::string& fileName) {
 }
 
 std::string cVersion::VersionText() const {
-    return std::to_string(major_) + "." + std::to_string(minor_) + "." +
-           std::to_string(revision_) + "." + std::to_string(build_);
+    return std::to_string(major_) + "." + std::to_string(minor_) + "." + std::to_string(revision_) +
+           "." + std::to_string(build_);
 }
 
 namespace {

@@ -128,11 +128,11 @@ TEST(CopyDecisions, SplitsAtTheLastBackslash) {
 
 TEST(CopyDecisions, ExistingFileCheckFindsOnlyPlainTargetsInTheInstallationFolder) {
     const std::vector<InstallItem> items = {
-        {"C:\\tmp\\un.exe", "C:\\App\\un.exe", 1, 0},        // uninstaller slot
+        {"C:\\tmp\\un.exe", "C:\\App\\un.exe", 1, 0},             // uninstaller slot
         {"C:\\src\\s.dll", "C:\\WINDOWS\\SYSTEM32\\s.dll", 1, 0}, // system file
-        {"C:\\src\\*.txt", "C:\\App\\*.txt", 1, 0},          // wildcard
-        {"C:\\src\\o.ini", "D:\\Other\\o.ini", 1, 0},        // outside
-        {"C:\\src\\a.exe", "c:\\app\\a.exe", 1, 1},          // OVERWRITE 1 is not exempt
+        {"C:\\src\\*.txt", "C:\\App\\*.txt", 1, 0},               // wildcard
+        {"C:\\src\\o.ini", "D:\\Other\\o.ini", 1, 0},             // outside
+        {"C:\\src\\a.exe", "c:\\app\\a.exe", 1, 1},               // OVERWRITE 1 is not exempt
         {"C:\\src\\b.exe", "C:\\App\\b.exe", 1, 0},
     };
     ExistingFileCheck check{true, "C:\\Windows\\System32", "C:\\App"};

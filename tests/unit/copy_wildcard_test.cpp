@@ -45,11 +45,16 @@ TEST(WildcardCopy, PatternMatching) {
     };
     static const std::string longName(200, 'a');
     const Row rows[] = {
-        {"*.*", "README", true},     {"*.*", "a.txt", true},
-        {"*.txt", "A.TXT", true},    {"*.txt", "a.txt.bak", true},
-        {"*.txt", "a.tx", false},    {"*.txt", "txt", false},
-        {"a*.ini", "abc.ini", true}, {"a*.ini", "b.ini", false},
-        {"?.dll", "x.dll", true},    {"?.dll", "xy.dll", false},
+        {"*.*", "README", true},
+        {"*.*", "a.txt", true},
+        {"*.txt", "A.TXT", true},
+        {"*.txt", "a.txt.bak", true},
+        {"*.txt", "a.tx", false},
+        {"*.txt", "txt", false},
+        {"a*.ini", "abc.ini", true},
+        {"a*.ini", "b.ini", false},
+        {"?.dll", "x.dll", true},
+        {"?.dll", "xy.dll", false},
         {"*a*a*a*a*a*a*a*b", longName.c_str(), false},
     };
     for (const Row& row : rows)

@@ -40,8 +40,8 @@ WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,
     auto entry = reinterpret_cast<EntryPoint>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), entryPoint.c_str())));
     if (!entry) return LastErrorOr(ERROR_PROC_NOT_FOUND);
-    FileHandle thread(CreateThread(nullptr, 0, RunEntryPoint, reinterpret_cast<void*>(entry), 0,
-                                   nullptr));
+    FileHandle thread(
+        CreateThread(nullptr, 0, RunEntryPoint, reinterpret_cast<void*>(entry), 0, nullptr));
     if (!thread.Valid()) return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
     if (WaitForSingleObject(thread.Get(), timeoutMs) != WAIT_OBJECT_0) {
         // A call that hangs counts as failed; it may still finish later, so
