@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
 
     InstallFlags& flags() { return context.flags; }
     InstallTally& tally() { return context.tally; }
+    MachineFacts& machine() { return context.machine; }
 
     StageResult Copy() { return engine.CopyInstallItems(context); }
 
