@@ -63,9 +63,8 @@ struct InstallFlags {
 struct InstallPaths {
     std::string ownFolder;         // the setup program's own folder (test-mode uninstaller)
     std::string runTempFolder;     // private folder of this run, made by the pipeline
-    std::string uninstallerName;   // "Uninstall-<name>.exe"; empty without uninstall support
     std::string uninstallerTemp;   // the uninstaller's temporary copy in runTempFolder
-    std::string uninstallerPath;   // installation folder + "\" + uninstallerName
+    std::string uninstallerPath;   // installation folder + "\" + settings.uninstallerName
     std::string uninstallFilePath; // the chosen uninstall definition file
 };
 
