@@ -53,7 +53,7 @@ bool CopyRun::TargetsAlreadyInstalled() {
     log_.LogStep(" - Check to see if any files to copy already exist in the path the user wants "
                  "to install to");
     ctx_.flags.restartRequested = false;
-    ExistingFileCheck check{!ctx_.paths.uninstallerName.empty(), ctx_.run.systemFolder,
+    ExistingFileCheck check{!ctx_.settings.uninstallerName.empty(), ctx_.run.systemFolder,
                             ctx_.ProgramPath()};
     auto exists = [this](const std::string& path) { return PathExists(files_, path); };
     if (!FindItemAlreadyInstalled(ctx_.items.installItems.All(), check, exists)) return false;
@@ -97,7 +97,7 @@ Flow CopyRun::RunItem(int number) {
     log_.WriteLine("");
     log_.LogStep(" - Processing file (ERROR MODE " + std::to_string(item.errorMode) +
                  "): " + item.source + "<TO>" + item.target);
-    bool uninstallerSlot = number == 1 && !ctx_.paths.uninstallerName.empty();
+    bool uninstallerSlot = number == 1 && !ctx_.settings.uninstallerName.empty();
     ItemKind kind = ClassifyInstallItem({item, uninstallerSlot, ctx_.run.systemFolder});
     if (kind == ItemKind::FolderNotFound) {
         log_.LogStep(" - ERROR: The folder could not be located - NOT copied.");

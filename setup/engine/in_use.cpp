@@ -142,7 +142,7 @@ void ScheduleInUseReplacement(InstallContext& context, RestartReplacement& resta
 
     std::string folder = context.ProgramPath();
     std::string command;
-    if (!context.paths.uninstallerName.empty()) {
+    if (!context.settings.uninstallerName.empty()) {
         log.LogStep(" - Write RunOnce key to uninstaller prog which will just process the "
                     "registering of sys files after restart");
         command = QuotedProgram(context.paths.uninstallerPath) + " /PROCREG:" + folder;

@@ -267,7 +267,7 @@ struct UninstallerItemTest : CopyEngineTest {
     const std::string temp = "C:\\TEMP\\Uninstall-Demo.exe";
     const std::string placed = app + "\\Uninstall-Demo.exe";
     UninstallerItemTest() {
-        context.paths.uninstallerName = "Uninstall-Demo.exe";
+        context.settings.uninstallerName = "Uninstall-Demo.exe";
         context.paths.uninstallerPath = placed;
         memory.AddFile(temp, "new uninstaller");
         versions.Set(temp, 1, 2, 0, 0);
