@@ -79,14 +79,28 @@ ArpEntry ArpEntryFor(const ArpEntryInputs& in) {
 }
 
 void WriteArpEntry(RegistryHelpers& registry, const ArpEntryInputs& inputs,
-                   UninstallRegistryList& uninstallRegistry, StepLog& log) {
+                   UninstallRegistryList& uninstallRegistry, StepLog& log, UndoJournal* journal) {
     if (inputs.uninstallerName.empty()) return;
     const ArpEntry entry = ArpEntryFor(inputs);
-    registry.CreateKey(entry.root, entry.key);
+    std::vector<std::string> missing;
+    for (std::string level = entry.key; !registry.KeyExists(entry.root, level);) {
+        missing.insert(missing.begin(), level);
+        const size_t slash = level.rfind('\\');
+        if (slash == std::string::npos) break;
+        level.resize(slash);
+    }
+    if (registry.CreateKey(entry.root, entry.key) == 0)
+        for (const std::string& level : missing)
+            JournalKeyCreated(journal, registry, entry.root, level);
     bool noRepairWritten = false;
     for (const ArpValue& value : entry.values) {
+        registry.ReadValue(entry.root, entry.key, value.name);
+        const LastReadValue before = registry.LastRead();
         const int32_t status =
             registry.WriteValue(entry.root, entry.key, value.name, value.data, value.type).status;
+        if (status == 0)
+            JournalValueChange(journal, registry, undo::RegistryChange::Action::ValueWritten,
+                               entry.root, entry.key, value.name, before);
         if (value.name == "NoRepair") noRepairWritten = status == 0;
     }
     if (noRepairWritten)

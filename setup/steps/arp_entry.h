@@ -3,6 +3,8 @@
 // removes it and a later version finds it.
 
 #include "setup/definition/settings.h"
+#include "setup/engine/undo_journal.h"
+#include "setup/platform/local_calendar.h"
 #include "setup/startup/registry_helpers.h"
 #include "setup/startup/run_state.h"
 #include "setup/steps/registry_statements.h"
@@ -13,10 +15,6 @@
 #include <vector>
 
 namespace qvl {
-
-struct CalendarDate {
-    int year = 0, month = 0, day = 0;
-};
 
 // The uninstaller's switch for removing without any window.
 inline constexpr const char* kUninstallerQuietSwitch = "/QUIET";
@@ -59,8 +57,10 @@ std::string UninstallCommandLine(const std::string& uninstallerPath,
 
 // Writes the entry in the registry view the caller selected (the install view) and records
 // the DELETEKEY that removes it. Nothing without an uninstaller; single failures are ignored,
-// and nothing is recorded unless the last of the classic values (NoRepair) was written.
+// and nothing is recorded unless the last of the classic values (NoRepair) was written. With a
+// journal, the levels of the key it made and the values it wrote are journalled for a rollback.
 void WriteArpEntry(RegistryHelpers& registry, const ArpEntryInputs& inputs,
-                   UninstallRegistryList& uninstallRegistry, StepLog& log);
+                   UninstallRegistryList& uninstallRegistry, StepLog& log,
+                   UndoJournal* journal = nullptr);
 
 } // namespace qvl

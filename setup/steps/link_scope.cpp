@@ -68,7 +68,8 @@ LinkScopeResult DetectLinkScope(const LinkList& links, bool showLinkChangeOption
     bool all = false, user = false;
     for (const LinkItem& link : links) {
         const std::string upper = text::Upper(text::Trim(link.location));
-        all = all || ContainsAny(upper, {"DESKTOPALL", "PROGRAMSALL", "STARTMENUALL", "STARTUPALL"});
+        all =
+            all || ContainsAny(upper, {"DESKTOPALL", "PROGRAMSALL", "STARTMENUALL", "STARTUPALL"});
         user = user ||
                ContainsAny(upper, {"DESKTOPUSER", "PROGRAMSUSER", "STARTMENUUSER", "STARTUPUSER"});
     }

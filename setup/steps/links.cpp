@@ -5,6 +5,7 @@
 #include "setup/steps/links_shell_link.h"
 
 #include <exception>
+#include <vector>
 
 namespace qvl {
 
@@ -33,6 +34,17 @@ class LinkPlacer {
     }
     // False when the item must not be created.
     bool TakeUninstallerTarget(LinkItem& item, bool& declined);
+    // The levels of folder that do not exist yet, shallowest first.
+    std::vector<std::string> MissingLevels(std::string folder) {
+        std::vector<std::string> missing;
+        while (!folder.empty() && !FolderExists(c_.files, folder)) {
+            missing.insert(missing.begin(), folder);
+            const size_t slash = folder.rfind('\\');
+            if (slash == std::string::npos) break;
+            folder.resize(slash);
+        }
+        return missing;
+    }
     std::string FolderFor(const LinkItem& item, const LocationScan& scan, bool uninstallLink);
     void Write(const LinkItem& item, const std::string& linkPath, bool web);
 
@@ -91,11 +103,13 @@ void LinkPlacer::Write(const LinkItem& item, const std::string& linkPath, bool w
     WriteLinkFile(c_.files, c_.links,
                   {linkPath, item.target, "", item.arguments, item.iconFile, item.iconIndex,
                    item.showCommand, web});
-    if (PathExists(c_.files, linkPath))
+    if (PathExists(c_.files, linkPath)) {
         Timed(" - Link created successfully");
-    else
+        if (c_.journal) c_.journal->Append(undo::LinkPlaced{linkPath});
+    } else {
         Error(" - ERROR: The link was supposed to be created, but an error occurred and it was "
               "not.");
+    }
     if (!c_.uninstallFileList.Append(linkPath))
         Timed(" - The uninstall file list is full, so the uninstaller will not remove: " +
               linkPath);
@@ -130,7 +144,11 @@ void LinkPlacer::Place(LinkItem item) {
     const std::string folder = FolderFor(item, scan, uninstallLink);
     if (!FolderExists(c_.files, folder)) {
         Timed(" - Folder does not exist so creating it: " + folder);
+        const std::vector<std::string> missing = MissingLevels(folder);
         c_.folders.MakeFolderPath(folder, 0, 1, false);
+        for (const std::string& level : missing)
+            if (c_.journal && FolderExists(c_.files, level))
+                c_.journal->Append(undo::FolderMade{level});
         if (!FolderExists(c_.files, folder)) {
             Error(" - ERROR: The link folder could not be created - link not created");
             return;

@@ -4,6 +4,7 @@
 
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
 #include "setup/platform/shell_links.h"
@@ -21,8 +22,8 @@ using UninstallFileList = decltype(ItemLists::uninstallFileList);
 using LinkList = decltype(ItemLists::links);
 
 inline constexpr const char* kUninstallProgramTarget = "<UNINSTALLPROGRAM>";
-inline constexpr int kMessageLinkErrors = 38;      // "Setup error: One or more of the links ..."
-inline constexpr int kMessageLinkStepFailed = 39;  // "Setup error: There was a problem ..."
+inline constexpr int kMessageLinkErrors = 38;     // "Setup error: One or more of the links ..."
+inline constexpr int kMessageLinkStepFailed = 39; // "Setup error: There was a problem ..."
 
 struct LinkStepContext {
     FileSystem& files;
@@ -39,6 +40,7 @@ struct LinkStepContext {
     std::string foundProgramName;
     UninstallFileList& uninstallFileList;
     std::function<void()> pumpEvents; // lets the window repaint between links
+    UndoJournal* journal = nullptr;   // links and folders made, for a rollback, when given
 };
 
 struct LinksOutcome {

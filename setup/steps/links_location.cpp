@@ -48,7 +48,8 @@ LocationScan ScanLinkLocation(std::string_view location, const LinkCheckBoxes& b
     }
     // A folder path: words in it still tell which box the user meant.
     if (text::Contains(upper, "START MENU")) {
-        const LinkBox box = text::Contains(upper, "PROGRAMS") ? LinkBox::Programs : LinkBox::StartMenu;
+        const LinkBox box =
+            text::Contains(upper, "PROGRAMS") ? LinkBox::Programs : LinkBox::StartMenu;
         if (BoxBlocks(box, boxes, settings)) scan.blocked = true;
     }
     if (text::Contains(upper, "DESKTOP") && BoxBlocks(LinkBox::Desktop, boxes, settings))

@@ -53,9 +53,9 @@ std::string KeywordFolder(const LinkKeyword& keyword, ShellFolders& shell,
 
 // What a location's text says about the keywords.
 struct LocationScan {
-    const LinkKeyword* keyword = nullptr; // the last keyword matched; none: a folder path
-    std::string subfolder;                // the rest after it, when two characters or more
-    bool blocked = false;                 // a matched keyword's (or word's) box blocks it
+    const LinkKeyword* keyword = nullptr;  // the last keyword matched; none: a folder path
+    std::string subfolder;                 // the rest after it, when two characters or more
+    bool blocked = false;                  // a matched keyword's (or word's) box blocks it
     std::vector<std::string_view> matched; // log names of the keywords found, in table order
 };
 LocationScan ScanLinkLocation(std::string_view location, const LinkCheckBoxes& boxes,

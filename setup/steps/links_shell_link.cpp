@@ -38,7 +38,8 @@ bool CreateShellLink(ShellLinks& links, const std::string& linkFile, const std::
         const size_t slash = exeFile.rfind('\\');
         workDir = slash == std::string::npos || slash == 0 ? exeFile : exeFile.substr(0, slash);
     }
-    const ShellLinkFields fields{exeFile, workDir, exeArgs, iconFile, iconIdx, description, showCmd};
+    const ShellLinkFields fields{exeFile, workDir,     exeArgs, iconFile,
+                                 iconIdx, description, showCmd};
     return links.SaveShellLink(linkFile, fields) == winerr::kSuccess;
 }
 
@@ -52,13 +53,12 @@ std::string InternetShortcutText(const std::string& url, const std::string& icon
 
 WinError WriteLinkFile(FileSystem& files, ShellLinks& links, const LinkFileRequest& request) {
     if (request.isWeb)
-        return files.WriteText(request.linkPath, InternetShortcutText(request.target,
-                                                                      request.iconIndex,
-                                                                      request.iconFile));
-    const bool saved = CreateShellLink(links, request.linkPath, request.target,
-                                       request.workingFolder, request.arguments, request.iconFile,
-                                       LinkNumber(request.iconIndex, 0),
-                                       LinkNumber(request.showCommand, 5));
+        return files.WriteText(
+            request.linkPath,
+            InternetShortcutText(request.target, request.iconIndex, request.iconFile));
+    const bool saved = CreateShellLink(
+        links, request.linkPath, request.target, request.workingFolder, request.arguments,
+        request.iconFile, LinkNumber(request.iconIndex, 0), LinkNumber(request.showCommand, 5));
     return saved ? winerr::kSuccess : winerr::kInvalidFunction;
 }
 

@@ -36,6 +36,9 @@ void DeleteOneValue(RegistryStatementContext& context, const DeleteValueItem& it
         return;
     }
     context.log.LogStep(kSuccess);
+    JournalValueChange(context.journal, context.registry,
+                       undo::RegistryChange::Action::ValueDeleted, key->root, key->subkey,
+                       item.valueName, before);
     RecordUninstallStatement(context.uninstallRegistry, context.log,
                              RestoreValueStatement(item, before));
 }
@@ -46,7 +49,8 @@ void DeleteOneKey(RegistryStatementContext& context, const std::string& keyText)
     if (!key) return;
     const size_t slash = key->subkey.rfind('\\');
     const std::string parent = slash == std::string::npos ? "" : key->subkey.substr(0, slash);
-    const std::string name = slash == std::string::npos ? key->subkey : key->subkey.substr(slash + 1);
+    const std::string name =
+        slash == std::string::npos ? key->subkey : key->subkey.substr(slash + 1);
     if (context.registry.DeleteKey(key->root, parent, name) != 0) {
         context.log.LogStep(kFailed);
         return;
@@ -84,19 +88,67 @@ void CreateOneKey(RegistryStatementContext& context, const std::string& keyText)
         return;
     }
     context.log.LogStep(kSuccess);
-    for (size_t level = firstMissing; level < levels.size(); ++level)
+    for (size_t level = firstMissing; level < levels.size(); ++level) {
+        JournalKeyCreated(context.journal, context.registry, key->root, levels[level]);
         RecordUninstallStatement(context.uninstallRegistry, context.log,
                                  "DELETEKEY:" + key->hiveName + "\\" + levels[level]);
+    }
 }
 
 } // namespace
 
 std::optional<StatementKey> StatementKeyOrSkip(RegistryStatementContext& context,
-                                              std::string_view keyText) {
+                                               std::string_view keyText) {
     SplitKeyResult split = SplitStatementKey(keyText);
     if (split.classesRoot) context.shellRefresh = true;
     if (!split.key) context.log.LogStep(" - Failed/unknown root key or malformed key path");
     return std::move(split.key);
+}
+
+namespace {
+
+uint32_t ViewFlag(const RegistryHelpers& registry) {
+    return registry.View().writeAccessMask & regaccess::kWow64_64Key;
+}
+
+std::optional<undo::RegistryValue> RawValue(const LastReadValue& before) {
+    if (before.status != 0) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&before.value)) {
+        const size_t percent = text->find('%');
+        const bool expand =
+            percent != std::string::npos && text->find('%', percent + 1) != std::string::npos;
+        undo::RegistryValue value{expand ? regtype::kExpandSz : regtype::kSz,
+                                  std::vector<uint8_t>(text->begin(), text->end())};
+        value.bytes.push_back(0);
+        return value;
+    }
+    if (const auto* number = std::get_if<uint32_t>(&before.value))
+        return undo::RegistryValue{regtype::kDword,
+                                   {uint8_t(*number), uint8_t(*number >> 8), uint8_t(*number >> 16),
+                                    uint8_t(*number >> 24)}};
+    return std::nullopt;
+}
+
+} // namespace
+
+void JournalKeyCreated(UndoJournal* journal, const RegistryHelpers& registry, uint32_t root,
+                       const std::string& subkey) {
+    if (!journal) return;
+    undo::RegistryChange change;
+    change.action = undo::RegistryChange::Action::KeyCreated;
+    change.root = root;
+    change.subkey = subkey;
+    change.viewFlag = ViewFlag(registry);
+    journal->Append(std::move(change));
+}
+
+void JournalValueChange(UndoJournal* journal, const RegistryHelpers& registry,
+                        undo::RegistryChange::Action action, uint32_t root,
+                        const std::string& subkey, const std::string& valueName,
+                        const LastReadValue& before) {
+    if (!journal) return;
+    journal->Append(undo::RegistryChange{action, root, subkey, valueName, ViewFlag(registry),
+                                         RawValue(before)});
 }
 
 void RecordUninstallStatement(UninstallRegistryList& list, StepLog& log, std::string statement) {

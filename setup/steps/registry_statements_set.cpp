@@ -75,7 +75,8 @@ std::string UndoStatement(const SetKeyValueItem& item, const LastReadValue& befo
     const std::string head = item.key + "<VALUE>" + item.valueName;
     if (before.status != 0) return "DELETEVALUE:" + head;
     const std::string old = TextOf(before.value);
-    if (IsDword(item)) return "SETKEYVALUE:" + head + "<TO>" + std::string(text::Trim(old)) + "<TYPE>DWORD";
+    if (IsDword(item))
+        return "SETKEYVALUE:" + head + "<TO>" + std::string(text::Trim(old)) + "<TYPE>DWORD";
     return "SETKEYVALUE:" + head + "<TO>" + old;
 }
 
@@ -106,7 +107,11 @@ void SetRegistryValues(RegistryStatementContext& context, const ItemLists& items
             continue;
         }
         context.log.LogStep(" - Success");
-        RecordUninstallStatement(context.uninstallRegistry, context.log, UndoStatement(item, before));
+        JournalValueChange(context.journal, context.registry,
+                           undo::RegistryChange::Action::ValueWritten, key->root, key->subkey,
+                           item.valueName, before);
+        RecordUninstallStatement(context.uninstallRegistry, context.log,
+                                 UndoStatement(item, before));
     }
 }
 

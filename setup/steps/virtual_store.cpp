@@ -31,8 +31,8 @@ VirtualStoreSubstitution::VirtualStoreSubstitution(FileSystem& files, ShellFolde
     }
 }
 
-std::string VirtualStoreSubstitution::SubstituteVirtualStoreSource(
-    const std::string& source) const {
+std::string
+VirtualStoreSubstitution::SubstituteVirtualStoreSource(const std::string& source) const {
     if (store_.empty()) return source;
     const std::string upperSource = text::Upper(source);
     const std::string upperPrevious = text::Upper(previousFolder_);

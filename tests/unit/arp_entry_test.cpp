@@ -71,10 +71,18 @@ TEST_F(ArpEntryTest, ValuesPerSetting) {
         std::vector<std::string> expectedNames; // between UninstallString and NoModify
         std::string about, help;
     } cases[] = {
-        {"both web", "http://maker.example", "HTTPS://help.example", {"URLInfoAbout", "HelpLink"},
-         "http://maker.example", "HTTPS://help.example"},
-        {"support falls back", "www.maker.example", "", {"URLInfoAbout", "HelpLink"},
-         "www.maker.example", "www.maker.example"},
+        {"both web",
+         "http://maker.example",
+         "HTTPS://help.example",
+         {"URLInfoAbout", "HelpLink"},
+         "http://maker.example",
+         "HTTPS://help.example"},
+        {"support falls back",
+         "www.maker.example",
+         "",
+         {"URLInfoAbout", "HelpLink"},
+         "www.maker.example",
+         "www.maker.example"},
         {"bare host", "maker.example", "", {}, "", ""},
         {"bare host, web support", "maker.example", "http://help", {"HelpLink"}, "", "http://help"},
     };
@@ -104,8 +112,10 @@ TEST_F(ArpEntryTest, ValuesPerSetting) {
     EXPECT_EQ(entry.root, regroot::kCurrentUser);
     EXPECT_EQ(entry.key, "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\Tool");
     const auto values = Values(entry);
-    EXPECT_EQ(values[1].second, "\"C:\\Program Files\\Tool\\Uninstall-Tool.exe\" C:\\Tool\\QVLun1.dat");
-    EXPECT_EQ(values[2], (std::pair<std::string, std::string>{"DisplayIcon", "C:\\Program Files\\Tool\\tool.exe,0"}));
+    EXPECT_EQ(values[1].second,
+              "\"C:\\Program Files\\Tool\\Uninstall-Tool.exe\" C:\\Tool\\QVLun1.dat");
+    EXPECT_EQ(values[2], (std::pair<std::string, std::string>{
+                             "DisplayIcon", "C:\\Program Files\\Tool\\tool.exe,0"}));
     EXPECT_EQ(values[3], (std::pair<std::string, std::string>{"Publisher", "Maker"}));
     for (const auto& [name, data] : values) {
         EXPECT_NE(name, "DisplayVersion");
@@ -119,7 +129,8 @@ TEST_F(ArpEntryTest, PatchNamesTheProgramItUpdates) {
     run.installType = run.declaredType = kTypePatch;
     ArpEntryInputs inputs = Inputs();
     inputs.foundProgramName = "Tool 2.0";
-    EXPECT_EQ(std::get<std::string>(ArpEntryFor(inputs).values[0].data), "Tool 2.0 - Update: Tool 2.1");
+    EXPECT_EQ(std::get<std::string>(ArpEntryFor(inputs).values[0].data),
+              "Tool 2.0 - Update: Tool 2.1");
     run.declaredType = kTypeApplication; // an upgrade is not a patch
     EXPECT_EQ(std::get<std::string>(ArpEntryFor(inputs).values[0].data), "Tool 2.1");
 }
@@ -140,9 +151,9 @@ TEST_F(ArpEntryTest, WrittenAndRecorded) {
         helpers.ReadValue(root, key, "NoRepair");
         EXPECT_EQ(helpers.LastRead().value, RegistryData(uint32_t(1)));
         EXPECT_EQ(recorded.All(),
-                  std::vector<std::string>{std::string("DELETEKEY:") +
-                                           (scope == 1 ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\") +
-                                           key});
+                  std::vector<std::string>{
+                      std::string("DELETEKEY:") +
+                      (scope == 1 ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\") + key});
     }
     EXPECT_TRUE(log.lines.empty());
 

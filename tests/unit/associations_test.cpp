@@ -13,12 +13,11 @@ TEST(AssociationsTest, StatementsOfOneAssociation) {
     ASSERT_TRUE(items.associations.Append({".q", "\"C:\\App\\app.exe\" \"%1\"", "C:\\App\\q.ico"}));
     EXPECT_TRUE(AddAssociationStatements(items));
     EXPECT_EQ(items.createKeys.All(),
-              (std::vector<std::string>{"HKEY_CLASSES_ROOT\\.abc",
-                                        "HKEY_CLASSES_ROOT\\abcfile\\shell\\open\\command",
-                                        "HKEY_CLASSES_ROOT\\abcfile\\DefaultIcon",
-                                        "HKEY_CLASSES_ROOT\\.q",
-                                        "HKEY_CLASSES_ROOT\\qfile\\shell\\open\\command",
-                                        "HKEY_CLASSES_ROOT\\qfile\\DefaultIcon"}));
+              (std::vector<std::string>{
+                  "HKEY_CLASSES_ROOT\\.abc", "HKEY_CLASSES_ROOT\\abcfile\\shell\\open\\command",
+                  "HKEY_CLASSES_ROOT\\abcfile\\DefaultIcon", "HKEY_CLASSES_ROOT\\.q",
+                  "HKEY_CLASSES_ROOT\\qfile\\shell\\open\\command",
+                  "HKEY_CLASSES_ROOT\\qfile\\DefaultIcon"}));
     std::vector<std::string> statements, data;
     for (const SetKeyValueItem& item : items.setKeyValues) {
         EXPECT_EQ(item.valueName, "");
@@ -28,9 +27,9 @@ TEST(AssociationsTest, StatementsOfOneAssociation) {
         statements.push_back(item.statement);
         data.push_back(item.data);
     }
-    EXPECT_EQ(data, (std::vector<std::string>{"abcfile", "C:\\App\\app.exe %1", "C:\\App\\app.exe",
-                                              "qfile", "\"C:\\App\\app.exe\" \"%1\"",
-                                              "C:\\App\\q.ico"}));
+    EXPECT_EQ(data,
+              (std::vector<std::string>{"abcfile", "C:\\App\\app.exe %1", "C:\\App\\app.exe",
+                                        "qfile", "\"C:\\App\\app.exe\" \"%1\"", "C:\\App\\q.ico"}));
     EXPECT_EQ(statements[0], "HKEY_CLASSES_ROOT\\.abc<VALUE><TO>abcfile");
 }
 

@@ -77,13 +77,20 @@ class LinksTest : public ::testing::Test {
     RunState run;
     UninstallFileList uninstallFiles;
     int pumped = 0;
-    LinkStepContext context{files,           shell,
-                            links,           folders,
-                            log,             settings,
-                            run,             {},
-                            "Uninstall-Tool.exe", "C:\\App\\Uninstall-Tool.exe",
-                            "C:\\App\\QVLun.dat", "",
-                            uninstallFiles,  [this] { ++pumped; }};
+    LinkStepContext context{files,
+                            shell,
+                            links,
+                            folders,
+                            log,
+                            settings,
+                            run,
+                            {},
+                            "Uninstall-Tool.exe",
+                            "C:\\App\\Uninstall-Tool.exe",
+                            "C:\\App\\QVLun.dat",
+                            "",
+                            uninstallFiles,
+                            [this] { ++pumped; }};
 };
 
 TEST_F(LinksTest, LocationDecidesTheFolder) {
@@ -109,11 +116,11 @@ TEST_F(LinksTest, LocationDecidesTheFolder) {
         files.Delete(c.linkPath);
     }
     // The folders the links needed were made and recorded, parents first.
-    EXPECT_EQ(createdFolders.Entries(),
-              (std::vector<std::string>{"C:\\Custom", "C:\\Custom\\Place",
-                                        kCommonPrograms + "\\Startup", kCommonPrograms + "\\Tools",
-                                        kUserPrograms + "\\Tool 2.1", kUserPrograms + "\\Tools",
-                                        kCommonDesktop + "\\Sub"}));
+    EXPECT_EQ(
+        createdFolders.Entries(),
+        (std::vector<std::string>{"C:\\Custom", "C:\\Custom\\Place", kCommonPrograms + "\\Startup",
+                                  kCommonPrograms + "\\Tools", kUserPrograms + "\\Tool 2.1",
+                                  kUserPrograms + "\\Tools", kCommonDesktop + "\\Sub"}));
     EXPECT_EQ(pumped, int(std::size(cases)));
 }
 
@@ -214,7 +221,8 @@ TEST_F(LinksTest, WebLinksAreInternetShortcuts) {
     EXPECT_EQ(files.ContentOf(kUserDesktop + "\\Site.url"),
               "[InternetShortcut]\r\nURL=http://example.com/\r\n");
     EXPECT_EQ(files.ContentOf(kUserDesktop + "\\Icon Site.url"),
-              "[InternetShortcut]\r\nURL=www.example.com\r\nIconIndex=2\r\nIconFile=C:\\App\\app.exe\r\n");
+              "[InternetShortcut]\r\nURL=www.example.com\r\nIconIndex=2\r\nIconFile=C:\\App\\app."
+              "exe\r\n");
     EXPECT_TRUE(settings.forceShellUpdate);
     EXPECT_TRUE(links.Saved().empty());
 }
@@ -224,7 +232,8 @@ TEST_F(LinksTest, ExistingLinkIsNeitherTouchedNorListedForRemoval) {
     EXPECT_EQ(Run({Link("C:\\App\\app.exe", "DESKTOPUSER")}).noticeMessage, kMessageLinkErrors);
     EXPECT_EQ(files.ContentOf(kUserDesktop + "\\App.lnk"), "the user's own");
     EXPECT_TRUE(uninstallFiles.Empty());
-    EXPECT_TRUE(Logged("T - Link cannot be created because a link with the same name already exists"));
+    EXPECT_TRUE(
+        Logged("T - Link cannot be created because a link with the same name already exists"));
 }
 
 TEST_F(LinksTest, ErrorsAndTheirNotice) {
@@ -269,7 +278,8 @@ TEST_F(LinksTest, UninstallProgramLink) {
     item.iconFile = "<UNINSTALLPROGRAM>";
     item.showCommand = "3";
     EXPECT_EQ(Run({item}).noticeMessage, 0);
-    const ShellLinkFields& saved = links.Saved().at(kUserPrograms + "\\Tool 2.1\\Uninstall Tool.lnk");
+    const ShellLinkFields& saved =
+        links.Saved().at(kUserPrograms + "\\Tool 2.1\\Uninstall Tool.lnk");
     EXPECT_EQ(saved.target, "C:\\App\\Uninstall-Tool.exe");
     EXPECT_EQ(saved.arguments, "C:\\App\\QVLun.dat");
     EXPECT_EQ(saved.iconFile, "C:\\App\\Uninstall-Tool.exe");

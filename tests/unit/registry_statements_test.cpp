@@ -27,7 +27,7 @@ std::vector<uint8_t> Dword(uint32_t n) {
 class RegistryStatementsTest : public ::testing::Test {
   protected:
     void RunAll() {
-        for (const RegistryStatementStep& step : kRegistryStatementSteps)
+        for (const RegistryStatementKind& step : kRegistryStatementKinds)
             step.run(context, items);
     }
     // What a value holds now, as the helpers read it.
@@ -45,7 +45,8 @@ class RegistryStatementsTest : public ::testing::Test {
         item.data = std::move(data);
         item.type = std::move(type);
         item.condition = std::move(condition);
-        item.statement = "SETKEYVALUE:" + item.key + "<VALUE>" + item.valueName + "<TO>" + item.data;
+        item.statement =
+            "SETKEYVALUE:" + item.key + "<VALUE>" + item.valueName + "<TO>" + item.data;
         return item;
     }
 
@@ -81,12 +82,12 @@ TEST_F(RegistryStatementsTest, DeletedValueIsRecordedAsItsRestore) {
         ASSERT_TRUE(items.deleteValues.Append({"HKEY_CURRENT_USER\\Software\\T", c.name}));
         DeleteRegistryValues(context, items);
         const std::string status = *c.recorded ? "T - Success" : "T - Failed";
-        EXPECT_EQ(log.lines, (std::vector<std::string>{
-                                 std::string("T - DELETEVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>") +
-                                     c.name,
-                                 status}));
-        EXPECT_EQ(Recorded(), *c.recorded ? std::vector<std::string>{c.recorded}
-                                          : std::vector<std::string>{})
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{
+                      std::string("T - DELETEVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>") + c.name,
+                      status}));
+        EXPECT_EQ(Recorded(),
+                  *c.recorded ? std::vector<std::string>{c.recorded} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(registry.ValueBytes(kHkcu, "Software\\T", c.name, nullptr), nullptr);
     }
@@ -96,8 +97,9 @@ TEST_F(RegistryStatementsTest, DeletedKeyIsRecordedAsCreateKeyAsWritten) {
     registry.AddKey(kHkcu, "Software\\Gone");
     registry.AddKey(kHklm, "Software\\Plain");
     registry.AddKey(kHkcu, "Software\\Parent\\Child");
-    for (const char* key : {"hkey_current_user\\Software\\Gone", "Software\\Plain",
-                            "HKEY_CURRENT_USER\\Software\\Parent", "HKEY_CURRENT_USER\\Software\\None"})
+    for (const char* key :
+         {"hkey_current_user\\Software\\Gone", "Software\\Plain",
+          "HKEY_CURRENT_USER\\Software\\Parent", "HKEY_CURRENT_USER\\Software\\None"})
         ASSERT_TRUE(items.deleteKeys.Append(key));
     DeleteRegistryKeys(context, items);
     EXPECT_FALSE(registry.HasKey(kHkcu, "Software\\Gone"));
@@ -119,10 +121,12 @@ TEST_F(RegistryStatementsTest, CreatedKeyRecordsEachLevelItMade) {
         const char* status;
     } cases[] = {
         {"HKEY_CURRENT_USER\\Software\\A\\B",
-         {"DELETEKEY:HKEY_CURRENT_USER\\Software\\A", "DELETEKEY:HKEY_CURRENT_USER\\Software\\A\\B"},
+         {"DELETEKEY:HKEY_CURRENT_USER\\Software\\A",
+          "DELETEKEY:HKEY_CURRENT_USER\\Software\\A\\B"},
          "T - Success"},
         {"Software\\X", {"DELETEKEY:HKEY_LOCAL_MACHINE\\Software\\X"}, "T - Success"},
-        {"junk HKEY_CURRENT_USER\\Software\\C", {"DELETEKEY:HKEY_CURRENT_USER\\Software\\C"},
+        {"junk HKEY_CURRENT_USER\\Software\\C",
+         {"DELETEKEY:HKEY_CURRENT_USER\\Software\\C"},
          "T - Success"},
         {"HKEY_CURRENT_USER\\Software\\There", {}, "T - Failed/key already exists"},
     };
@@ -133,8 +137,8 @@ TEST_F(RegistryStatementsTest, CreatedKeyRecordsEachLevelItMade) {
         ASSERT_TRUE(items.createKeys.Append(c.key));
         CreateRegistryKeys(context, items);
         EXPECT_EQ(Recorded(), c.recorded) << c.key;
-        EXPECT_EQ(log.lines, (std::vector<std::string>{std::string("T - CREATEKEY:") + c.key,
-                                                       c.status}));
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{std::string("T - CREATEKEY:") + c.key, c.status}));
     }
     EXPECT_TRUE(registry.HasKey(kHkcu, "Software\\A\\B"));
     EXPECT_TRUE(registry.HasKey(kHklm, "Software\\X"));
@@ -145,13 +149,13 @@ TEST_F(RegistryStatementsTest, UnknownRootOrMalformedPathTouchesNoKey) {
     registry.AddKey(kHkcu, "Software\\Vendor\\Product");
     registry.AddKey(kHklm, "Software\\Vendor");
     const char* keys[] = {
-        "HKLM\\Software\\Vendor",                 // short root name
-        "HKEY_CURRENT_CONFIG\\Software\\Vendor",  // a root not taken
-        "HKEY_CURRENT_USER\\Software\\Vendor\\",  // trailing: the parent would go
-        "HKEY_CURRENT_USER\\\\Software\\Vendor",  // empty level
-        "HKEY_CURRENT_USER\\Software\\\\Vendor",  // empty level
-        "HKEY_CURRENT_USER",                      // the root itself
-        "HKEY_CURRENT_USERS\\Software\\Vendor",   // not the hive name
+        "HKLM\\Software\\Vendor",                // short root name
+        "HKEY_CURRENT_CONFIG\\Software\\Vendor", // a root not taken
+        "HKEY_CURRENT_USER\\Software\\Vendor\\", // trailing: the parent would go
+        "HKEY_CURRENT_USER\\\\Software\\Vendor", // empty level
+        "HKEY_CURRENT_USER\\Software\\\\Vendor", // empty level
+        "HKEY_CURRENT_USER",                     // the root itself
+        "HKEY_CURRENT_USERS\\Software\\Vendor",  // not the hive name
         "",
     };
     for (const char* key : keys) {
@@ -191,10 +195,18 @@ TEST_F(RegistryStatementsTest, SetValueDecisionsAndRecords) {
          uint32_t(16), "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>v<TO>42<TYPE>DWORD"},
         {"default value", std::nullopt, 0, SetValue(key, "", "d"), std::string("d"),
          "DELETEVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>"},
-        {"notexist on string", Sz("x"), regtype::kSz,
-         SetValue(key, "v", "y", "STRING", "<notexist>"), {}, ""},
-        {"notexist on number", Dword(1), regtype::kDword,
-         SetValue(key, "v", "2", "DWORD", "<NOTEXIST>"), {}, ""},
+        {"notexist on string",
+         Sz("x"),
+         regtype::kSz,
+         SetValue(key, "v", "y", "STRING", "<notexist>"),
+         {},
+         ""},
+        {"notexist on number",
+         Dword(1),
+         regtype::kDword,
+         SetValue(key, "v", "2", "DWORD", "<NOTEXIST>"),
+         {},
+         ""},
         {"notexist on absent", std::nullopt, 0, SetValue(key, "v", "2", "DWORD", "<NOTEXIST>"),
          uint32_t(2), "DELETEVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>v"},
         {"exist on absent", std::nullopt, 0, SetValue(key, "v", "y", "STRING", "<EXIST>"), {}, ""},
@@ -206,10 +218,18 @@ TEST_F(RegistryStatementsTest, SetValueDecisionsAndRecords) {
          uint32_t(9), "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>v<TO>12<TYPE>DWORD"},
         {"dword 2 in 20", Dword(20), regtype::kDword, SetValue(key, "v", "9", "DWORD", "2"),
          uint32_t(9), "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>v<TO>20<TYPE>DWORD"},
-        {"dword 2 not in 13", Dword(13), regtype::kDword, SetValue(key, "v", "9", "DWORD", "2"),
-         {}, ""},
-        {"string condition is case-sensitive", Sz("Version 1"), regtype::kSz,
-         SetValue(key, "v", "y", "STRING", "version"), {}, ""},
+        {"dword 2 not in 13",
+         Dword(13),
+         regtype::kDword,
+         SetValue(key, "v", "9", "DWORD", "2"),
+         {},
+         ""},
+        {"string condition is case-sensitive",
+         Sz("Version 1"),
+         regtype::kSz,
+         SetValue(key, "v", "y", "STRING", "version"),
+         {},
+         ""},
         {"string condition contained", Sz("Version 1"), regtype::kSz,
          SetValue(key, "v", "y", "STRING", "sion"), std::string("y"),
          "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\S<VALUE>v<TO>Version 1"},
@@ -219,7 +239,8 @@ TEST_F(RegistryStatementsTest, SetValueDecisionsAndRecords) {
     };
     for (Case& c : cases) {
         registry.AddKey(kHkcu, "Software\\S");
-        if (c.before) registry.PutValue(kHkcu, "Software\\S", c.item.valueName, c.beforeType, *c.before);
+        if (c.before)
+            registry.PutValue(kHkcu, "Software\\S", c.item.valueName, c.beforeType, *c.before);
         const RegistryData before = ValueOf(kHkcu, "Software\\S", c.item.valueName);
         items.Clear();
         uninstallRegistry.Clear();
@@ -232,8 +253,8 @@ TEST_F(RegistryStatementsTest, SetValueDecisionsAndRecords) {
         EXPECT_EQ(log.lines, (std::vector<std::string>{"T - " + c.item.statement,
                                                        written ? "T - Success" : "T - Failed"}))
             << c.label;
-        EXPECT_EQ(Recorded(), written ? std::vector<std::string>{c.recorded}
-                                      : std::vector<std::string>{})
+        EXPECT_EQ(Recorded(),
+                  written ? std::vector<std::string>{c.recorded} : std::vector<std::string>{})
             << c.label;
         helpers.DeleteValue(kHkcu, "Software\\S", c.item.valueName);
     }
@@ -245,17 +266,20 @@ TEST_F(RegistryStatementsTest, UpgradePathConditionUsesThePreviousFolder) {
     ASSERT_TRUE(items.setKeyValues.Append(
         SetValue(key, "Path", "C:\\New\\tool.exe", "STRING", "<UpgradePath>\\TOOL.EXE")));
     SetRegistryValues(context, items);
-    EXPECT_EQ(ValueOf(kHkcu, "Software\\S", "Path"), RegistryData(std::string("c:\\old app\\tool.exe")))
+    EXPECT_EQ(ValueOf(kHkcu, "Software\\S", "Path"),
+              RegistryData(std::string("c:\\old app\\tool.exe")))
         << "without a previous installation the token is plain text";
 
     context.previousFolder = "C:\\Old App";
     SetRegistryValues(context, items);
-    EXPECT_EQ(ValueOf(kHkcu, "Software\\S", "Path"), RegistryData(std::string("C:\\New\\tool.exe")));
+    EXPECT_EQ(ValueOf(kHkcu, "Software\\S", "Path"),
+              RegistryData(std::string("C:\\New\\tool.exe")));
 }
 
 TEST_F(RegistryStatementsTest, TwoPercentSignsMakeAnExpandableString) {
     registry.AddKey(kHkcu, "Software\\S");
-    ASSERT_TRUE(items.setKeyValues.Append(SetValue("HKEY_CURRENT_USER\\Software\\S", "a", "%SystemRoot%\\x")));
+    ASSERT_TRUE(items.setKeyValues.Append(
+        SetValue("HKEY_CURRENT_USER\\Software\\S", "a", "%SystemRoot%\\x")));
     ASSERT_TRUE(items.setKeyValues.Append(SetValue("HKEY_CURRENT_USER\\Software\\S", "b", "100%")));
     SetRegistryValues(context, items);
     uint32_t typeA = 0, typeB = 0;
@@ -281,8 +305,8 @@ TEST_F(RegistryStatementsTest, KindsRunInTheFixedOrder) {
                           }));
     EXPECT_EQ(ValueOf(kHkcu, "Software\\O", "new"), RegistryData(std::string("2")));
     EXPECT_EQ(ValueOf(kHkcu, "Software\\O", "old"), RegistryData());
-    EXPECT_EQ(kRegistryStatementSteps[0].name, "DeleteValue");
-    EXPECT_EQ(kRegistryStatementSteps[3].name, "SetKeyValue");
+    EXPECT_EQ(kRegistryStatementKinds[0].name, "DeleteValue");
+    EXPECT_EQ(kRegistryStatementKinds[3].name, "SetKeyValue");
 }
 
 TEST_F(RegistryStatementsTest, ClassesRootTurnsTheShellRefreshOnEvenWhenItFails) {
@@ -341,8 +365,9 @@ TEST_F(RegistryStatementsTest, HugeUsingFileIsReadOnlyAsFarAsNeeded) {
     RegistryStatementContext big{helpers, bigReader, log, uninstallRegistry, shellRefresh, {}};
     registry.AddKey(kHkcu, "Software\\U");
     // 2 GiB of short lines: only the first ones are read.
-    bigReader.AddGenerated("C:\\big.txt", uint64_t(2) << 30,
-                           [](uint64_t at) { return at % 4 == 3 ? '\n' : char('0' + at / 4 % 10); });
+    bigReader.AddGenerated("C:\\big.txt", uint64_t(2) << 30, [](uint64_t at) {
+        return at % 4 == 3 ? '\n' : char('0' + at / 4 % 10);
+    });
     // One line of 8 MiB, longer than any value: the statement keeps its data.
     bigReader.AddGenerated("C:\\oneline.txt", uint64_t(8) << 20, [](uint64_t) { return 'x'; });
     for (const char* file : {"C:\\big.txt", "C:\\oneline.txt"}) {
@@ -354,7 +379,8 @@ TEST_F(RegistryStatementsTest, HugeUsingFileIsReadOnlyAsFarAsNeeded) {
         SetRegistryValues(big, items);
     }
     EXPECT_EQ(ValueOf(kHkcu, "Software\\U", "C:\\big.txt"), RegistryData(std::string("222")));
-    EXPECT_EQ(ValueOf(kHkcu, "Software\\U", "C:\\oneline.txt"), RegistryData(std::string("own data")));
+    EXPECT_EQ(ValueOf(kHkcu, "Software\\U", "C:\\oneline.txt"),
+              RegistryData(std::string("own data")));
     EXPECT_LT(bigReader.BytesRead(), (uint64_t(8) << 20) + (uint64_t(1) << 20));
 }
 

@@ -66,7 +66,8 @@ TEST_F(VirtualStoreTest, SecondStoreAndMissingStores) {
     files.AddFile(kStore + " (x86)\\Old\\user.dat");
     VirtualStoreInputs old = vista;
     old.previousFolder = "C:\\Program Files\\Old";
-    EXPECT_EQ(Substitute("C:\\Program Files\\Old\\user.dat", old), kStore + " (x86)\\Old\\user.dat");
+    EXPECT_EQ(Substitute("C:\\Program Files\\Old\\user.dat", old),
+              kStore + " (x86)\\Old\\user.dat");
 
     shell.Remove(0x1C);
     EXPECT_EQ(Substitute("C:\\Program Files\\App\\data\\user.dat", vista),

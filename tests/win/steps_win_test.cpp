@@ -53,8 +53,8 @@ class LinksWin : public ::testing::Test {
     SetupSettings settings;
     RunState run;
     UninstallFileList uninstallFiles;
-    LinkStepContext context{files, shell, links, folders, log, settings, run, {}, "", "", "", "",
-                            uninstallFiles, {}};
+    LinkStepContext context{files, shell, links, folders, log, settings,       run,
+                            {},    "",    "",    "",      "",  uninstallFiles, {}};
 };
 
 TEST_F(LinksWin, ShellLinkReadsBackThroughTheShell) {
@@ -185,7 +185,7 @@ TEST_P(RegistryStatementsWin, EveryKindAndItsUndo) {
     RegCloseKey(made);
     ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kStepsKey, "Gone", REG_SZ, "was", 4), 0);
 
-    for (const RegistryStatementStep& step : kRegistryStatementSteps)
+    for (const RegistryStatementKind& step : kRegistryStatementKinds)
         step.run(context, items);
 
     DWORD type = 0;
@@ -203,14 +203,15 @@ TEST_P(RegistryStatementsWin, EveryKindAndItsUndo) {
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kStepsKey) + "\\Old").c_str(), 0,
                             KEY_READ, &sub),
               0);
-    EXPECT_EQ(recorded.All(), (std::vector<std::string>{
-                                  "SETKEYVALUE:" + key + "<VALUE>Gone<TO>was",
-                                  "CREATEKEY:" + key + "\\Old",
-                                  "DELETEKEY:HKEY_CURRENT_USER\\" + std::string(kStepsKey) + "\\Sub",
-                                  "DELETEVALUE:" + key + "<VALUE>Text",
-                                  "DELETEVALUE:" + key + "<VALUE>Count",
-                                  "DELETEVALUE:" + key + "<VALUE>Line",
-                              }));
+    EXPECT_EQ(recorded.All(),
+              (std::vector<std::string>{
+                  "SETKEYVALUE:" + key + "<VALUE>Gone<TO>was",
+                  "CREATEKEY:" + key + "\\Old",
+                  "DELETEKEY:HKEY_CURRENT_USER\\" + std::string(kStepsKey) + "\\Sub",
+                  "DELETEVALUE:" + key + "<VALUE>Text",
+                  "DELETEVALUE:" + key + "<VALUE>Count",
+                  "DELETEVALUE:" + key + "<VALUE>Line",
+              }));
     EXPECT_FALSE(refresh);
 }
 
@@ -218,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Views, RegistryStatementsWin, ::testing::Values(false, 
                          [](const auto& info) { return info.param ? "View64" : "Normal"; });
 
 TEST(ArpEntryWin, EntryUnderTheCurrentUser) {
-    const std::string key = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\QVL Steps 1.0";
+    const std::string key =
+        "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\QVL Steps 1.0";
     win32::Win32Registry registry;
     RegistryHelpers helpers(registry);
     helpers.SelectInstallRegistryView();
@@ -230,8 +232,16 @@ TEST(ArpEntryWin, EntryUnderTheCurrentUser) {
     RecordingLog log;
     UninstallRegistryList recorded;
     WriteArpEntry(helpers,
-                  {settings, run, "Uninstall-QVLSteps.exe", "C:\\My App\\Uninstall-QVLSteps.exe",
-                   "C:\\My App\\QVLun.dat", "", "", "C:\\My App", 2048, {2026, 12, 13}},
+                  {settings,
+                   run,
+                   "Uninstall-QVLSteps.exe",
+                   "C:\\My App\\Uninstall-QVLSteps.exe",
+                   "C:\\My App\\QVLun.dat",
+                   "",
+                   "",
+                   "C:\\My App",
+                   2048,
+                   {2026, 12, 13}},
                   recorded, log);
     char data[256] = {};
     DWORD size = sizeof data;

@@ -16,7 +16,8 @@ class Win32ReadableFile final : public ReadableFile {
 
     FileReadResult Read(std::span<char> buffer) override {
         DWORD read = 0;
-        const DWORD wanted = static_cast<DWORD>(buffer.size() > UINT_MAX ? UINT_MAX : buffer.size());
+        const DWORD wanted =
+            static_cast<DWORD>(buffer.size() > UINT_MAX ? UINT_MAX : buffer.size());
         if (!ReadFile(file_.Get(), buffer.data(), wanted, &read, nullptr))
             return {LastErrorOr(ERROR_READ_FAULT), 0};
         return {winerr::kSuccess, read};

@@ -18,7 +18,8 @@ class MemoryFileReader : public FileReader {
         : files_(files), pieceSize_(pieceSize) {}
 
     // A file of `size` bytes whose byte at each offset `generate` gives.
-    void AddGenerated(const std::string& path, uint64_t size, std::function<char(uint64_t)> generate) {
+    void AddGenerated(const std::string& path, uint64_t size,
+                      std::function<char(uint64_t)> generate) {
         generated_[path] = {size, std::move(generate)};
     }
     void FailReadsOf(const std::string& path) { failing_ = path; }
@@ -31,9 +32,9 @@ class MemoryFileReader : public FileReader {
         if (!files_.IsFile(path)) return {winerr::kFileNotFound, nullptr};
         std::string content = files_.ContentOf(path);
         const uint64_t size = content.size();
-        return {0, std::make_unique<File>(
-                       *this, size, [content](uint64_t at) { return content[at]; },
-                       path == failing_)};
+        return {0,
+                std::make_unique<File>(
+                    *this, size, [content](uint64_t at) { return content[at]; }, path == failing_)};
     }
 
   private:
