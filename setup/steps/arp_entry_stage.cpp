@@ -15,7 +15,7 @@ StageResult ArpEntryStage::WriteArpEntry(InstallContext& context) {
                                 context.paths.uninstallerName,
                                 context.paths.uninstallerPath,
                                 context.paths.uninstallFilePath,
-                                arpIcon_,
+                                context.settings.arpIcon,
                                 context.previous ? context.previous->foundProgramName : "",
                                 context.ProgramPath(),
                                 bytes,

@@ -77,7 +77,7 @@ struct StepStagesTest : ::testing::Test, testing::InstallFixture {
         statements.CreateRegistryKeys(context);
         statements.SetRegistryValues(context);
         registryHelpers.SelectInstallRegistryView();
-        ArpEntryStage arp(sizes, calendar, "");
+        ArpEntryStage arp(sizes, calendar);
         arp.WriteArpEntry(context);
     }
 
