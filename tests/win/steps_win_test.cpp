@@ -112,6 +112,25 @@ TEST_F(LinksWin, InternetShortcutFile) {
     EXPECT_TRUE(settings.forceShellUpdate);
 }
 
+TEST_F(LinksWin, KeywordLocationIsTheShellsFolder) {
+    const std::string desktop = shell.GetSpecialFolderPath(csidl::kDesktop, 0);
+    ASSERT_FALSE(desktop.empty());
+    const std::string folder = desktop + "\\QVL Steps Test";
+    wintest::RemoveTree(folder);
+    LinkList list;
+    LinkItem item;
+    item.target = tree / "App\\tool.exe";
+    item.location = "DesktopUser\\QVL Steps Test";
+    item.name = "Tool";
+    ASSERT_TRUE(list.Append(item));
+    EXPECT_EQ(CreateLinks(context, list).noticeMessage, 0);
+    const LoadedShellLink loaded = links.LoadShellLink(folder + "\\Tool.lnk");
+    EXPECT_EQ(loaded.error, 0u);
+    EXPECT_EQ(uninstallFiles.All(), std::vector<std::string>{folder + "\\Tool.lnk"});
+    EXPECT_EQ(created.Entries(), std::vector<std::string>{folder});
+    wintest::RemoveTree(folder);
+}
+
 const char* const kStepsKey = "Software\\QVL Setup Tests\\Steps";
 
 void RemoveStepsKeys() {
