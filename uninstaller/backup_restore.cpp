@@ -3,7 +3,7 @@
 
 #include "uninstaller/backup_restore.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/steps/uninstall_file_reader.h"
 

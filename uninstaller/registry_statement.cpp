@@ -4,7 +4,7 @@
 
 #include "uninstaller/registry_statement.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/platform/registry.h"
 
 namespace qvl::uninstaller {

@@ -3,7 +3,7 @@
 
 #include "uninstaller/registry_undo.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/startup/registry_helpers.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "setup/engine/install_log_header.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/platform/clock.h"
 

@@ -1,7 +1,7 @@
 #include "setup/steps/link_scope.h"
 
 #include "setup/definition/special_folder_numbers.h"
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/startup/file_helpers.h"
 
 #include <array>

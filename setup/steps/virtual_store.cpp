@@ -1,6 +1,6 @@
 #include "setup/steps/virtual_store.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 #include "setup/startup/file_helpers.h"
 
 namespace qvl {

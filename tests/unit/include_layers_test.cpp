@@ -129,8 +129,8 @@ TEST(IncludeLayers, TheRuleTellsDownFromUp) {
         bool allowed;
     } cases[] = {
         {"setup/definition/settings.cpp", "setup/startup/run_state.h", true},
-        {"setup/definition/settings.cpp", "setup/definition/text.h", true},
-        {"setup/startup/command_line.cpp", "setup/definition/text.h", false},
+        {"setup/definition/settings.cpp", "setup/startup/text.h", true},
+        {"setup/startup/command_line.cpp", "setup/definition/settings.h", false},
         {"setup/startup/run_state.h", "setup/platform/file_system.h", true},
         {"setup/platform/registry.h", "setup/startup/run_state.h", false},
         {"setup/steps/previous_install.h", "setup/engine/install_context.h", true},
