@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "setup/startup/text.h"
 #include "setup/environment/registry_facts.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

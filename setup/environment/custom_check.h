@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/report.h"
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 namespace qvl {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "setup/startup/report.h"
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/system_facts.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 namespace qvl {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/report.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
 #include "setup/environment/requirement_checks.h"
@@ -19,6 +18,7 @@
 #include "setup/platform/redirection.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 namespace qvl {

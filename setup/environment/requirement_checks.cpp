@@ -1,8 +1,8 @@
 #include "setup/environment/requirement_checks.h"
 
-#include "setup/startup/text.h"
 #include "setup/environment/size_requirements.h"
 #include "setup/environment/version_text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "setup/startup/report.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/component_detection.h"
 #include "setup/environment/cpu_speed.h"
@@ -19,6 +18,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
+#include "setup/startup/report.h"
 
 namespace qvl {
 

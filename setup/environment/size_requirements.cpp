@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "setup/startup/text.h"
 #include "setup/environment/decimal_number.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

@@ -48,12 +48,12 @@ void MissingRequirementForm::Load(const MissingRequirementView& view, HWND owner
     ShowWindow(install, view.showDownloadInstall ? SW_SHOW : SW_HIDE);
     ShowWindow(webPage, view.showWebPage ? SW_SHOW : SW_HIDE);
 
-    SetControlFont(heading, CreateFormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
+    SetControlFont(heading, FormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
     const int linePoints = view.flashSmallLines ? 10 : 12;
-    const HFONT body = CreateFormFont({L"MS Sans Serif", linePoints, false, DEFAULT_CHARSET});
-    SetControlFont(line1, CreateFormFont({L"MS Sans Serif", 12, false, DEFAULT_CHARSET}));
+    const HFONT body = FormFont({L"MS Sans Serif", linePoints, false, DEFAULT_CHARSET});
+    SetControlFont(line1, FormFont({L"MS Sans Serif", 12, false, DEFAULT_CHARSET}));
     SetControlFont(line2, body);
-    SendMessageA(line3, WM_SETFONT, reinterpret_cast<WPARAM>(body), FALSE);
+    SetControlFont(line3, body);
     if (applyLanguageFont) {
         for (HWND control : {heading, line1, line2, line3, install, webPage, cancel, hwnd_})
             applyLanguageFont(control);
