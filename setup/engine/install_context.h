@@ -137,6 +137,9 @@ struct InstallContext {
     InstallObserver& observer;
 
     const std::string& ProgramPath() const { return install.programPath; }
+    // One step of the wizard's progress bar when progress is shown: the
+    // pipeline takes 8, the copy engine 11.
+    void TakeProgressStep();
     bool IsUpgrade() const {
         return run.installType == kTypePatch && run.declaredType != kTypePatch;
     }

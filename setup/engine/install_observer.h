@@ -16,8 +16,9 @@ class InstallObserver {
     virtual void UpdateProgress() = 0;
     // Lets waiting window events run once (repaint, a click on Cancel).
     virtual void PumpEvents() = 0;
-    // True once the user asked to cancel. The install reads it after pumping
-    // events and acts on it only while cancelling is allowed.
+    // True once the user asked to cancel. The install reads it between stages
+    // while cancelling is allowed (context.flags.cancelAllowed); the window
+    // drops a click made while it is not, as if it had not happened.
     virtual bool CancelRequested() = 0;
     // A notice the install shows and goes on after: modal in a window; at the
     // very silent level its return text, when it has one, goes to the

@@ -11,7 +11,7 @@ namespace qvl::stages {
 
 StageResult CopyFiles(PipelineRun& run) {
     InstallContext& context = run.context;
-    TakeProgressStep(context);
+    context.TakeProgressStep();
     context.log.LogStep(" - BEGIN Copying Files");
     return run.steps.copy.CopyInstallItems(context);
 }
@@ -55,7 +55,7 @@ StageResult AfterCopy(PipelineRun& run) {
 
 StageResult FreeDefinitionLines(PipelineRun& run) {
     run.context.definitionLines.Clear();
-    TakeProgressStep(run.context);
+    run.context.TakeProgressStep();
     return StageResult::Continue();
 }
 

@@ -82,10 +82,6 @@ std::span<const PipelineStage> InstallPipelineStages() {
     return kStages;
 }
 
-void TakeProgressStep(InstallContext& context) {
-    if (context.flags.progressShown) context.observer.UpdateProgress();
-}
-
 bool AppendInstallItem(InstallContext& context, const std::string& source,
                        const std::string& target) {
     return context.items.installItems.Append(InstallItem{source, target, 0, 0});
@@ -151,7 +147,7 @@ StageResult OpenLog(PipelineRun& run) {
     }
     WriteLogHeader(context.log, facts, nullptr);
     StageResult result = run.steps.associations.AddAssociationStatements(context);
-    TakeProgressStep(context);
+    context.TakeProgressStep();
     return result;
 }
 
@@ -174,7 +170,7 @@ StageResult RunningPrograms(PipelineRun& run) {
     StageResult result = StageResult::Continue();
     if (run.context.run.installType == kTypePatch)
         result = run.steps.runningProcesses.CheckRunningProcesses(run.context);
-    if (!result.Failed()) TakeProgressStep(run.context);
+    if (!result.Failed()) run.context.TakeProgressStep();
     return result;
 }
 
@@ -206,7 +202,7 @@ StageResult PreinstallUpgrade(PipelineRun& run) {
                 context.journal.Append(undo::FolderMade{folder});
         }
     }
-    TakeProgressStep(context);
+    context.TakeProgressStep();
     return StageResult::Continue();
 }
 

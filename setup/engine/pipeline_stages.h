@@ -27,9 +27,6 @@ struct PipelineStage {
 
 std::span<const PipelineStage> InstallPipelineStages();
 
-// Part of each stage's work, shared with the runner.
-void TakeProgressStep(InstallContext& context); // one step, when progress is shown
-
 // AppendInstallItem: a lenient item that keeps an existing target. False when
 // the list is full.
 bool AppendInstallItem(InstallContext& context, const std::string& source,

@@ -52,7 +52,7 @@ StageResult SpecialPatchProcessing(PipelineRun& run) {
 }
 
 StageResult CloseCancel(PipelineRun& run) {
-    TakeProgressStep(run.context);
+    run.context.TakeProgressStep();
     run.context.flags.cancelAllowed = false;
     return StageResult::Continue();
 }
@@ -149,7 +149,7 @@ StageResult UninstallFile(PipelineRun& run) {
         context.log, " - BEGIN Writing Uninstall Info File", " - END Writing Uninstall Info File",
         [&] { return run.steps.uninstallFile.WriteUninstallFile(context); });
     if (result.Failed()) return result;
-    TakeProgressStep(context);
+    context.TakeProgressStep();
     context.flags.cancelAllowed = true;
     context.flags.installCommitted = true;
     return result;
@@ -175,7 +175,7 @@ StageResult Finish(PipelineRun& run) {
     context.log.WriteLine("");
     context.log.WriteLine("**PROGRAM INSTALLATION COMPLETE!**");
     if (context.settings.forceShellUpdate) context.services.shell.AssociationsChanged();
-    TakeProgressStep(context);
+    context.TakeProgressStep();
     return StageResult::Continue();
 }
 
