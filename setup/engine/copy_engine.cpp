@@ -90,7 +90,7 @@ StageResult CopyRun::Run() {
 }
 
 Flow CopyRun::RunItem(int number) {
-    if (ctx_.flags.progressShown && progress_.AtItem(number)) ctx_.observer.UpdateProgress();
+    if (progress_.AtItem(number)) ctx_.TakeProgressStep();
     InstallItem& item = ctx_.items.installItems[number];
     ItemRun run{number, item, IsStrictErrorMode(item.errorMode), {}, {}};
 
@@ -189,9 +189,8 @@ Flow CopyRun::Fail(int32_t number, const std::string& description, bool critical
 }
 
 void CopyRun::FinishEngine() {
-    if (ctx_.flags.progressShown)
-        for (int step = progress_.StepsAtEnd(); step > 0; --step)
-            ctx_.observer.UpdateProgress();
+    for (int step = progress_.StepsAtEnd(); step > 0; --step)
+        ctx_.TakeProgressStep();
 
     bool overwriteBackupsMade = false;
     if (backups_.IndexOpen()) {

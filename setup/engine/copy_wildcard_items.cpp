@@ -60,7 +60,7 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
     progress_.BeginFolders(static_cast<int>(folders.size()));
     for (size_t position = 0; position < folders.size(); ++position) {
         if (progress_.AtFolder(static_cast<int>(position))) {
-            if (ctx_.flags.progressShown) ctx_.observer.UpdateProgress();
+            ctx_.TakeProgressStep();
             ctx_.observer.PumpEvents();
         }
         const std::string& folder = folders[position];

@@ -301,5 +301,30 @@ TEST_F(UninstallerItemTest, ReplacesOnlyAnOlderUninstaller) {
     EXPECT_EQ(memory.ContentOf(placed), "newer uninstaller");
 }
 
+// Many small files are the slow case: each new file costs one system call
+// (the copy that also tells an existing target apart), each folder a few.
+TEST_F(CopyEngineTest, AWildcardCopyMakesOneFileSystemCallPerNewFile) {
+    constexpr int kFolders = 5, kFilesPerFolder = 20;
+    for (int folder = 0; folder < kFolders; ++folder)
+        for (int file = 0; file < kFilesPerFolder; ++file)
+            memory.AddFile(src + "\\many\\f" + std::to_string(folder) + "\\" +
+                               std::to_string(file) + ".dat",
+                           "x");
+    memory.AddFolder(app);
+    AddItem(src + "\\many\\*.*<RECURSIVE>", app);
+    size_t before = files.Calls().size();
+
+    ASSERT_FALSE(Copy().Failed());
+
+    const auto& calls = files.Calls();
+    size_t copies = 0, others = 0;
+    for (size_t i = before; i < calls.size(); ++i)
+        (calls[i].op == "Copy" ? copies : others) += 1;
+    EXPECT_EQ(copies, static_cast<size_t>(kFolders * kFilesPerFolder));
+    // Listings, folder tests and creations: a handful per folder, none per file.
+    EXPECT_LE(others, static_cast<size_t>(8 * (kFolders + 1) + 10));
+    EXPECT_EQ(tally().installedFiles.size(), static_cast<size_t>(kFolders * kFilesPerFolder));
+}
+
 } // namespace
 } // namespace qvl
