@@ -25,7 +25,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 endif()
 
 # qvl_add_test(<name> SOURCES ... [LIBS ...] [SERIAL])
-# Host: each test case becomes a CTest test. Windows: one CTest test per program,
+# Host: each test case becomes a CTest test (with QVL_ONE_TEST_PER_PROGRAM, each program
+# is one). Windows: one CTest test per program,
 # run through the Wine emulator (SERIAL for tests that own the display).
 function(qvl_add_test name)
     cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
@@ -40,6 +41,9 @@ function(qvl_add_test name)
                 set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
             endif()
         endif()
+    elseif(QVL_ONE_TEST_PER_PROGRAM)
+        # Sanitized programs start slowly: one process runs all of a program's cases.
+        add_test(NAME ${name} COMMAND ${name})
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Takes screenshots of the setup program's windows under Xvfb and Wine:
 # the welcome splash and the notice in English, Japanese and Russian.
-# Usage: scripts/screenshots.sh [output folder]   (default: docs/screenshots)
+# Usage: scripts/with-display.sh scripts/screenshots.sh [output folder]
+# (default: docs/screenshots). Needs the win64 build, an X display, fc-list and
+# a WenQuanYi font, xwininfo and ImageMagick; it installs the packages when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
-# East Asian text needs a font that Wine can fall back to.
+# East Asian text needs a font that Wine can fall back to; fc-list shows it is there.
+scripts/install-deps.sh fontconfig fonts-wqy-microhei x11-utils imagemagick
 if ! fc-list | grep -qi "wqy"; then
-    sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq fonts-wqy-microhei >/dev/null
+    echo "fc-list finds no WenQuanYi font: Japanese text would show as boxes." >&2
+    exit 1
 fi
+[ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
 
 setup_exe=$PWD/build/win64/bin/setup.exe
 [ -f "$setup_exe" ] || { echo "Build the win64 preset first (scripts/build.sh)." >&2; exit 1; }
@@ -69,3 +73,7 @@ shoot notice-english "Notice" en_US.UTF-8 -
 shoot notice-english-upgrade "Notice" en_US.UTF-8 "$(gui ENGLISH)"
 shoot notice-japanese "お知らせ" ja_JP.UTF-8 "$(gui JAPANESE)"
 shoot notice-russian "Уведомление" ru_RU.UTF-8 "$(gui RUSSIAN)"
+
+dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:$1\r\n</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n</PREREQUISITES>\r\n<INSTALL>\r\n</INSTALL>\r\n"; }
+shoot missing-requirement-english "Missing Requirement" en_US.UTF-8 "$(dotnet ENGLISH)"
+shoot missing-requirement-german "Fehlende Voraussetzung" de_DE.UTF-8 "$(dotnet GERMAN)"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the three presets and runs every test: host unit tests natively, then
-# the Windows tests under wine64 on an X display (Xvfb when there is none).
+# Builds the three presets and runs every test: host tests natively, the host
+# unit tests again under sanitizers, then the Windows tests under wine64 on an X
+# display (Xvfb when there is none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 echo "== host tests"
 ctest --preset host -j2
+echo "== host unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset host-asan >/dev/null
+cmake --build --preset host-asan
+ctest --preset host-asan -j2
 echo "== fuzz targets (short run)"
 mkdir -p build
 if ! tests/fuzz/run.sh "${QVL_FUZZ_SECONDS:-15}" >build/fuzz.log 2>&1; then

@@ -18,8 +18,9 @@
  *   5. doExitDLL
  *
  * Results: a started operation returns the handle of its worker thread as a
- * 32-bit value (0 if no thread could be started); the caller owns it and
- * closes it with CloseHandle((HANDLE)(INT_PTR)result). Failures are negative:
+ * 32-bit value (0 if no thread could be started); the caller owns that
+ * thread handle, (HANDLE)(INT_PTR)result, and must close it like any other
+ * kernel handle once it no longer needs it. Failures are negative:
  * -1 not initialised, -3 no file buffer, -5 file not opened or no memory for
  * the digest. A negative result is never followed by a notification.
  *

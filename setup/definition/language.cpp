@@ -1,5 +1,6 @@
 #include "setup/definition/language.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "setup/definition/conversions.h"
@@ -39,23 +40,15 @@ struct AutoRow {
     int index;
     int sublanguage; // 0: any
 };
-constexpr std::array<AutoRow, 16> kAutoRows = {{
-    {1, 0},
-    {2, 0},
-    {3, 0},
-    {4, 0},
-    {5, 0},
-    {6, 0},
-    {7, 0},
-    {8, 0},
-    {9, 0},
-    {10, 1},
-    {11, 2},
-    {10, 3},
-    {11, 4},
-    {10, 5},
-    {12, 0},
-}};
+// Sized by its rows: a spare zero row would name language 0, before the table's start,
+// which a language id of primary language 0 (0x0400, 0x0800 ..) then matched.
+constexpr AutoRow kAutoRows[] = {
+    {1, 0}, {2, 0},  {3, 0},  {4, 0},  {5, 0},  {6, 0},  {7, 0},  {8, 0},
+    {9, 0}, {10, 1}, {11, 2}, {10, 3}, {11, 4}, {10, 5}, {12, 0},
+};
+static_assert(std::ranges::all_of(kAutoRows, [](const AutoRow& row) {
+    return row.index >= 1 && row.index <= kLanguageCount;
+}));
 
 constexpr int16_t kNoMatch = 99;
 

@@ -30,6 +30,7 @@ struct AttributesResult {
 struct FindEntry {
     std::string name; // the long name, without its folder
     uint32_t attributes = 0;
+    uint64_t size = 0; // bytes; 0 for folders
     bool IsFolder() const { return (attributes & fileattr::kDirectory) != 0; }
 };
 

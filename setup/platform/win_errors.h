@@ -23,11 +23,14 @@ inline constexpr WinError kInvalidParameter = 87;
 inline constexpr WinError kDiskFull = 112;
 inline constexpr WinError kCallNotImplemented = 120;
 inline constexpr WinError kInvalidName = 123;
+inline constexpr WinError kProcNotFound = 127;
 inline constexpr WinError kDirNotEmpty = 145;
 inline constexpr WinError kAlreadyExists = 183;
 inline constexpr WinError kMoreData = 234;
+inline constexpr WinError kWaitTimeout = 258;
 inline constexpr WinError kDirectoryName = 267; // ERROR_DIRECTORY: not a folder
 inline constexpr WinError kKeyDeleted = 1018;
+inline constexpr WinError kResourceTypeNotFound = 1813; // no version resource
 } // namespace winerr
 
 } // namespace qvl

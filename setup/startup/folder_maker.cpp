@@ -52,6 +52,7 @@ bool IsStrictFolderCreation(int16_t mode, int32_t itemErrorMode) {
 void FolderMaker::MakeFolderPath(const std::string& path, int32_t itemErrorMode, int16_t mode,
                                  bool noRecord) {
     failure_ = {};
+    made_.clear();
     const bool strict = IsStrictFolderCreation(mode, itemErrorMode);
     std::vector<std::string> levels = FolderLevels(path);
     Probe probe = FindFirstMissingLevel(fs_, levels);
@@ -67,18 +68,17 @@ void FolderMaker::MakeFolderPath(const std::string& path, int32_t itemErrorMode,
         return;
     }
 
-    std::vector<std::string> made;
     for (size_t i = *probe.firstMissing; i < levels.size(); ++i) {
         WinError error = fs_.CreateFolder(levels[i]);
         if (error == winerr::kSuccess) {
-            made.push_back(levels[i]);
+            made_.push_back(levels[i]);
         } else if (strict) {
             failure_ = {true, error, DescribeWinError(error)};
             return;
         }
     }
     if (noRecord) return;
-    for (const std::string& folder : made)
+    for (const std::string& folder : made_)
         createdFolders_.Insert(folder);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qvl {
 
@@ -34,11 +35,14 @@ class FolderMaker {
                         bool noRecord);
 
     const FolderCreateFailure& FolderCreateFailed() const { return failure_; }
+    // The folders the last call made, outermost first.
+    const std::vector<std::string>& LastMade() const { return made_; }
 
   private:
     FileSystem& fs_;
     CreatedFolderList& createdFolders_;
     FolderCreateFailure failure_;
+    std::vector<std::string> made_;
 };
 
 } // namespace qvl

@@ -3,6 +3,9 @@
 #include "setup/platform/registry.h"
 #include "setup/startup/text.h"
 
+#include <optional>
+#include <utility>
+
 namespace qvl {
 
 namespace {
@@ -15,7 +18,34 @@ bool IsFile(FileSystem& files, const std::string& path) {
     const AttributesResult a = files.GetAttributes(path);
     return a.error == winerr::kSuccess && !(a.attributes & fileattr::kDirectory);
 }
+// The text between a leading double quote and the next one, and what follows it.
+std::optional<std::pair<std::string_view, std::string_view>> Quoted(std::string_view text) {
+    if (text.empty() || text.front() != '"') return std::nullopt;
+    const size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::pair{text.substr(1, close - 1), text.substr(close + 1)};
+}
 } // namespace
+
+std::optional<UninstallCommand> SplitUninstallString(std::string_view value) {
+    const std::string_view trimmed = text::Trim(value);
+    UninstallCommand command;
+    std::string_view rest;
+    if (const auto quoted = Quoted(trimmed)) {
+        if (!text::Contains(text::Upper(quoted->first), ".EXE")) return std::nullopt;
+        command.uninstallerPath = std::string(text::Trim(quoted->first));
+        rest = text::Trim(quoted->second);
+    } else {
+        if (!trimmed.empty() && trimmed.front() == '"') return std::nullopt; // never closed
+        const size_t exe = text::Upper(trimmed).find(".EXE");
+        if (exe == std::string::npos) return std::nullopt;
+        command.uninstallerPath = std::string(text::Trim(trimmed.substr(0, exe + 4)));
+        rest = text::Trim(trimmed.substr(exe + 4));
+    }
+    if (const auto quoted = Quoted(rest)) rest = text::Trim(quoted->first);
+    command.uninstallFile = std::string(rest);
+    return command;
+}
 
 UninstallEntry ReadUninstallString(RegistryHelpers& registry, const std::string& name,
                                    uint32_t root) {
@@ -27,12 +57,11 @@ UninstallEntry ReadUninstallString(RegistryHelpers& registry, const std::string&
     const auto* value = std::get_if<std::string>(&registry.LastRead().value);
     if (registry.LastRead().status != 0 || !value || value->empty()) return entry;
 
-    const std::string upper = text::Upper(*value);
-    const size_t exe = upper.find(".EXE");
-    if (exe == std::string::npos) return entry;
+    const std::optional<UninstallCommand> command = SplitUninstallString(*value);
+    if (!command) return entry;
     entry.uninstallString = *value;
-    entry.uninstallerPath = std::string(text::Trim(std::string_view(*value).substr(0, exe + 4)));
-    entry.uninstallFile = std::string(text::Trim(std::string_view(*value).substr(exe + 4)));
+    entry.uninstallerPath = command->uninstallerPath;
+    entry.uninstallFile = command->uninstallFile;
     if (!text::Contains(text::Upper(entry.uninstallFile), ".DAT")) return entry;
     const size_t slash = entry.uninstallFile.rfind('\\');
     entry.folder =

@@ -2,7 +2,9 @@
 // Finding an earlier installation of the product through the Add/Remove
 // Programs entries that its upgrade list names.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "setup/definition/settings.h"
@@ -25,6 +27,16 @@ struct UninstallEntry {
     std::string folder; // folder of the uninstall definition file, or empty
     std::string uninstallString, uninstallerPath, uninstallFile;
 };
+
+// The two parts of an UninstallString: the uninstaller and its uninstall definition file.
+// Entries written before the path was quoted have neither part in quotes; newer ones quote the
+// uninstaller, and the file when it holds a blank.
+struct UninstallCommand {
+    std::string uninstallerPath;
+    std::string uninstallFile;
+};
+// None when the text names no ".EXE".
+std::optional<UninstallCommand> SplitUninstallString(std::string_view value);
 
 inline constexpr const char* kUninstallKey =
     "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";

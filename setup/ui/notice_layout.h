@@ -2,6 +2,9 @@
 // Layout of the notice window, in twips, from the height its text label takes.
 
 #include <cstddef>
+#include <string_view>
+
+#include "setup/startup/text_length.h"
 
 namespace qvl {
 
@@ -24,6 +27,12 @@ NoticeLayout LayoutNotice(size_t captionLength, HeightAt labelHeightAt);
 
 NoticeLayout LayoutNoticeWithHeights(size_t captionLength, int heightAtDesignWidth,
                                      int heightAtFinalWidth);
+
+// The layout for the notice text itself, measured in characters of the code page.
+template <typename HeightAt>
+NoticeLayout LayoutNotice(std::string_view text, LeadByteTest isLeadByte, HeightAt labelHeightAt) {
+    return LayoutNotice(CharacterCount(text, isLeadByte), labelHeightAt);
+}
 
 template <typename HeightAt>
 NoticeLayout LayoutNotice(size_t captionLength, HeightAt labelHeightAt) {

@@ -19,6 +19,10 @@ int SplashFontSize(size_t captionLength, int16_t languageBase) {
     return 16;
 }
 
+int SplashFontSize(std::string_view caption, int16_t languageBase, LeadByteTest isLeadByte) {
+    return SplashFontSize(CharacterCount(caption, isLeadByte), languageBase);
+}
+
 std::string SplashProductCaption(const std::string& name, const std::string& version,
                                  bool welcomeVersion) {
     return welcomeVersion ? name + version : name;

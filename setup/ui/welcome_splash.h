@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "setup/startup/text_length.h"
 
 namespace qvl {
 
@@ -25,6 +28,8 @@ class SplashFade {
 // Font size of both splash labels for a product name caption: long names get
 // smaller type, except in the East Asian and Russian tables whose fonts differ.
 int SplashFontSize(size_t captionLength, int16_t languageBase);
+// The same for the caption itself, measured in characters of the code page.
+int SplashFontSize(std::string_view caption, int16_t languageBase, LeadByteTest isLeadByte);
 
 // The product caption: NAME, followed by VERSION (stored with its own leading
 // blank) when WELCOMEVERSION is on.

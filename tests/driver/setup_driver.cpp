@@ -1,5 +1,6 @@
 #include "driver/setup_driver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -120,6 +121,20 @@ std::optional<DWORD> SetupRun::WaitForExit(std::chrono::milliseconds timeout) co
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
+}
+
+std::vector<std::string> SetupRun::WindowsShownUntilExit(std::chrono::milliseconds timeout) const {
+    std::vector<std::string> shown;
+    if (!process_.hProcess) return shown;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (HWND window : VisibleWindows()) {
+            const std::string seen = ClassOf(window) + " \"" + WindowText(window) + "\"";
+            if (std::find(shown.begin(), shown.end(), seen) == shown.end()) shown.push_back(seen);
+        }
+        if (WaitForSingleObject(process_.hProcess, 10) == WAIT_OBJECT_0) break;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return shown;
 }
 
 std::string WindowText(HWND window) {

@@ -51,6 +51,10 @@ class SetupRun {
     // Exit code, or nothing when it did not end in time.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 30s) const;
 
+    // Watches the process until it ends (or the time-out) and gives the class and title of
+    // every visible window it showed meanwhile; windows cannot be seen once it has ended.
+    std::vector<std::string> WindowsShownUntilExit(std::chrono::milliseconds timeout = 30s) const;
+
   private:
     PROCESS_INFORMATION process_{};
 };

@@ -96,9 +96,9 @@ TEST(Startup, VerySilentFailureWritesOneEnglishLineAndNoWindow) {
     SetupRun run(MakePackage("upgradeonly", Definition("TYPE:UPGRADEONLY\r\nUPGRADETHIS:Never "
                                                        "Installed Product 0.1\r\n")),
                  "/VERYSILENT");
-    const auto code = run.WaitForExit();
-    EXPECT_TRUE(run.VisibleWindows().empty());
-    EXPECT_EQ(code, 0u);
+    const std::vector<std::string> shown = run.WindowsShownUntilExit();
+    EXPECT_TRUE(shown.empty()) << "first window shown: " << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(run.WaitForExit(0s), 0u);
     EXPECT_EQ(ReadTextFile(returnFile),
               "No previous installation could be found to upgrade.  This installation is an "
               "upgrade for prior versions.  One of these prior versions could not be found on "

@@ -2,8 +2,8 @@
 # Builds every fuzz target (tests/fuzz/*.cpp) with clang, libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer into build/fuzz, and runs each for a while.
 #   tests/fuzz/run.sh [seconds per target, default 20]
-# The seed corpus is every QVLset.dat under examples/ and tests/packages/, as
-# shipped and enciphered with and without decoys. A crash fails the script and
+# The seed corpus is every definition file (*.dat) under examples/, tests/packages/
+# and tests/fixtures/, as kept and enciphered with and without decoys. A crash fails the script and
 # leaves its reproducer in build/fuzz/artifacts/.
 set -eu
 
@@ -21,14 +21,15 @@ mkdir -p "$seeds" "$build/artifacts"
 # A minimal definition, so that the corpus is never empty.
 printf '<PROGRAMINFO>\r\nNAME:Seed\r\nVERSION: 1.0\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n<PROGRAMFILES>\\Seed\tseed.exe\r\n</INSTALL>\r\n' \
     >"$seeds/minimal.dat"
+# Every definition file the project keeps, each under a name of its own. The loop
+# reads from a file, not a pipe, so that it runs in this shell and keeps counting.
+find "$root/examples" "$root/tests/packages" "$root/tests/fixtures" -type f -name '*.dat' \
+    2>/dev/null | sort >"$build/seed-files"
 n=0
-for dir in "$root/examples" "$root/tests/packages"; do
-    [ -d "$dir" ] || continue
-    find "$dir" -type f -name QVLset.dat | while read -r file; do
-        n=$((n + 1))
-        cp "$file" "$seeds/package$n.dat"
-    done
-done
+while IFS= read -r file; do
+    n=$((n + 1))
+    cp "$file" "$seeds/$n-$(basename "$file")"
+done <"$build/seed-files"
 for plain in "$seeds"/*.dat; do
     "$build/bin/qvltool" encipher "$plain" "$plain.enc" >/dev/null 2>&1 || true
     "$build/bin/qvltool" encipher "$plain" "$plain.decoys.enc" --decoys >/dev/null 2>&1 || true

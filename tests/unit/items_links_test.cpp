@@ -37,6 +37,16 @@ TEST_F(LinkItemsTest, LinkLinesGiveTheirFields) {
          {"a.exe", "L", "N", "-q", "i.ico<x>", "4", "5"}},
         {"a.exe<LOCATION>L<NAME>N<ICON> i.ico <WINDOWSTATE>MAX",
          {"a.exe", "L", "N", "", "i.ico", "0", "3"}},
+        // the column rule's boundary, counted from 1 in the trimmed line: a "<" in column 13
+        // ends the field, one in column 14 does not
+        {"<ICON>ab.ico<LOCATION>L<NAME>N", {"<ICON>ab.ico", "L", "N", "", "ab.ico", "0", "5"}},
+        {"  <ICON>ab.ico<LOCATION>L<NAME>N", {"<ICON>ab.ico", "L", "N", "", "ab.ico", "0", "5"}},
+        {"<ICON>abc.ico<LOCATION>L<NAME>N",
+         {"<ICON>abc.ico", "L", "N", "", "abc.ico<LOCATION>L", "0", "5"}},
+        {"<ICON>abc.ico<windowstate>min<LOCATION>L<NAME>N",
+         {"<ICON>abc.ico<windowstate>min", "L", "N", "", "abc.ico", "0", "7"}},
+        // past column 13 with no second "<", the field runs to the end of the line
+        {"a.exe<LOCATION>L<NAME>N<ICON>i.ico<x,2", {"a.exe", "L", "N", "", "i.ico<x", "2", "5"}},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.line);

@@ -42,8 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCase{"de_other_disabled", 0x0407, "FRENCH", 400},
                       SystemCase{"zh_HK_trad_disabled", 0x0C04, "CHINESE-TRAD", 100},
                       SystemCase{"zh_HK_simp_disabled", 0x0C04, "CHINESE-SIMP", 1000},
-                      SystemCase{"pt_correct_spelling_does_not_disable", 0x0416, "PORTUGUESE",
-                                 700}),
+                      SystemCase{"pt_correct_spelling_does_not_disable", 0x0416, "PORTUGUESE", 700},
+                      // Primary language 0 (neutral, system default, custom locales) is no
+                      // language of the table: English, as for any unknown language.
+                      SystemCase{"neutral_0400", 0x0400, "", 100},
+                      SystemCase{"system_default_0800", 0x0800, "", 100},
+                      SystemCase{"custom_default_0C00", 0x0C00, "", 100},
+                      SystemCase{"custom_unspecified_1000", 0x1000, "", 100},
+                      SystemCase{"custom_unspecified_english_disabled", 0x1000, "ENGLISH", 100},
+                      SystemCase{"neutral_sublanguage_63", 0xFC00, "", 100}),
     [](const ::testing::TestParamInfo<SystemCase>& info) { return std::string(info.param.name); });
 
 TEST(SelectLanguage, UseLanguageChoosesDirectly) {
@@ -106,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"empty", "", std::nullopt, 100},
         FallbackCase{"zero", "00000000", std::nullopt, 100},
         FallbackCase{"negative", "-409", std::nullopt, 100},
-        FallbackCase{"too_many_digits", "123456789", std::nullopt, 100}),
+        FallbackCase{"too_many_digits", "123456789", std::nullopt, 100},
+        // Digits that read as an id of primary language 0.
+        FallbackCase{"neutral_0400", "00000400", std::nullopt, 100},
+        FallbackCase{"system_default_0800", "00000800", std::nullopt, 100},
+        FallbackCase{"custom_unspecified_1000", std::nullopt, "00001000", 100}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) {
         return std::string(info.param.name);
     });

@@ -80,5 +80,43 @@ TEST_F(PreviousInstallTest, CurrentUserScopeIgnoresTheMachineEntries) {
     EXPECT_FALSE(Find({{"Tool", ""}}, 2).Found());
 }
 
+TEST_F(PreviousInstallTest, UninstallStringQuotedOrNot) {
+    // Earlier versions wrote the command unquoted; this one quotes the uninstaller, and the
+    // file when it has a blank.
+    struct Case {
+        const char* value;
+        const char* uninstaller;
+        const char* file;
+    } cases[] = {
+        {"C:\\Tool\\Uninstall-Tool.exe C:\\Tool\\QVLun.dat", "C:\\Tool\\Uninstall-Tool.exe",
+         "C:\\Tool\\QVLun.dat"},
+        {"C:\\My Tool\\Uninstall-Tool.exe C:\\My Tool\\QVLun.dat",
+         "C:\\My Tool\\Uninstall-Tool.exe", "C:\\My Tool\\QVLun.dat"},
+        {"\"C:\\My Tool\\Uninstall-Tool.exe\" \"C:\\My Tool\\QVLun1.dat\"",
+         "C:\\My Tool\\Uninstall-Tool.exe", "C:\\My Tool\\QVLun1.dat"},
+        {"\"C:\\Tool\\Uninstall-Tool.exe\" C:\\Tool\\QVLun.dat", "C:\\Tool\\Uninstall-Tool.exe",
+         "C:\\Tool\\QVLun.dat"},
+        // An .exe inside the folder name does not cut a quoted path short.
+        {"\"C:\\a.exe dir\\Uninstall.exe\" \"C:\\a.exe dir\\QVLun.dat\"",
+         "C:\\a.exe dir\\Uninstall.exe", "C:\\a.exe dir\\QVLun.dat"},
+    };
+    RegistryHelpers helpers(registry);
+    for (const Case& c : cases) {
+        Register(kLocalMachine, "Tool", c.value);
+        const UninstallEntry entry = ReadUninstallString(helpers, "Tool", kLocalMachine);
+        EXPECT_EQ(entry.uninstallerPath, c.uninstaller) << c.value;
+        EXPECT_EQ(entry.uninstallFile, c.file) << c.value;
+        EXPECT_EQ(entry.uninstallString, c.value);
+    }
+    EXPECT_FALSE(SplitUninstallString("\"C:\\Tool\\remove.com\" C:\\Tool\\QVLun.dat"));
+    EXPECT_FALSE(SplitUninstallString("\"C:\\Tool\\Uninstall.exe C:\\Tool\\QVLun.dat"));
+
+    Register(kLocalMachine, "Spaced", "\"C:\\My Tool\\Uninstall.exe\" \"C:\\My Tool\\QVLun.dat\"");
+    files.AddFile("C:\\My Tool\\QVLun.dat");
+    const PreviousInstall found = Find({{"Spaced", ""}});
+    EXPECT_EQ(found.previousFolder, "C:\\My Tool");
+    EXPECT_EQ(found.previousUninstallFile, "C:\\My Tool\\QVLun.dat");
+}
+
 } // namespace
 } // namespace qvl

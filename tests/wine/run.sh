@@ -15,9 +15,17 @@ if [ ! -f "$prefix/.ready" ]; then
     (
         flock 9
         if [ ! -f "$prefix/.ready" ]; then
-            "$wine" wineboot -i >/dev/null 2>&1 || true
-            /usr/lib/wine/wineserver -w || true
-            touch "$prefix/.ready"
+            # Only a prefix that wineboot finished is marked ready; a failed one is
+            # made again by the next run.
+            booted=yes
+            "$wine" wineboot -i >"$prefix.log" 2>&1 || booted=no
+            /usr/lib/wine/wineserver -w || true # the registry is saved when it ends
+            if [ "$booted" = yes ] && [ -f "$prefix/system.reg" ]; then
+                touch "$prefix/.ready"
+            else
+                echo "run.sh: could not create the Wine prefix $prefix (see $prefix.log)" >&2
+                exit 1
+            fi
         fi
     ) 9>"$prefix.lock"
 fi

@@ -102,7 +102,8 @@ WinError Win32FileSystem::FindFiles(const std::string& pattern, const FindVisito
     FindHandle search(FindFirstFileA(pattern.c_str(), &data));
     if (!search.Valid()) return LastErrorOr(ERROR_FILE_NOT_FOUND);
     do {
-        if (!visit(FindEntry{data.cFileName, data.dwFileAttributes})) break;
+        uint64_t size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (!visit(FindEntry{data.cFileName, data.dwFileAttributes, size})) break;
     } while (FindNextFileA(search.Get(), &data));
     return winerr::kSuccess;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "setup/platform/win32/win32_handle.h"
+
 namespace qvl::win32 {
 
 namespace {
@@ -36,24 +38,25 @@ DeleteKeyExFn FindDeleteKeyEx() {
 } // namespace
 
 RegOpenResult Win32Registry::OpenKey(uint32_t root, const std::string& subkey, uint32_t access) {
-    HKEY key = nullptr;
-    const WinError status = StatusOf(RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, &key));
+    RegistryKey key;
+    const WinError status =
+        StatusOf(RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, key.Put()));
     if (status != ERROR_SUCCESS) return {status, 0};
-    return {status, HandleOf(key)};
+    return {status, HandleOf(key.Release())};
 }
 
 RegOpenResult Win32Registry::CreateKey(uint32_t root, const std::string& subkey, uint32_t access) {
-    HKEY key = nullptr;
+    RegistryKey key;
     DWORD disposition = 0;
     const WinError status =
         StatusOf(RegCreateKeyExA(RootKey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 access, nullptr, &key, &disposition));
+                                 access, nullptr, key.Put(), &disposition));
     if (status != ERROR_SUCCESS) return {status, 0};
-    return {status, HandleOf(key)};
+    return {status, HandleOf(key.Release())};
 }
 
 void Win32Registry::CloseKey(RegKeyHandle key) {
-    if (key != 0) RegCloseKey(KeyOf(key));
+    RegistryKey closing(KeyOf(key)); // the key handed out by OpenKey or CreateKey
 }
 
 RegValueInfo Win32Registry::QueryValueInfo(RegKeyHandle key, const std::string& name) {

@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include "setup/platform/win32/win32_handle.h"
+
 namespace qvl::win32 {
 
 namespace {
@@ -15,19 +17,6 @@ std::string UpToNul(const char* buffer, size_t capacity) {
         ++length;
     return std::string(buffer, length);
 }
-
-// Gives back an item list that the shell allocated.
-class ItemList {
-  public:
-    ~ItemList() {
-        if (list_ != nullptr) CoTaskMemFree(list_);
-    }
-    PIDLIST_ABSOLUTE* Out() { return &list_; }
-    PCIDLIST_ABSOLUTE Get() const { return list_; }
-
-  private:
-    PIDLIST_ABSOLUTE list_ = nullptr;
-};
 
 using DirectoryFn = UINT(WINAPI*)(LPSTR, UINT);
 
@@ -41,8 +30,8 @@ std::string AskForDirectory(DirectoryFn ask) {
 } // namespace
 
 std::string Win32ShellFolders::GetSpecialFolderPath(int32_t number, WindowHandle owner) {
-    ItemList list;
-    if (FAILED(SHGetSpecialFolderLocation(reinterpret_cast<HWND>(owner), number, list.Out())) ||
+    CoTaskMemory<ITEMIDLIST_ABSOLUTE> list; // the shell allocates the item list
+    if (FAILED(SHGetSpecialFolderLocation(reinterpret_cast<HWND>(owner), number, list.Put())) ||
         list.Get() == nullptr)
         return {};
     char buffer[MAX_PATH] = {};

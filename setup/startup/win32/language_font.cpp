@@ -5,38 +5,22 @@
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/startup/registry_helpers.h"
 #include "setup/startup/win32/setup_program.h"
+#include "setup/ui/win32/font_cache.h"
+#include "setup/ui/win32/form.h"
 
 namespace qvl::win32 {
-
-namespace {
-// The fonts made here live as long as the program: a handful at most.
-HFONT KeepFont(HFONT font) {
-    static HFONT made[32] = {};
-    for (HFONT& slot : made) {
-        if (!slot) {
-            slot = font;
-            break;
-        }
-    }
-    return font;
-}
-} // namespace
 
 void ApplyLanguageFont(HWND control, int size) {
     LOGFONTW lf{};
     HFONT current = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     GetObjectW(current, sizeof lf, &lf);
-    if (size != 0) {
-        HDC screen = GetDC(nullptr);
-        lf.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-    }
+    if (size != 0) lf.lfHeight = FontHeightForPoints(size);
     const LanguageFont font = FontForLanguage(Program().state.languageBase);
     lf.lfCharSet = font.charset;
     if (font.fontNameWide) lstrcpynW(lf.lfFaceName, font.fontNameWide, LF_FACESIZE);
-    if (HFONT made = CreateFontIndirectW(&lf))
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(KeepFont(made)), TRUE);
+    if (HFONT font = ProgramFonts().Font(lf))
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 std::optional<uint32_t> SystemDefaultLanguageId() {

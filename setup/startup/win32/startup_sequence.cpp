@@ -9,19 +9,27 @@
 
 #include "setup/definition/definition_file.h"
 #include "setup/definition/folder_tokens.h"
+#include "setup/definition/folder_write_test.h"
 #include "setup/definition/item_reader.h"
 #include "setup/definition/language.h"
 #include "setup/definition/program_files_folders.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
 #include "setup/definition/shell_folders_as_32bit.h"
+#include "setup/environment/detect_platform.h"
+#include "setup/environment/install_load.h"
+#include "setup/platform/win32/win32_code_page.h"
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_fs_redirection.h"
+#include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
+#include "setup/platform/win32/win32_system_facts.h"
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/system_folders.h"
 #include "setup/steps/previous_install.h"
@@ -39,6 +47,8 @@ struct StartupData {
     SetupSettings settings;
     ItemLists items; // filled by pass 1
     bool nonAdminBlocked = false;
+    PlatformInfo platform;
+    std::vector<std::string> startupLog; // for the installation log
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";
 };
@@ -138,15 +148,93 @@ Outcome ResolveMachineFolders() {
     return std::move(tokens.outcome);
 }
 
-// The second half of start-up: what of it exists in this build.
+// The folders, then the settings' second pass; reports of both in order.
+Outcome ResolveFoldersAndReadPass1() {
+    Outcome outcome = ResolveMachineFolders();
+    if (outcome.EndsProgram()) return outcome;
+    Outcome pass1 = ParseSettingsPass(1);
+    outcome.reports.insert(outcome.reports.end(), pass1.reports.begin(), pass1.reports.end());
+    outcome.fatal = std::move(pass1.fatal);
+    outcome.end = pass1.end;
+    return outcome;
+}
+
+// Where a user without administrator rights may install: the Program Files
+// folder when this user can write there, else the user's application data.
+// The full per-user test (upgrade folders, item destinations, registry
+// statements) belongs to the upgrade checks and joins here when they land.
+std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
+    SetupProgram& program = Program();
+    const PlatformInfo& platform = Data().platform;
+    if (Data().nonAdminBlocked) return std::nullopt;
+    if (platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt()) return std::nullopt;
+    if (IsFolderWritable(files, program.state.programFilesFolder))
+        return program.state.programFilesFolder;
+    Win32ShellFolders shell;
+    std::string appData = shell.GetSpecialFolderPath(csidl::kAppData, 0);
+    if (appData.empty()) return std::nullopt;
+    return appData;
+}
+
+// The splash gives way to the missing-component window.
+AfterComponentWindow ShowMissingComponent(const MissingComponent& component) {
+    Program().PauseSplashTimer();
+    Data().welcome.Unload();
+    return OfferMissingComponent(component, Data().settings, Data().platform);
+}
+
+std::string OwnVersion() {
+    Win32SystemFacts facts;
+    const std::string exe = OwnExePath();
+    const FileVersionAnswer version = facts.GetFileVersion(exe);
+    return OwnVersionText(version.parts[0], version.parts[1], GetVersionString(exe, "Comments"),
+                          GetVersionString(exe, "Comments2"));
+}
+
+// The second half of start-up (the Load event of the classic window's state).
+Outcome RunLoadInstall() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    Win32SystemFacts facts;
+    Win32Registry registry;
+    Win32FileSystem files;
+    Win32FsRedirection redirection;
+    Win32ProcessRunner runner;
+    InstallLoadServices services{
+        facts,
+        registry,
+        files,
+        redirection,
+        runner,
+        [&program](int number) { return program.Message(number); },
+        ShowMissingComponent,
+        [&program] { FindSystemFolders(program.state); },
+        {}, // the audio player is not part of this build
+        ResolveFoldersAndReadPass1,
+        [&files] { return PerUserBaseFolder(files); },
+        {}, // link scopes arrive with the link steps
+        {},
+    };
+    InstallLoadState state{program.state, program.install, data.settings, data.platform,
+                           OwnVersion()};
+    InstallLoadResult result = RunInstallLoad(state, services);
+    data.startupLog.insert(data.startupLog.end(), result.log.begin(), result.log.end());
+    for (const std::string& line : result.log)
+        OutputDebugStringA(("Setup: " + line + "\n").c_str());
+    if (result.endedByWindow) result.outcome.end = true;
+    return std::move(result.outcome);
+}
+
+// Any error of its own ends Install Load with its numbered notice.
 void LoadInstall() {
     SetupProgram& program = Program();
-    program.install.qvlVersion = "1.0";
-    program.install.initCurrentDir = program.state.sourceFolder;
-    FindSystemFolders(program.state);
-    program.Follow(ResolveMachineFolders());
-    program.Follow(ParseSettingsPass(1));
-    if (!program.install.iType.empty()) program.state.installType = program.install.iType;
+    try {
+        program.Follow(RunLoadInstall());
+    } catch (const std::bad_alloc&) {
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(7))); // out of memory
+    } catch (const std::exception&) {
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(51))); // internal error
+    }
 }
 
 // The wizard, the classic window and the patch window are not part of this
@@ -154,6 +242,10 @@ void LoadInstall() {
 void CarryOut(WindowChoice choice) {
     SetupProgram& program = Program();
     if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
+    // The first window's Activate is where the splash goes; until those
+    // windows exist, the end of start-up stands in for it.
+    if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
+        Data().welcome.Unload();
     program.Follow(StartupOutcome(choice));
 }
 
@@ -177,8 +269,8 @@ void DecideAndShowWindow(DecisionVariant variant) {
 }
 
 void HandOverAfterSplash() {
+    // The splash stays up through the second half: its notices appear over it.
     GuardStartupErrors([] {
-        Data().welcome.Hide();
         LoadInstall();
         DecideAndShowWindow(DecisionVariant::AfterSplash);
     });
@@ -201,6 +293,10 @@ void FirstHalf() {
     program.installerMutex.Take(OsMajorVersion());
     ApplyTitle();
 
+    {
+        Win32SystemFacts facts;
+        data.platform = DetectPlatform(facts, GetCommandLineArguments());
+    }
     const CommandLine commandLine =
         ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
     program.state.commandArgs = commandLine.commandArgs;
@@ -240,7 +336,7 @@ void FirstHalf() {
             const std::string caption = SplashProductCaption(
                 data.settings.name, data.settings.version, data.settings.welcomeVersion);
             SetWindowTextA(welcome.ProductName(), caption.c_str());
-            const int size = SplashFontSize(caption.size(), program.state.languageBase);
+            const int size = SplashFontSize(caption, program.state.languageBase, IsAnsiLeadByte);
             if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
             welcome.ShowSplash(HandOverAfterSplash);
             return;

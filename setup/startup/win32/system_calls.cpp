@@ -8,16 +8,15 @@ namespace qvl::win32 {
 
 void InstallerMutex::Take(DWORD osMajorVersion) {
     if (osMajorVersion < 5) return;
-    handle_ = CreateMutexA(nullptr, TRUE, "_MSIExecute");
-    if (!handle_) handle_ = OpenMutexA(MUTEX_MODIFY_STATE, FALSE, "_MSIExecute");
+    handle_.Reset(CreateMutexA(nullptr, TRUE, "_MSIExecute"));
+    if (!handle_) handle_.Reset(OpenMutexA(MUTEX_MODIFY_STATE, FALSE, "_MSIExecute"));
     DoEvents();
 }
 
 void InstallerMutex::Release() {
     if (!handle_) return;
-    ReleaseMutex(handle_);
-    CloseHandle(handle_);
-    handle_ = nullptr;
+    ReleaseMutex(handle_.Get());
+    handle_.Reset();
 }
 
 std::string GetVersionString(const std::string& exePath, const std::string& valueName) {
@@ -56,14 +55,15 @@ bool RunAndWait(const std::string& commandLine, DWORD* exitCode) {
     if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return false;
-    CloseHandle(process.hThread);
+    const KernelHandle thread(process.hThread);
+    const KernelHandle child(process.hProcess);
     DWORD code = STILL_ACTIVE;
     // Poll while letting our windows work, as the user may still see them.
-    while (GetExitCodeProcess(process.hProcess, &code) && code == STILL_ACTIVE) {
+    while (GetExitCodeProcess(child.Get(), &code) && code == STILL_ACTIVE) {
         DoEvents();
-        MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        HANDLE waitFor = child.Get();
+        MsgWaitForMultipleObjects(1, &waitFor, FALSE, 50, QS_ALLINPUT);
     }
-    CloseHandle(process.hProcess);
     if (exitCode) *exitCode = code;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/platform/win32/win32_handle.h"
+
 namespace qvl::win32 {
 
 // Held from start-up to the end of the run, so that no Windows Installer
@@ -16,10 +18,10 @@ class InstallerMutex {
   public:
     void Take(DWORD osMajorVersion);
     void Release();
-    bool Held() const { return handle_ != nullptr; }
+    bool Held() const { return handle_.Valid(); }
 
   private:
-    HANDLE handle_ = nullptr;
+    KernelHandle handle_;
 };
 
 // One text value of a file's version resource, or "" on any failure.

@@ -21,7 +21,7 @@ bool FadeWelcomeForm::Create() {
 }
 
 void FadeWelcomeForm::SetFontSize(int points, BYTE charset, const std::wstring& fontName) {
-    HFONT font = CreateFormFont({fontName, points, true, charset});
+    HFONT font = FormFont({fontName, points, true, charset});
     SetControlFont(label1_, font);
     SetControlFont(label2_, font);
 }
@@ -49,8 +49,7 @@ void FadeWelcomeForm::OnTimer(UINT_PTR id) {
     if (id == kTimer1) {
         const bool done = fade_.Tick();
         const auto c = fade_.Current();
-        if (background_) DeleteObject(background_);
-        background_ = CreateSolidBrush(RGB(c.red, c.green, c.blue));
+        background_.Reset(CreateSolidBrush(RGB(c.red, c.green, c.blue)));
         InvalidateRect(hwnd_, nullptr, TRUE);
         if (done) {
             EnableFadeTimer(false);
@@ -65,15 +64,12 @@ void FadeWelcomeForm::OnTimer(UINT_PTR id) {
 void FadeWelcomeForm::OnPaint(HDC dc) {
     RECT r;
     GetClientRect(hwnd_, &r);
-    FillRect(dc, &r, background_ ? background_ : GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &r, background_ ? background_.Get() : GetSysColorBrush(COLOR_BTNFACE));
     // The frame drawn around the edge, three pixels wide.
-    HPEN pen = CreatePen(PS_INSIDEFRAME, 3, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const PenHandle pen(CreatePen(PS_INSIDEFRAME, 3, RGB(0, 0, 0)));
+    const SelectedObject framePen = SelectInto(dc, pen.Get());
+    const SelectedObject hollowBrush = SelectInto(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
 }
 
 LRESULT FadeWelcomeForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -88,8 +84,7 @@ LRESULT FadeWelcomeForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_DESTROY:
-        if (background_) DeleteObject(background_);
-        background_ = nullptr;
+        background_.Reset();
         return 0;
     default:
         return Form::OnMessage(message, wParam, lParam);

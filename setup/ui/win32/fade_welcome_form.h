@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/form.h"
 
@@ -35,7 +36,7 @@ class FadeWelcomeForm : public Form {
     HWND label1_ = nullptr, label2_ = nullptr;
     bool timer1_ = false;
     SplashFade fade_;
-    HBRUSH background_ = nullptr;
+    BrushHandle background_;
     std::function<void()> handOver_;
 };
 

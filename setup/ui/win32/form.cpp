@@ -1,12 +1,15 @@
 #include "setup/ui/win32/form.h"
 
+#include "setup/platform/win32/scope_exit.h"
+#include "setup/platform/win32/win32_handle.h"
+#include "setup/ui/win32/font_cache.h"
+
 namespace qvl::win32 {
 
 namespace {
 int ScreenDpi(int axis) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen = DcOf(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.Get(), axis) : 96;
     return dpi > 0 ? dpi : 96;
 }
 } // namespace
@@ -21,21 +24,21 @@ int PixelsToTwipsY(int pixels) {
     return MulDiv(pixels, 1440, ScreenDpi(LOGPIXELSY));
 }
 
-HFONT CreateFormFont(const FontSpec& spec) {
+int FontHeightForPoints(int points) {
+    return -MulDiv(points, ScreenDpi(LOGPIXELSY), 72);
+}
+
+HFONT FormFont(const FontSpec& spec) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(spec.points, ScreenDpi(LOGPIXELSY), 72);
+    lf.lfHeight = FontHeightForPoints(spec.points);
     lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = spec.charset;
     lstrcpynW(lf.lfFaceName, spec.name.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&lf);
+    return ProgramFonts().Font(lf);
 }
 
 Form::~Form() {
     Unload();
-    for (HFONT& font : fonts_) {
-        if (font) DeleteObject(font);
-        font = nullptr;
-    }
 }
 
 void Form::Unload() {
@@ -92,13 +95,6 @@ void Form::CentreOnScreen() {
 }
 
 void Form::SetControlFont(HWND control, HFONT font) {
-    for (HFONT& slot : fonts_) {
-        if (slot == font) break;
-        if (!slot) {
-            slot = font;
-            break;
-        }
-    }
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
@@ -145,6 +141,9 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 void RunModal(Form& form, HWND owner) {
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    const auto enableOwnerAgain = OnScopeExit([=] {
+        if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    });
     MSG msg;
     while (form.IsOpen()) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -157,7 +156,6 @@ void RunModal(Form& form, HWND owner) {
             DispatchMessageA(&msg);
         }
     }
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
 }
 
 void DoEvents() {

@@ -19,7 +19,10 @@ struct FontSpec {
     bool bold = false;
     BYTE charset = DEFAULT_CHARSET;
 };
-HFONT CreateFormFont(const FontSpec& spec);
+// Font height (negative: character height) of a point size on the screen.
+int FontHeightForPoints(int points);
+// The font of a spec, owned by the program's font cache.
+HFONT FormFont(const FontSpec& spec);
 
 class Form {
   public:
@@ -47,7 +50,7 @@ class Form {
                     int leftTwips, int topTwips, int widthTwips, int heightTwips);
     void MoveControl(HWND control, int leftTwips, int topTwips, int widthTwips, int heightTwips);
     void CentreOnScreen();
-    // Keeps a font alive for the life of the form and gives it to a control.
+    // Gives a control a font that outlives it (one of the font cache).
     void SetControlFont(HWND control, HFONT font);
 
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -60,8 +63,6 @@ class Form {
 
   private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-    static constexpr int kMaxFonts = 8;
-    HFONT fonts_[kMaxFonts] = {};
 };
 
 // Runs the window's own message loop until it is closed, with its owner

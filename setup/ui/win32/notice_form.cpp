@@ -1,5 +1,6 @@
 #include "setup/ui/win32/notice_form.h"
 
+#include "setup/platform/win32/win32_code_page.h"
 #include "setup/ui/notice_layout.h"
 
 namespace qvl::win32 {
@@ -13,6 +14,12 @@ constexpr int kDesignWidth = 7860, kDesignHeight = 3690;
 
 NoticeAnswer NoticeForm::ShowModal(const NoticeContent& content, HWND owner) {
     answer_ = {};
+    // An unowned window gets a task bar button; the notice must not have one.
+    if (!owner) {
+        hiddenOwner_.Reset(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                           GetModuleHandleA(nullptr), nullptr));
+        owner = hiddenOwner_.Get();
+    }
     Load(content, owner);
     if (!IsOpen()) return answer_;
     ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -49,15 +56,16 @@ void NoticeForm::Load(const NoticeContent& content, HWND owner) {
         AddControl("BUTTON", content.notRebootText, WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE,
                    kNotRebootId, 0, 0, 2292, 732);
 
-    SetControlFont(label_, CreateFormFont({L"MS Sans Serif", 12, false, DEFAULT_CHARSET}));
-    SetControlFont(button_, CreateFormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
+    SetControlFont(label_, FormFont({L"MS Sans Serif", 12, false, DEFAULT_CHARSET}));
+    SetControlFont(button_, FormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
     if (content.applyLanguageFont) {
         for (HWND control : {label_, keepLog_, notReboot_, button_, hwnd_})
             content.applyLanguageFont(control);
     }
 
-    const NoticeLayout layout = LayoutNotice(
-        content.text.size(), [this](int widthTwips) { return LabelHeightTwips(widthTwips); });
+    const NoticeLayout layout = LayoutNotice(content.text, IsAnsiLeadByte, [&](int widthTwips) {
+        return LabelHeightTwips(content.text, widthTwips);
+    });
     MoveControl(label_, layout.label.left, layout.label.top, layout.label.width,
                 layout.label.height);
     for (auto [control, r] : {std::pair{button_, layout.button},
@@ -72,16 +80,14 @@ void NoticeForm::Load(const NoticeContent& content, HWND owner) {
     CentreOnScreen();
 }
 
-// The word-wrapped height the label takes for its text at a width.
-int NoticeForm::LabelHeightTwips(int widthTwips) const {
-    char text[4096];
-    const int length = GetWindowTextA(label_, text, sizeof text);
-    HDC dc = GetDC(label_);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label_, WM_GETFONT, 0, 0)));
+// The word-wrapped height the label takes for the whole of its text at a width.
+int NoticeForm::LabelHeightTwips(const std::string& text, int widthTwips) const {
+    const WindowDc dc = DcOf(label_);
+    const SelectedObject labelFont =
+        SelectInto(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(label_, WM_GETFONT, 0, 0)));
     RECT r{0, 0, TwipsToPixelsX(widthTwips), 0};
-    DrawTextA(dc, text, length, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, old);
-    ReleaseDC(label_, dc);
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     return PixelsToTwipsY(r.bottom - r.top);
 }
 

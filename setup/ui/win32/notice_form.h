@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/form.h"
 
 namespace qvl::win32 {
@@ -27,12 +28,13 @@ struct NoticeAnswer {
 
 class NoticeForm : public Form {
   public:
+    ~NoticeForm() override { Unload(); } // the notice goes before its hidden owner
     // Shows the notice modally over owner and returns when it was closed.
     NoticeAnswer ShowModal(const NoticeContent& content, HWND owner);
 
   private:
     void Load(const NoticeContent& content, HWND owner);
-    int LabelHeightTwips(int widthTwips) const;
+    int LabelHeightTwips(const std::string& text, int widthTwips) const;
     void RecordAnswer();
     void OnCommand(int id) override;
     bool OnQueryUnload() override;
@@ -41,6 +43,7 @@ class NoticeForm : public Form {
     HWND image_ = nullptr, label_ = nullptr, button_ = nullptr;
     HWND keepLog_ = nullptr, notReboot_ = nullptr;
     NoticeAnswer answer_;
+    OwnedWindow hiddenOwner_;
 };
 
 } // namespace qvl::win32

@@ -66,7 +66,9 @@ TEST_F(PelloxDll, BuildDateAndTimeHaveTheirFixedForms) {
     ASSERT_EQ(std::strlen(date), 11u);
     ASSERT_EQ(std::strlen(time), 8u);
     const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    EXPECT_EQ(months.find(std::string(date, 3)) % 3, 0u) << date;
+    const std::size_t month = months.find(std::string(date, 3));
+    ASSERT_NE(month, std::string::npos) << date;
+    EXPECT_EQ(month % 3, 0u) << date;
     EXPECT_EQ(date[3], ' ');
     EXPECT_EQ(date[6], ' ');
     for (int i : {7, 8, 9, 10})

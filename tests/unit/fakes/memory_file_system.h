@@ -135,7 +135,8 @@ class MemoryFileSystem : public FileSystem {
                 if (Matches(namePattern, dots)) entries.push_back({dots, fileattr::kDirectory});
         for (const Node* child : ChildrenOf(Key(folder)))
             if (Matches(namePattern, child->name))
-                entries.push_back({child->name, child->attributes});
+                entries.push_back(
+                    {child->name, child->attributes, child->folder ? 0 : child->content.size()});
         if (entries.empty()) return winerr::kFileNotFound;
         for (const FindEntry& entry : entries)
             if (!visit(entry)) break;

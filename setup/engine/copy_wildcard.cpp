@@ -1,0 +1,78 @@
+#include "setup/engine/copy_wildcard.h"
+
+#include "setup/startup/text_case.h"
+
+#include <algorithm>
+
+namespace qvl {
+
+namespace {
+
+constexpr const char* kRecursiveMarker = "<recursive>";
+
+// Greedy matching with one backtrack point: linear in practice, never
+// exponential however many stars the pattern holds.
+bool Glob(const std::string& pattern, const std::string& name) {
+    size_t p = 0, n = 0;
+    size_t star = std::string::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+WildcardPlan PlanWildcardCopy(const std::string& sourceName, const std::string& target,
+                              const std::string& targetName) {
+    WildcardPlan plan;
+    size_t marker = ToLowerAscii(sourceName).find(kRecursiveMarker);
+    plan.recursive = marker != std::string::npos;
+    plan.pattern = plan.recursive ? sourceName.substr(0, marker) : sourceName;
+    if (targetName.find("*.") != std::string::npos) {
+        size_t slash = target.rfind('\\');
+        plan.destinationFolder = slash == std::string::npos ? target : target.substr(0, slash);
+    } else {
+        plan.destinationFolder = target;
+    }
+    if (!plan.destinationFolder.empty() && plan.destinationFolder.back() == '\\')
+        plan.destinationFolder.pop_back();
+    return plan;
+}
+
+std::vector<std::string> WildcardFolderOrder(const std::string& sourceFolder,
+                                             std::vector<std::string> subfolders) {
+    subfolders.push_back(sourceFolder);
+    std::stable_sort(
+        subfolders.begin(), subfolders.end(),
+        [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+    return subfolders;
+}
+
+std::string SubfolderPart(const std::string& folder, const std::string& sourceFolder) {
+    return folder.size() > sourceFolder.size() ? folder.substr(sourceFolder.size()) : std::string();
+}
+
+bool WildcardPatternTakes(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*") return true;
+    std::string lowerPattern = ToLowerAscii(pattern);
+    std::string lowerName = ToLowerAscii(name);
+    if (Glob(lowerPattern, lowerName)) return true;
+    return lowerPattern.size() > 1 && lowerPattern[0] == '*' &&
+           lowerName.find(lowerPattern.substr(1)) != std::string::npos;
+}
+
+} // namespace qvl

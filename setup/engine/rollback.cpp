@@ -1,0 +1,188 @@
+#include "setup/engine/rollback.h"
+
+#include "setup/engine/install_context.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_observer.h"
+#include "setup/engine/undo_journal.h"
+#include "setup/platform/error_text.h"
+#include "setup/platform/file_system.h"
+#include "setup/platform/registry.h"
+#include "setup/startup/file_helpers.h"
+#include "setup/startup/registry_view.h"
+#include "setup/startup/text_case.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace qvl {
+
+namespace {
+
+bool IsGone(WinError error) {
+    return error == winerr::kSuccess || error == winerr::kFileNotFound ||
+           error == winerr::kPathNotFound;
+}
+
+struct Undoer {
+    InstallContext& context;
+    FileSystem& files = context.services.files;
+
+    WinError DeleteFile(const std::string& path) {
+        files.SetAttributes(path, fileattr::kNormal);
+        WinError error = files.Delete(path);
+        return IsGone(error) ? winerr::kSuccess : error;
+    }
+
+    WinError operator()(const undo::FilePlaced& entry) {
+        if (entry.role == undo::FileRole::SystemFile) return winerr::kSuccess; // shared: kept
+        return DeleteFile(entry.path);
+    }
+    WinError operator()(const undo::FolderMade& entry) {
+        files.SetAttributes(entry.path, fileattr::kNormal);
+        WinError error = files.RemoveFolder(entry.path);
+        return IsGone(error) ? winerr::kSuccess : error;
+    }
+    WinError operator()(const undo::FileBackedUp& entry) {
+        if (!entry.restoreOnRollback) return winerr::kSuccess;
+        files.SetAttributes(entry.original, fileattr::kNormal);
+        WinError error =
+            CopyFileOver(files, entry.backup, entry.original, context.run.cdFlagPresent);
+        context.observer.PumpEvents();
+        if (error == winerr::kFileNotFound) {
+            // Restored by an earlier rollback that could not finish.
+            if (PathExists(files, entry.original)) error = winerr::kSuccess;
+        }
+        if (error != winerr::kSuccess) return error;
+        return DeleteFile(entry.backup);
+    }
+    WinError operator()(const undo::FileParkedForRestart& entry) {
+        // Without the parked file the pending move at restart has nothing to
+        // move, and the target keeps its old content.
+        return DeleteFile(entry.parked);
+    }
+    WinError operator()(const undo::SystemFileRegistered&) {
+        return winerr::kSuccess; // registrations of shared components stay
+    }
+    WinError operator()(const undo::RegistryChange& entry) { return UndoRegistry(entry); }
+    WinError operator()(const undo::LinkPlaced& entry) { return DeleteFile(entry.path); }
+    WinError operator()(const undo::CustomUndo& entry) {
+        return entry.undo ? entry.undo(context) : winerr::kSuccess;
+    }
+
+    WinError UndoRegistry(const undo::RegistryChange& entry) {
+        Registry& registry = context.services.registry;
+        uint32_t access = kNormalRegistryView.writeAccessMask | entry.viewFlag;
+        if (entry.action == undo::RegistryChange::Action::KeyCreated) {
+            size_t slash = entry.subkey.rfind('\\');
+            std::string parent = slash == std::string::npos ? "" : entry.subkey.substr(0, slash);
+            std::string name =
+                slash == std::string::npos ? entry.subkey : entry.subkey.substr(slash + 1);
+            RegOpenResult opened = registry.OpenKey(entry.root, parent, access);
+            if (opened.status != 0)
+                return IsGone(WinError(opened.status)) ? winerr::kSuccess : opened.status;
+            int32_t status = entry.viewFlag != 0
+                                 ? registry.DeleteSubkeyInView(opened.key, name, entry.viewFlag)
+                                 : registry.DeleteSubkey(opened.key, name);
+            registry.CloseKey(opened.key);
+            return IsGone(WinError(status)) ? winerr::kSuccess : WinError(status);
+        }
+        RegOpenResult opened = registry.OpenKey(entry.root, entry.subkey, access);
+        if (opened.status != 0) {
+            // A key that is gone has no value to remove; one to put back needs it.
+            if (!entry.previous && IsGone(WinError(opened.status))) return winerr::kSuccess;
+            return WinError(opened.status);
+        }
+        int32_t status = 0;
+        if (entry.previous) {
+            status = registry.SetValue(opened.key, entry.valueName, entry.previous->type,
+                                       entry.previous->bytes);
+        } else {
+            status = registry.DeleteValue(opened.key, entry.valueName);
+            if (IsGone(WinError(status))) status = 0;
+        }
+        registry.CloseKey(opened.key);
+        return WinError(status);
+    }
+};
+
+std::string Describe(const undo::Entry& entry) {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, undo::FilePlaced>) return "file " + e.path;
+            if constexpr (std::is_same_v<T, undo::FolderMade>) return "folder " + e.path;
+            if constexpr (std::is_same_v<T, undo::FileBackedUp>)
+                return "backup " + e.backup + "<TO>" + e.original;
+            if constexpr (std::is_same_v<T, undo::FileParkedForRestart>)
+                return "file parked for restart " + e.parked;
+            if constexpr (std::is_same_v<T, undo::SystemFileRegistered>)
+                return "registration of " + e.path;
+            if constexpr (std::is_same_v<T, undo::RegistryChange>)
+                return "registry " + e.subkey + (e.valueName.empty() ? "" : " " + e.valueName);
+            if constexpr (std::is_same_v<T, undo::LinkPlaced>) return "link " + e.path;
+            if constexpr (std::is_same_v<T, undo::CustomUndo>) return e.what;
+        },
+        entry);
+}
+
+void DeleteQuietly(FileSystem& files, const std::string& path) {
+    if (path.empty()) return;
+    files.SetAttributes(path, fileattr::kNormal);
+    files.Delete(path);
+}
+
+void RemoveTemporaryFiles(InstallContext& context) {
+    FileSystem& files = context.services.files;
+    const std::string& temp = context.run.tempFolder;
+    if (!temp.empty())
+        for (const char* name : {"\\QVLTEMP.GIF", "\\QVLAnimSupport.EXE", "\\QVLIU.EXE"})
+            DeleteQuietly(files, temp + name);
+    DeleteQuietly(files, context.paths.uninstallerTemp);
+    if (!context.paths.runTempFolder.empty()) files.RemoveFolder(context.paths.runTempFolder);
+}
+
+// The folder this setup made is removed when nothing that stays is left in it;
+// a read-only file (the protected log) stays, and the folder with it.
+void RemoveMadeProgramFolder(InstallContext& context) {
+    const std::string& folder = context.install.programPath;
+    if (!context.install.programPathMade || folder.empty()) return;
+    FileSystem& files = context.services.files;
+    std::vector<std::string> names;
+    files.FindFiles(folder + "\\*.*", [&names](const FindEntry& entry) {
+        if (!entry.IsFolder()) names.push_back(entry.name);
+        return true;
+    });
+    for (const std::string& name : names) {
+        std::string path = folder + "\\" + name;
+        // The open log is kept (Windows refuses to delete it anyway).
+        if (context.log.IsOpen() && CompareIgnoringCase(path, context.log.FilePath()) == 0)
+            continue;
+        files.Delete(path);
+    }
+    files.RemoveFolder(folder);
+}
+
+} // namespace
+
+void RollbackInstall(InstallContext& context) {
+    InstallLog& log = context.log;
+    log.LogStep(" - BEGIN Rolling back the installation");
+    Undoer undoer{context};
+    const std::vector<undo::Entry>& entries = context.journal.Entries();
+    std::vector<undo::Entry> notUndone;
+    for (size_t i = entries.size(); i-- > 0;) {
+        WinError error = std::visit(undoer, entries[i]);
+        if (error == winerr::kSuccess) continue;
+        log.LogStep(" - Could not undo " + Describe(entries[i]) + " (error " +
+                    std::to_string(error) + ": " + DescribeWinError(error) + ")");
+        notUndone.insert(notUndone.begin(), entries[i]);
+    }
+    context.journal.Keep(std::move(notUndone));
+    RemoveTemporaryFiles(context);
+    RemoveMadeProgramFolder(context);
+    log.LogStep(" - END Rolling back the installation");
+    log.Flush();
+}
+
+} // namespace qvl

@@ -1,0 +1,41 @@
+#pragma once
+// Files kept open for writing: the installation log and the index files that
+// grow line by line while the install runs.
+
+#include "setup/platform/win_errors.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qvl {
+
+class OutputFile {
+  public:
+    virtual ~OutputFile() = default;
+
+    // Appends the bytes as they stand; the caller adds the line ends.
+    virtual WinError Write(std::string_view bytes) = 0;
+    // Closing twice does nothing.
+    virtual WinError Close() = 0;
+};
+
+enum class OutputMode {
+    Create, // a new file; any old content is dropped
+    Append, // writes go to the end; a missing file is created
+};
+
+struct OpenOutputResult {
+    WinError error = winerr::kSuccess;
+    std::unique_ptr<OutputFile> file; // set when error is 0
+};
+
+class OutputFiles {
+  public:
+    virtual ~OutputFiles() = default;
+
+    // Others may read the file while it is open, not write it.
+    virtual OpenOutputResult OpenOutput(const std::string& path, OutputMode mode) = 0;
+};
+
+} // namespace qvl

@@ -1,0 +1,26 @@
+#pragma once
+// Starting another program and waiting, for a bounded time, for it to end.
+
+#include "setup/platform/win_errors.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qvl {
+
+struct ProcessRun {
+    WinError startError = winerr::kSuccess; // not started when set
+    bool ended = false;                     // false: still running when the wait ran out
+    uint32_t exitCode = 0;
+};
+
+class ProcessRunner {
+  public:
+    virtual ~ProcessRunner() = default;
+    // Runs the command line in a normal window and waits at most timeoutMs,
+    // keeping this program's windows responsive meanwhile. A program still
+    // running afterwards is left alone.
+    virtual ProcessRun RunAndWait(const std::string& commandLine, uint32_t timeoutMs) = 0;
+};
+
+} // namespace qvl

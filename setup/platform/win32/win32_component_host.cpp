@@ -1,0 +1,69 @@
+#include "setup/platform/win32/win32_component_host.h"
+
+#include "setup/platform/win32/win32_handle.h"
+
+#include <windows.h>
+
+namespace qvl::win32 {
+
+namespace {
+
+using EntryPoint = HRESULT(STDAPICALLTYPE*)();
+
+DWORD WINAPI RunEntryPoint(void* parameter) {
+    auto entry = reinterpret_cast<EntryPoint>(parameter);
+    return static_cast<DWORD>(entry());
+}
+
+class ModuleHandle {
+  public:
+    explicit ModuleHandle(HMODULE module) : module_(module) {}
+    ~ModuleHandle() {
+        if (module_) FreeLibrary(module_);
+    }
+    ModuleHandle(const ModuleHandle&) = delete;
+    ModuleHandle& operator=(const ModuleHandle&) = delete;
+    HMODULE Get() const { return module_; }
+    // The module stays loaded: a thread still runs in it.
+    void Leave() { module_ = nullptr; }
+
+  private:
+    HMODULE module_;
+};
+
+} // namespace
+
+WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,
+                                            const std::string& entryPoint, uint32_t timeoutMs) {
+    ModuleHandle module(LoadLibraryA(modulePath.c_str()));
+    if (!module.Get()) return LastErrorOr(ERROR_MOD_NOT_FOUND);
+    auto entry = reinterpret_cast<EntryPoint>(
+        reinterpret_cast<void*>(GetProcAddress(module.Get(), entryPoint.c_str())));
+    if (!entry) return LastErrorOr(ERROR_PROC_NOT_FOUND);
+    FileHandle thread(
+        CreateThread(nullptr, 0, RunEntryPoint, reinterpret_cast<void*>(entry), 0, nullptr));
+    if (!thread.Valid()) return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
+    if (WaitForSingleObject(thread.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        // A call that hangs counts as failed; it may still finish later, so
+        // its code stays loaded.
+        module.Leave();
+        return WAIT_TIMEOUT;
+    }
+    return ERROR_SUCCESS;
+}
+
+WinError Win32ComponentHost::RunAndWait(const std::string& program, const std::string& arguments) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
+        return LastErrorOr(ERROR_FILE_NOT_FOUND);
+    FileHandle processHandle(process.hProcess);
+    FileHandle threadHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    return ERROR_SUCCESS;
+}
+
+} // namespace qvl::win32

@@ -1,0 +1,13 @@
+#pragma once
+// Starting programs with CreateProcess and waiting with window events running.
+
+#include "setup/platform/process_runner.h"
+
+namespace qvl::win32 {
+
+class Win32ProcessRunner final : public ProcessRunner {
+  public:
+    ProcessRun RunAndWait(const std::string& commandLine, uint32_t timeoutMs) override;
+};
+
+} // namespace qvl::win32

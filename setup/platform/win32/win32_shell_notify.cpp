@@ -1,0 +1,13 @@
+#include "setup/platform/win32/win32_engine_services.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+namespace qvl::win32 {
+
+void Win32ShellNotify::AssociationsChanged() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+} // namespace qvl::win32

@@ -1,0 +1,29 @@
+#include "setup/steps/arp_entry_stage.h"
+
+#include "setup/steps/arp_entry.h"
+#include "setup/steps/install_step_log.h"
+#include "setup/steps/previous_install.h"
+
+namespace qvl {
+
+StageResult ArpEntryStage::WriteArpEntry(InstallContext& context) {
+    uint64_t bytes = 0;
+    for (const std::string& file : context.tally.installedFiles)
+        bytes += sizes_.SizeOf(file).value_or(0);
+    const ArpEntryInputs inputs{context.settings,
+                                context.run,
+                                context.paths.uninstallerName,
+                                context.paths.uninstallerPath,
+                                context.paths.uninstallFilePath,
+                                context.settings.arpIcon,
+                                context.previous ? context.previous->foundProgramName : "",
+                                context.ProgramPath(),
+                                bytes,
+                                calendar_.Today()};
+    InstallStepLog log(context.log);
+    qvl::WriteArpEntry(context.services.registryHelpers, inputs, context.items.uninstallRegistry,
+                       log, &context.journal);
+    return StageResult::Continue();
+}
+
+} // namespace qvl

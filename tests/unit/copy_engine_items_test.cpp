@@ -1,0 +1,305 @@
+#include "copy_engine_fixture.h"
+#include "setup/engine/in_use.h"
+
+namespace qvl {
+namespace {
+
+using testing::CopyEngineTest;
+
+struct WildcardCopyTest : CopyEngineTest {
+    WildcardCopyTest() {
+        memory.AddFile(src + "\\tree\\b.txt", "b");
+        memory.AddFile(src + "\\tree\\a.txt", "a", fileattr::kHidden);
+        memory.AddFile(src + "\\tree\\notes.txt.bak", "bak");
+        memory.AddFile(src + "\\tree\\image.png", "png");
+        memory.AddFile(src + "\\tree\\Sub\\c.txt", "c");
+        memory.AddFile(src + "\\tree\\sub\\deeper\\d.txt", "d");
+        memory.AddFile(src + "\\tree\\apple\\e.txt", "e");
+    }
+    std::vector<std::string> CopyLines() {
+        std::vector<std::string> lines;
+        for (const std::string& line : LogLines())
+            if (line.rfind(" - Copy file: ", 0) == 0) lines.push_back(line.substr(14));
+        return lines;
+    }
+};
+
+TEST_F(WildcardCopyTest, RecursiveCopyGoesThroughFoldersInAscendingOrder) {
+    AddItem(src + "\\tree\\*.txt<RECURSIVE>", app + "\\data");
+    flags().progressShown = true;
+
+    ASSERT_FALSE(Copy().Failed());
+
+    const std::string from = src + "\\tree";
+    const std::string to = app + "\\data";
+    EXPECT_EQ(CopyLines(), (std::vector<std::string>{
+                               from + "\\a.txt<TO>" + to + "\\a.txt",
+                               from + "\\b.txt<TO>" + to + "\\b.txt",
+                               from + "\\notes.txt.bak<TO>" + to + "\\notes.txt.bak",
+                               from + "\\apple\\e.txt<TO>" + to + "\\apple\\e.txt",
+                               from + "\\Sub\\c.txt<TO>" + to + "\\Sub\\c.txt",
+                               from + "\\Sub\\deeper\\d.txt<TO>" + to + "\\Sub\\deeper\\d.txt",
+                           }));
+    EXPECT_FALSE(memory.IsFile(to + "\\image.png"));
+    EXPECT_EQ(memory.ContentOf(to + "\\Sub\\deeper\\d.txt"), "d");
+    EXPECT_EQ(items.installItems[1].target, to + "\\*.txt");
+    EXPECT_EQ(PlacedPaths(), tally().installedFiles);
+    EXPECT_EQ(tally().installedFiles.size(), 6u);
+    EXPECT_EQ(observer.progressSteps, 11);
+    EXPECT_TRUE(Logged(" - Multiple files detected to be copied RECURSIVELY"));
+    EXPECT_TRUE(Logged(" - Creating target folder: " + to + "\\Sub\\deeper"));
+
+    RollbackInstall(context);
+    for (const auto& entry : Tree())
+        EXPECT_EQ(entry.first.find(to), std::string::npos) << entry.first << " left behind";
+}
+
+TEST_F(WildcardCopyTest, NonRecursiveCopyTakesTheSourceFolderOnlyAndSkipsTheLog) {
+    // The log lies in the folder being copied.
+    const std::string folder = log.FilePath().substr(0, log.FilePath().rfind('\\'));
+    memory.AddFile(folder + "\\image.png", "png");
+    memory.AddFile(folder + "\\Sub\\c.txt", "c");
+    AddItem(folder + "\\*.*", app + "\\*.*");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_TRUE(memory.IsFile(app + "\\image.png"));
+    EXPECT_FALSE(memory.IsFolder(app + "\\Sub"));
+    EXPECT_FALSE(memory.IsFile(app + "\\" + log.FileName()));
+    EXPECT_TRUE(Logged(" - Multiple files detected to be copied (non-recursive)"));
+}
+
+TEST_F(WildcardCopyTest, AFileAlreadyInTheInstallationFolderRollsBackAndAsksToStartOver) {
+    memory.AddFile(app + "\\data\\b.txt", "theirs");
+    AddItem(src + "\\tree\\*.txt<RECURSIVE>", app + "\\data");
+    auto before = TreeWithoutLog();
+
+    ASSERT_FALSE(Copy().Failed());
+
+    EXPECT_TRUE(context.flags.restartRequested);
+    EXPECT_TRUE(Logged(" - File: " + app +
+                       "\\data\\b.txt already exists in program folder - we're going to abort "
+                       "and bring up message."));
+    EXPECT_EQ(TreeWithoutLog(), before);
+    ASSERT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(observer.notices[0].messageNumber, 36);
+    EXPECT_EQ(items.installItems[1].target, app + "\\data");
+}
+
+TEST_F(WildcardCopyTest, FilesExistingOutsideTheInstallationFolderAreKeptWithANotice) {
+    memory.AddFile("D:\\Shared\\b.txt", "theirs");
+    AddItem(src + "\\tree\\*.txt", "D:\\Shared\\*.txt");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_FALSE(context.flags.restartRequested);
+    EXPECT_EQ(memory.ContentOf("D:\\Shared\\b.txt"), "theirs");
+    EXPECT_EQ(memory.ContentOf("D:\\Shared\\a.txt"), "a");
+    ASSERT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(observer.notices[0].text.rfind("Important notice: The program is still", 0), 0u);
+}
+
+TEST_F(WildcardCopyTest, APatchReplacesExistingFilesWithBackupsAndKeepsTheirAttributes) {
+    run.declaredType = kTypePatch;
+    memory.AddFile(app + "\\b.txt", "old b", fileattr::kReadOnly | fileattr::kArchive);
+    AddItem(src + "\\tree\\*.txt", app + "\\*.txt");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(app + "\\b.txt"), "b");
+    EXPECT_EQ(memory.ContentOf(app + "\\OverwriteFileBackups\\1\\b.txt"), "old b");
+    EXPECT_EQ(memory.GetAttributes(app + "\\b.txt").attributes,
+              fileattr::kReadOnly | fileattr::kArchive);
+    EXPECT_TRUE(Logged(" - File attributes to set: 33"));
+    EXPECT_TRUE(Logged(" - Attributes set"));
+    EXPECT_TRUE(Logged(" - Patch Copy file: " + src + "\\tree\\a.txt<TO>" + app + "\\a.txt"));
+}
+
+struct SystemFileTest : CopyEngineTest {
+    const std::string system = "C:\\WINDOWS\\system32";
+    SystemFileTest() {
+        memory.AddFolder(app);
+        memory.AddFile(src + "\\x.ocx", "new ocx");
+        versions.Set(src + "\\x.ocx", 2, 0, 0, 0);
+    }
+};
+
+TEST_F(SystemFileTest, ANewSystemFileIsCopiedAndRegisteredButNotListed) {
+    components.registering.insert(system + "\\x.ocx");
+    AddItem(src + "\\x.ocx", system + "\\x.ocx");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(system + "\\x.ocx"), "new ocx");
+    EXPECT_TRUE(tally().installedFiles.empty());
+    EXPECT_EQ(components.calls,
+              std::vector<std::string>{"DllRegisterServer " + system + "\\x.ocx"});
+    EXPECT_EQ(components.lastTimeoutMs, 10000u);
+    EXPECT_TRUE(Logged(" - File registration succeeded"));
+    RollbackInstall(context);
+    EXPECT_TRUE(memory.IsFile(system + "\\x.ocx")); // shared files stay
+}
+
+TEST_F(SystemFileTest, VersionsDecideWhetherThePresentFileIsReplaced) {
+    struct Row {
+        std::optional<std::array<uint16_t, 4>> present;
+        bool replaced;
+        const char* line;
+    };
+    const Row rows[] = {
+        {std::array<uint16_t, 4>{2, 0, 0, 0}, false,
+         " - The file versions are the same so don't copy"},
+        {std::array<uint16_t, 4>{3, 0, 0, 0}, false,
+         " - The source is older than the already existing file - don't copy"},
+        {std::nullopt, false,
+         " - Cannot get version info for the target file...file NOT copied!!!"},
+        {std::array<uint16_t, 4>{1, 9, 0, 0}, true,
+         " - The source version is greater than the one already existing"},
+    };
+    AddItem(src + "\\x.ocx", system + "\\x.ocx");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        memory.AddFile(system + "\\x.ocx", "old ocx", fileattr::kArchive | fileattr::kSystem);
+        versions.Remove(system + "\\x.ocx");
+        if (row.present)
+            versions.Set(system + "\\x.ocx", (*row.present)[0], (*row.present)[1],
+                         (*row.present)[2], (*row.present)[3]);
+        ASSERT_FALSE(Copy().Failed());
+        EXPECT_TRUE(Logged(row.line));
+        EXPECT_EQ(memory.ContentOf(system + "\\x.ocx"), row.replaced ? "new ocx" : "old ocx");
+        EXPECT_EQ(tally().systemBackupCount, row.replaced ? 1 : 0);
+    }
+    EXPECT_EQ(memory.ContentOf(app + "\\SystemFileBackups\\1\\x.ocx"), "old ocx");
+    EXPECT_EQ(memory.GetAttributes(system + "\\x.ocx").attributes,
+              fileattr::kArchive | fileattr::kSystem);
+    EXPECT_TRUE(memory.GetAttributes(app + "\\SystemFileBackups").attributes & fileattr::kHidden);
+    EXPECT_EQ(tally().systemBackupFolderNumber, 1);
+}
+
+TEST_F(SystemFileTest, AFailedRegistrationOfAFileThatWasRegisteredBringsTheOldFileBack) {
+    memory.AddFile(system + "\\x.ocx", "old ocx");
+    versions.Set(system + "\\x.ocx", 1, 0, 0, 0);
+    components.registering.insert(system + "\\x.ocx");
+    // The old file unregisters; the new one hangs in its entry point.
+    files.SetFault(
+        [&](const fakes::FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+            if (call.op == "Copy" && call.path == src + "\\x.ocx")
+                components.hanging.insert(system + "\\x.ocx");
+            return std::nullopt;
+        });
+    AddItem(src + "\\x.ocx", system + "\\x.ocx");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(system + "\\x.ocx"), "old ocx");
+    EXPECT_FALSE(memory.IsFile(app + "\\SystemFileBackups\\1\\x.ocx"));
+    EXPECT_EQ(tally().systemBackupCount, 0);
+    EXPECT_TRUE(Logged(" - Registration failed but the original file WAS originally registered - "
+                       "there is a problem so we'll try to restore the original file from the "
+                       "backup"));
+    EXPECT_TRUE(Logged(" - Registration failed again - this means that the file which was "
+                       "originally registered on the system is no longer registered...this isn't "
+                       "good"));
+    ASSERT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(observer.notices[0].text,
+              "ERROR: A serious problem occurred!  The SYSTEM file: " + system +
+                  "\\x.ocx may be corrupted! Installation will "
+                  "now continue!");
+}
+
+TEST_F(SystemFileTest, SixtyFourBitTokensSwitchRedirectionAndTheNextItemRestoresIt) {
+    machine().is64BitWindows = true;
+    components.is64 = false; // a 32-bit setup: 64-bit components go to regsvr32.exe
+    memory.AddFile(system + "\\regsvr32.exe", "prog");
+    memory.AddFile(src + "\\a.txt", "a");
+    AddItem(src + "\\x.ocx", "<SYSTEMFOLDER64BIT>\\x.ocx");
+    AddItem(src + "\\a.txt", app + "\\a.txt");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(redirection.calls, (std::vector<std::string>{"Disable", "Revert"}));
+    EXPECT_EQ(components.calls,
+              std::vector<std::string>{system + "\\regsvr32.exe /s \"" + system + "\\x.ocx\""});
+    EXPECT_TRUE(Logged(" - Register the file (64-bit)"));
+    EXPECT_TRUE(Logged(" - 64-bit file system redirection turned back on successfully"));
+}
+
+TEST_F(SystemFileTest, ASixtyFourBitTargetOnThirtyTwoBitWindowsIsNotInstalled) {
+    AddItem(src + "\\x.ocx", "<SYSTEMFOLDER64BIT>\\x.ocx");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_TRUE(Logged(" - This OS is only 32-bit and thus this file cannot go to the 64-bit "
+                       "system folder as it doesn't exist!"));
+    EXPECT_TRUE(redirection.calls.empty());
+}
+
+TEST_F(SystemFileTest, AFailingRedirectionSwitchFailsTheInstallation) {
+    machine().is64BitWindows = true;
+    redirection.disableWorks = false;
+    AddItem(src + "\\x.ocx", "<SYSTEMFOLDER64BIT>\\x.ocx");
+    StageResult result = Copy();
+    ASSERT_TRUE(result.Failed());
+    EXPECT_EQ(result.errorNumber, 250);
+}
+
+TEST_F(SystemFileTest, TwoSystemFilesInUseWithoutUninstallerWriteTheHelperAndRunOnceOnce) {
+    resources.resources[rcdata::kUninstaller] = {'M', 'Z'};
+    memory.AddFile(src + "\\y.ocx", "new y");
+    versions.Set(src + "\\y.ocx", 2, 0, 0, 0);
+    for (const char* name : {"\\x.ocx", "\\y.ocx"}) {
+        memory.AddFile(system + name, "old");
+        versions.Set(system + name, 1, 0, 0, 0);
+        AddItem(src + name, system + name);
+    }
+    files.SetFault(
+        [&](const fakes::FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+            if (call.op == "Delete" && call.path.rfind(system, 0) == 0)
+                return winerr::kAccessDenied;
+            return std::nullopt;
+        });
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(app + "\\QVLregisf.dat"),
+              system + "\\x.ocx\r\n" + system + "\\y.ocx\r\n");
+    EXPECT_EQ(memory.ContentOf(app + "\\QVLExtraProc.exe"), "MZ");
+    EXPECT_EQ(memory.ContentOf(app + "\\qvlprocren2.dat"), "new y");
+    EXPECT_EQ(restart.pendingMoves.size(), 2u);
+    EXPECT_TRUE(Logged(" - Call InUseProcess (32-bit)"));
+    registryHelpers.ReadValue(regroot::kCurrentUser, kRunOnceKey, kRunOnceValue);
+    EXPECT_EQ(std::get<std::string>(registryHelpers.LastRead().value),
+              "\"" + app + "\\QVLExtraProc.exe\" /PROCREG:" + app);
+    EXPECT_EQ(Journalled<undo::RegistryChange>().size(), 2u); // the key and the value
+
+    // The rollback drops the parked files, the lists and the RunOnce command.
+    RollbackInstall(context);
+    EXPECT_FALSE(memory.IsFile(app + "\\qvlprocren1.dat"));
+    EXPECT_FALSE(memory.IsFile(app + "\\QVLregisf.dat"));
+    EXPECT_FALSE(registryHelpers.ValueExists(regroot::kCurrentUser, kRunOnceKey, kRunOnceValue));
+}
+
+struct UninstallerItemTest : CopyEngineTest {
+    const std::string temp = "C:\\TEMP\\Uninstall-Demo.exe";
+    const std::string placed = app + "\\Uninstall-Demo.exe";
+    UninstallerItemTest() {
+        context.settings.uninstallerName = "Uninstall-Demo.exe";
+        context.paths.uninstallerPath = placed;
+        memory.AddFile(temp, "new uninstaller");
+        versions.Set(temp, 1, 2, 0, 0);
+        AddItem(temp, placed);
+    }
+};
+
+TEST_F(UninstallerItemTest, PlacesAMissingUninstallerAndRemovesTheTemporaryCopy) {
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(placed), "new uninstaller");
+    EXPECT_FALSE(memory.IsFile(temp));
+    EXPECT_TRUE(tally().installedFiles.empty());
+    EXPECT_TRUE(Logged(" - Uninstall file copied successfully"));
+}
+
+TEST_F(UninstallerItemTest, ReplacesOnlyAnOlderUninstaller) {
+    memory.AddFile(placed, "old uninstaller");
+    // The existing-file check skips the uninstaller slot.
+    versions.Set(placed, 1, 10, 0, 0);
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_FALSE(context.flags.restartRequested);
+    EXPECT_EQ(memory.ContentOf(placed), "old uninstaller");
+    EXPECT_TRUE(Logged(" - The source is older than the already existing file - don't copy"));
+    EXPECT_TRUE(Logged(" - Source version compare: 10200"));
+    EXPECT_TRUE(Logged(" - Target version compare: 11000"));
+    EXPECT_FALSE(memory.IsFile(temp));
+
+    memory.AddFile(temp, "newer uninstaller");
+    versions.Set(temp, 2, 0, 0, 0);
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(placed), "newer uninstaller");
+}
+
+} // namespace
+} // namespace qvl

@@ -1,0 +1,105 @@
+#pragma once
+// One install run over in-memory services: the context, its fakes and a
+// snapshot of the file tree to compare the machine before and after.
+
+#include "fakes/fake_install_services.h"
+#include "fakes/fault_injecting_file_system.h"
+#include "fakes/fixed_clock.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_output_files.h"
+#include "fakes/memory_registry.h"
+#include "setup/engine/install_context.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/undo_journal.h"
+#include "setup/startup/registry_helpers.h"
+
+#include <map>
+#include <string>
+
+namespace qvl::testing {
+
+constexpr const char* kFixtureNow = "13.12.2026 10:15:00";
+
+struct InstallFixture {
+    fakes::MemoryFileSystem memory{{"C:", "D:"}};
+    fakes::FaultInjectingFileSystem files{memory};
+    fakes::MemoryOutputFiles outputs{files};
+    fakes::MemoryRegistry registry;
+    RegistryHelpers registryHelpers{registry};
+    fakes::FakeRedirection redirection;
+    fakes::FakeProgramResources resources;
+    fakes::FakePrivateFolders privateFolders{files};
+    fakes::FakeShellNotify shell;
+    fakes::FixedClock clock{kFixtureNow};
+    fakes::RecordingObserver observer;
+
+    SetupSettings settings;
+    ItemLists items;
+    DefinitionLines definitionLines;
+    RunState run;
+    InstallMembers install;
+    InstallLog log{files, outputs, clock};
+    UndoJournal journal;
+    InstallContext context{settings,
+                           items,
+                           definitionLines,
+                           run,
+                           install,
+                           nullptr,
+                           nullptr,
+                           {},
+                           {},
+                           {},
+                           {},
+                           log,
+                           journal,
+                           {files, outputs, registry, registryHelpers, redirection, resources,
+                            privateFolders, shell, clock},
+                           observer};
+
+    InstallFixture() {
+        run.tempFolder = "C:\\TEMP";
+        run.windowsFolder = "C:\\WINDOWS";
+        run.systemFolder = "C:\\WINDOWS\\system32";
+        run.programFilesFolder = "C:\\Program Files";
+        run.sourceFolder = "D:\\SETUP";
+        run.commandArgs = "/BS";
+        install.programPath = "C:\\Program Files\\Demo";
+        settings.name = "Demo";
+        settings.version = " 1.0";
+        for (const auto& folder : {run.tempFolder, run.windowsFolder, run.systemFolder,
+                                   run.programFilesFolder, run.sourceFolder})
+            memory.AddFolder(folder);
+        memory.SetTempPath("C:\\TEMP\\");
+    }
+
+    // Every file and folder below the drive roots: path -> content (folders
+    // map to "<folder>"), with the read-only mark.
+    std::map<std::string, std::string> Tree() {
+        std::map<std::string, std::string> tree;
+        for (const char* drive : {"C:", "D:"})
+            Walk(drive, tree);
+        return tree;
+    }
+
+  private:
+    void Walk(const std::string& folder, std::map<std::string, std::string>& tree) {
+        std::vector<FindEntry> entries;
+        memory.FindFiles(folder + "\\*.*", [&entries](const FindEntry& entry) {
+            if (entry.name != "." && entry.name != "..") entries.push_back(entry);
+            return true;
+        });
+        for (const FindEntry& entry : entries) {
+            std::string path = folder + "\\" + entry.name;
+            if (entry.IsFolder()) {
+                tree[path] = "<folder>";
+                Walk(path, tree);
+            } else {
+                tree[path] = memory.ContentOf(path) +
+                             ((entry.attributes & fileattr::kReadOnly) ? " <ro>" : "");
+            }
+        }
+    }
+};
+
+} // namespace qvl::testing

@@ -1,0 +1,352 @@
+// The uninstaller's removal over the in-memory file system and registry: an
+// install laid out by hand, its QVLun.dat written by the installer's own
+// writer, and the removal checked against the state before the install.
+
+#include <gtest/gtest.h>
+
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_registry.h"
+#include "setup/steps/uninstall_file.h"
+#include "uninstaller/patch_hook.h"
+#include "uninstaller/removal_plan.h"
+#include "uninstaller/removal_runner.h"
+
+#include <algorithm>
+
+namespace qvl::uninstaller {
+namespace {
+
+constexpr uint32_t kReparsePoint = 0x400;
+const std::string kArpKey = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\Tool 1.0";
+
+class RecordingServices : public UninstallServices {
+  public:
+    std::optional<uint32_t> Run(const std::string& commandLine, bool wait) override {
+        runs.push_back(commandLine + (wait ? "" : " (no wait)"));
+        return 0u;
+    }
+    WinError DeleteAtRestart(const std::string& path) override {
+        atRestart.push_back(path);
+        return winerr::kSuccess;
+    }
+    WinError ReplaceAtRestart(const std::string& source, const std::string& target) override {
+        atRestart.push_back(source + " -> " + target);
+        return winerr::kSuccess;
+    }
+    bool RegisterComponent(const std::string& path, bool is64Bit) override {
+        registered.push_back(path + (is64Bit ? " (64)" : ""));
+        return true;
+    }
+    void RefreshShell() override { ++refreshes; }
+
+    std::vector<std::string> runs, atRestart, registered;
+    int refreshes = 0;
+};
+
+std::vector<uint8_t> Sz(const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::string SzValue(const fakes::MemoryRegistry& r, uint32_t root, const std::string& key,
+                    const std::string& name) {
+    const auto* bytes = r.ValueBytes(root, key, name, nullptr);
+    if (!bytes) return "<absent>";
+    std::string text(bytes->begin(), bytes->end());
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+class RemovalTest : public ::testing::Test {
+  protected:
+    RemovalTest() {
+        machine.systemFolder = "C:\\Windows\\SysWOW64";
+        machine.systemFolder64 = "C:\\Windows\\System32";
+        machine.virtualStoreFolder = "C:\\Users\\me\\AppData\\Local\\VirtualStore";
+        // Before the install: a shared file the product replaces, an old system
+        // file, a value the product overwrites and one it deletes.
+        files.AddFile("C:\\Shared\\common.dll", "old common");
+        files.AddFile("C:\\Windows\\System32\\sys64.dll", "old 64");
+        files.AddFile("C:\\Windows\\SysWOW64\\sys32.ocx", "old 32");
+        files.AddFolder("C:\\Users\\Public\\Desktop");
+        registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Mode", regtype::kSz,
+                          Sz("classic"));
+        registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Gone", regtype::kSz,
+                          Sz("keep me"));
+    }
+
+    // What setup would have done, and the file it leaves.
+    void Install() {
+        files.AddFile("C:\\Tool\\tool.exe", "new");
+        files.AddFile("C:\\Tool\\Uninstall-Tool.exe", "uninstaller");
+        files.AddFile("C:\\Tool\\data\\a.txt", "a", fileattr::kReadOnly);
+        files.AddFile("C:\\Tool\\data\\b.log", "b");
+        files.AddFile("C:\\Tool\\data\\c.log", "c", fileattr::kHidden);
+        files.AddFile("C:\\Shared\\common.dll", "new common");
+        files.AddFile("C:\\Tool\\OverwriteFileBackups\\1\\common.dll", "old common");
+        files.AddFile("C:\\Tool\\OverwriteFileBackups\\1\\ovindex.dat",
+                      "common.dll<to>C:\\Shared\\common.dll\r\n", fileattr::kReadOnly);
+        files.AddFile("C:\\Windows\\System32\\sys64.dll", "new 64");
+        files.AddFile("C:\\Windows\\SysWOW64\\sys32.ocx", "new 32");
+        files.AddFile("C:\\Tool\\SystemFileBackups\\1\\64BITQVLsys64.dll", "old 64");
+        files.AddFile("C:\\Tool\\SystemFileBackups\\1\\sys32.ocx", "old 32");
+        files.AddFile("C:\\Users\\Public\\Desktop\\Tool.lnk", "link");
+        files.AddFile(machine.virtualStoreFolder + "\\Tool\\data\\a.txt", "virtualised");
+
+        registry.PutValue(regroot::kLocalMachine, kArpKey, "DisplayName", regtype::kSz,
+                          Sz("Tool 1.0"));
+        registry.AddKey(regroot::kCurrentUser, "Software\\Tool\\Settings");
+        registry.PutValue(regroot::kCurrentUser, "Software\\Tool\\Settings", "Path", regtype::kSz,
+                          Sz("C:\\Tool"));
+        registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Mode", regtype::kSz,
+                          Sz("tool"));
+        registry.PutValue(regroot::kCurrentUser, "Software\\Shared", "Count", regtype::kDword,
+                          {7, 0, 0, 0});
+        registry.PutValue(regroot::kClassesRoot, ".tool", "", regtype::kSz, Sz("Tool.File"));
+
+        input.name = "Tool";
+        input.version = " 1.0";
+        input.setupVersion = "1.0";
+        input.installType = input.declaredType = "Application";
+        input.uninstallerName = "Uninstall-Tool.exe";
+        input.uninstallerPath = "C:\\Tool\\Uninstall-Tool.exe";
+        input.programPathMade = true;
+        input.overwriteFolderNumber = 1;
+        input.systemBackupFolderNumber = 1;
+        input.installedFiles = {"C:\\Tool\\tool.exe", "C:\\Tool\\data\\a.txt",
+                                "C:\\Shared\\common.dll"};
+        input.uninstallFileList = {"C:\\Tool\\data\\*.log", "C:\\Users\\Public\\Desktop\\Tool.lnk"};
+        input.createdFolders = {"C:\\Tool", "C:\\Tool\\data"};
+        input.uninstallRegistry = {
+            "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Shared<VALUE>Gone<TO>keep me",
+            "CREATEKEY:HKEY_CURRENT_USER\\Software\\Tool\\Removed",
+            "DELETEKEY:HKEY_CURRENT_USER\\Software\\Tool",
+            "DELETEKEY:HKEY_CURRENT_USER\\Software\\Tool\\Settings",
+            "DELETEKEY:HKEY_CLASSES_ROOT\\.tool",
+            "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Shared<VALUE>Mode<TO>classic",
+            "DELETEVALUE:HKEY_CURRENT_USER\\Software\\Shared<VALUE>Count",
+            "DELETEVALUE:HKEY_CURRENT_USER\\Software\\Tool\\Settings<VALUE>Path",
+            "DELETEKEY:HKEY_LOCAL_MACHINE\\" + kArpKey};
+        input.uninstallPrograms = {"C:\\Tool\\tool.exe /cleanup", "C:\\Tool\\tell.exe<NOWAIT>"};
+        WriteFile("C:\\Tool\\QVLun.dat");
+    }
+
+    void WriteFile(const std::string& path) {
+        ASSERT_EQ(WriteUninstallFile(files, path, input), winerr::kSuccess);
+    }
+
+    RemovalReport Remove(const std::string& path = "C:\\Tool\\QVLun.dat",
+                         UninstallCommand command = {}) {
+        const UninstallDefinition d = ReadUninstallFile(files.ContentOf(path));
+        RemovalRunner runner(files, registry, services, machine);
+        return runner.Run(PlanRemoval(d, path, command));
+    }
+
+    fakes::MemoryFileSystem files;
+    fakes::MemoryRegistry registry;
+    RecordingServices services;
+    UninstallMachine machine;
+    UninstallFileInput input;
+};
+
+TEST_F(RemovalTest, LeavesTheMachineAsItWasBeforeTheInstall) {
+    Install();
+    const RemovalReport report = Remove();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.keptFolders.empty());
+    EXPECT_FALSE(report.RestartNeeded());
+
+    EXPECT_FALSE(files.IsFolder("C:\\Tool"));
+    EXPECT_FALSE(files.IsFile("C:\\Users\\Public\\Desktop\\Tool.lnk"));
+    EXPECT_TRUE(files.IsFolder("C:\\Users\\Public\\Desktop"));
+    EXPECT_EQ(files.ContentOf("C:\\Shared\\common.dll"), "old common");
+    EXPECT_EQ(files.ContentOf("C:\\Windows\\System32\\sys64.dll"), "old 64");
+    EXPECT_EQ(files.ContentOf("C:\\Windows\\SysWOW64\\sys32.ocx"), "old 32");
+    EXPECT_FALSE(files.IsFile(machine.virtualStoreFolder + "\\Tool\\data\\a.txt"));
+    EXPECT_EQ(services.registered,
+              (std::vector<std::string>{"C:\\Windows\\System32\\sys64.dll (64)",
+                                        "C:\\Windows\\SysWOW64\\sys32.ocx"}));
+    EXPECT_EQ(services.runs, (std::vector<std::string>{"C:\\Tool\\tool.exe /cleanup",
+                                                       "C:\\Tool\\tell.exe (no wait)"}));
+    EXPECT_EQ(services.refreshes, 1); // a statement on HKEY_CLASSES_ROOT
+
+    EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey));
+    EXPECT_FALSE(registry.HasKey(regroot::kCurrentUser, "Software\\Tool\\Settings"));
+    EXPECT_FALSE(registry.HasKey(regroot::kClassesRoot, ".tool"));
+    EXPECT_TRUE(registry.HasKey(regroot::kCurrentUser, "Software\\Tool\\Removed"));
+    EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Mode"), "classic");
+    EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Gone"), "keep me");
+    EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Count"), "<absent>");
+    EXPECT_EQ(registry.OpenHandles(), 0u);
+}
+
+TEST_F(RemovalTest, KeepsWhatTheFileDoesNotNameAndSaysSo) {
+    Install();
+    files.AddFile("C:\\Tool\\data\\notes.doc", "the user's");
+    files.AddFile("C:\\Tool\\data\\b.txt", "not matched by *.log");
+    const RemovalReport report = Remove();
+    EXPECT_EQ(files.ContentOf("C:\\Tool\\data\\notes.doc"), "the user's");
+    EXPECT_TRUE(files.IsFile("C:\\Tool\\data\\b.txt"));
+    EXPECT_FALSE(files.IsFile("C:\\Tool\\tool.exe"));
+    EXPECT_EQ(report.keptFolders, (std::vector<std::string>{"C:\\Tool\\data", "C:\\Tool"}));
+    EXPECT_FALSE(files.IsFile("C:\\Tool\\QVLun.dat"));
+}
+
+TEST_F(RemovalTest, NeverPassesThroughALinkInsideTheProductFolder) {
+    Install();
+    // The data folder was swapped for a junction to somewhere else.
+    files.AddFile("C:\\Elsewhere\\precious.txt", "precious");
+    files.SetAttributes("C:\\Tool\\data", fileattr::kDirectory | kReparsePoint);
+    input.installedFiles.push_back("C:\\Tool\\data\\precious.txt");
+    files.AddFile("C:\\Tool\\data\\precious.txt", "stands for the file behind the junction");
+    files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+    WriteFile("C:\\Tool\\QVLun.dat");
+    const RemovalReport report = Remove();
+    EXPECT_TRUE(files.IsFile("C:\\Tool\\data\\precious.txt"));
+    EXPECT_TRUE(files.IsFile("C:\\Tool\\data\\b.log"));
+    EXPECT_EQ(std::count_if(report.problems.begin(), report.problems.end(),
+                            [](const std::string& p) {
+                                return p.find("link or junction") != std::string::npos;
+                            }),
+              3); // a.txt, *.log and precious.txt; the junction itself may go, its target stays
+}
+
+TEST_F(RemovalTest, FilesInUseGoAtTheRestartWithTheirFolders) {
+    Install();
+    files.Lock("C:\\Tool\\tool.exe");
+    const RemovalReport report = Remove();
+    EXPECT_EQ(report.scheduledAtRestart,
+              (std::vector<std::string>{"C:\\Tool\\tool.exe", "C:\\Tool"}));
+    EXPECT_EQ(services.atRestart, report.scheduledAtRestart);
+    EXPECT_TRUE(report.keptFolders.empty());
+    EXPECT_FALSE(files.IsFolder("C:\\Tool\\data"));
+}
+
+TEST_F(RemovalTest, BadLinesAreSkippedAndEverythingElseIsDone) {
+    Install();
+    files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+    std::string text = files.ContentOf("C:\\Tool\\QVLun.dat");
+    const auto insert = [&](const std::string& after, const std::string& line) {
+        text.insert(text.find(after) + after.size(), line + "\r\n");
+    };
+    insert("<REGISTRY>\r\n", "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Shared<VALUE>Mode");
+    insert("<REGISTRY>\r\n", "WIPEKEY:HKEY_LOCAL_MACHINE\\SOFTWARE");
+    insert("<UNINSTALLFILES>\r\n", "..\\..\\Windows\\win.ini");
+    files.WriteText("C:\\Tool\\QVLun.dat", text);
+    const RemovalReport report = Remove();
+    EXPECT_EQ(report.problems.size(), 3u);
+    EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey));
+    EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Mode"), "classic");
+    EXPECT_FALSE(files.IsFolder("C:\\Tool"));
+}
+
+TEST_F(RemovalTest, AnUpgradeTakingOverTheRegistryOnlyRemovesTheEntry) {
+    Install();
+    UninstallCommand command;
+    command.automatic = command.noSummary = command.noRegistry = true;
+    Remove("C:\\Tool\\QVLun.dat", command);
+    EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey));
+    EXPECT_TRUE(registry.HasKey(regroot::kCurrentUser, "Software\\Tool\\Settings"));
+    EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Mode"), "tool");
+    EXPECT_FALSE(files.IsFolder("C:\\Tool"));
+}
+
+TEST_F(RemovalTest, SixtyFourBitModeChoosesTheViewPerStatement) {
+    struct Case {
+        bool processRegistryAs64Bit;
+        uint32_t settingsDeleteFlag; // how Software\Tool\Settings is deleted
+        uint32_t entryDeleteFlag;    // how the Add/Remove Programs entry is deleted
+    } cases[] = {{true, regaccess::kWow64_64Key, regaccess::kWow64_64Key},
+                 {false, 0, regaccess::kWow64_64Key}};
+    for (const Case& c : cases) {
+        SetUp();
+        files = fakes::MemoryFileSystem();
+        registry = fakes::MemoryRegistry();
+        input = UninstallFileInput();
+        Install();
+        input.installAs64Bit = input.is64BitWindows = true;
+        input.processRegistryAs64Bit = c.processRegistryAs64Bit;
+        files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+        WriteFile("C:\\Tool\\QVLun.dat");
+        Remove();
+        const auto flagOf = [&](const std::string& name) {
+            for (const auto& call : registry.Calls())
+                if (call.path.ends_with(name) && call.op.starts_with("DeleteSubkey")) {
+                    return call.op == "DeleteSubkeyInView" ? call.access : 0u;
+                }
+            return 0xFFFFFFFFu;
+        };
+        EXPECT_EQ(flagOf("Settings"), c.settingsDeleteFlag);
+        EXPECT_EQ(flagOf("Tool 1.0"), c.entryDeleteFlag);
+    }
+}
+
+TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksItself) {
+    Install();
+    // The patch: its own file and entry, hooked into the program's file.
+    files.AddFile("C:\\Tool\\patch.dll", "patch");
+    UninstallFileInput patch;
+    patch.name = "Tool Update";
+    patch.installType = patch.declaredType = "Patch";
+    patch.uninstallerName = "Uninstall-Tool.exe";
+    patch.patchedUninstallFile = "C:\\Tool\\QVLun.dat";
+    patch.installedFiles = {"C:\\Tool\\patch.dll"};
+    patch.uninstallRegistry = {"DELETEKEY:HKEY_LOCAL_MACHINE\\" + kArpKey + " - Update"};
+    registry.AddKey(regroot::kLocalMachine, kArpKey + " - Update");
+    ASSERT_EQ(WriteUninstallFile(files, "C:\\Tool\\QVLun1.dat", patch), winerr::kSuccess);
+    input.uninstallPrograms.insert(input.uninstallPrograms.begin(),
+                                   "C:\\Tool\\Uninstall-Tool.exe C:\\Tool\\QVLun1.dat /AUTO");
+    files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+    WriteFile("C:\\Tool\\QVLun.dat");
+    const std::string programFile = files.ContentOf("C:\\Tool\\QVLun.dat");
+
+    // The patch alone: its files go, the program's file loses the hook only.
+    Remove("C:\\Tool\\QVLun1.dat");
+    EXPECT_FALSE(files.IsFile("C:\\Tool\\patch.dll"));
+    EXPECT_FALSE(files.IsFile("C:\\Tool\\QVLun1.dat"));
+    EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey + " - Update"));
+    std::string unhooked = programFile;
+    const std::string hook = "C:\\Tool\\Uninstall-Tool.exe C:\\Tool\\QVLun1.dat /AUTO\r\n";
+    unhooked.erase(unhooked.find(hook), hook.size());
+    EXPECT_EQ(files.ContentOf("C:\\Tool\\QVLun.dat"), unhooked);
+    EXPECT_EQ(files.GetAttributes("C:\\Tool\\QVLun.dat").attributes,
+              fileattr::kHidden | fileattr::kReadOnly);
+    EXPECT_TRUE(files.IsFile("C:\\Tool\\tool.exe"));
+
+    // Patch again, then remove the program: the patch goes too, in this process.
+    files.AddFile("C:\\Tool\\patch.dll", "patch");
+    registry.AddKey(regroot::kLocalMachine, kArpKey + " - Update");
+    ASSERT_EQ(WriteUninstallFile(files, "C:\\Tool\\QVLun1.dat", patch), winerr::kSuccess);
+    files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+    files.WriteText("C:\\Tool\\QVLun.dat", programFile);
+    services.runs.clear();
+    const RemovalReport report = Remove();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_FALSE(files.IsFolder("C:\\Tool"));
+    EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey + " - Update"));
+    EXPECT_EQ(services.runs.size(), 2u); // only the program's own two lines
+}
+
+TEST(WithoutPatchHook, TakesOutOnlyThatPatchsLineAndAnEmptyBlock) {
+    const std::string other = "C:\\T\\Uninstall.exe C:\\T\\QVLun2.dat /AUTO\r\n";
+    const std::string mine = "C:\\T\\Uninstall.exe \"C:\\T\\QVLun1.dat\" /auto\r\n";
+    const std::string head = "<REGISTRY>\r\n</REGISTRY>\r\n\r\n";
+    const std::string tail = "*****END OF UNINSTALL DEFINITION FILE FOR T*****\r\n";
+    struct Case {
+        std::string before, after;
+    } cases[] = {
+        {head + "<RUNPROGRAMS>\r\n" + mine + other + "</RUNPROGRAMS>\r\n\r\n" + tail,
+         head + "<RUNPROGRAMS>\r\n" + other + "</RUNPROGRAMS>\r\n\r\n" + tail},
+        {head + "<RUNPROGRAMS>\r\n" + mine + "</RUNPROGRAMS>\r\n\r\n" + tail, head + tail},
+        {head + mine + tail, head + mine + tail}, // outside the block: not a hook
+        {head + "<RUNPROGRAMS>\r\n" + other + "</RUNPROGRAMS>\r\n\r\n" + tail,
+         head + "<RUNPROGRAMS>\r\n" + other + "</RUNPROGRAMS>\r\n\r\n" + tail},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithoutPatchHook(c.before, "C:\\T\\QVLun1.dat"), c.after) << c.before;
+}
+
+} // namespace
+} // namespace qvl::uninstaller

@@ -1,0 +1,437 @@
+// The uninstaller that setup.exe carries, run for real: an installation laid
+// out as setup would leave it, its QVLun.dat written by the installer's own
+// writer, then removed with /AUTO /NS and with /QUIET. Files and registry must
+// be as they were before, the replaced file restored byte for byte.
+
+#include <gtest/gtest.h>
+
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/steps/uninstall_file.h"
+#include "test_tree.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qvl::wintest {
+namespace {
+
+const std::string kTestKey = "Software\\QVLUninstallerTest";
+const std::string kArpKey =
+    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\QVL Uninstaller Test 1.0";
+
+// Path -> attributes and content of every file and folder below root.
+using TreeSnapshot = std::map<std::string, std::string>;
+
+std::string ReadAll(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    std::string content;
+    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        content.append(buffer, read);
+    CloseHandle(file);
+    return content;
+}
+
+// Size and FNV-1a hash: short enough to read in a failure message.
+std::string Digest(const std::string& bytes) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    return std::to_string(bytes.size()) + " bytes, " + std::to_string(hash);
+}
+
+void Snapshot(const std::string& folder, const std::string& relative, TreeSnapshot& out) {
+    WIN32_FIND_DATAA data{};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        const std::string key = relative + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[key] = "<folder>";
+            Snapshot(path, key, out);
+        } else {
+            out[key] = std::to_string(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) + ":" +
+                       Digest(ReadAll(path));
+        }
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+}
+
+TreeSnapshot SnapshotTree(const std::string& root) {
+    TreeSnapshot out;
+    Snapshot(root, "", out);
+    return out;
+}
+
+// Key path -> "name=type:data" lines of every key below kTestKey, and the entry.
+using RegistrySnapshot = std::map<std::string, std::vector<std::string>>;
+
+void SnapshotKey(HKEY root, const std::string& path, RegistrySnapshot& out) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    std::vector<std::string>& values = out[path];
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameLength = sizeof name, type = 0;
+        BYTE data[1024];
+        DWORD dataLength = sizeof data;
+        if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data, &dataLength) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        values.push_back(std::string(name, nameLength) + "=" + std::to_string(type) + ":" +
+                         std::string(reinterpret_cast<char*>(data), dataLength));
+    }
+    std::vector<std::string> children;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameLength = sizeof name;
+        if (RegEnumKeyExA(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        children.emplace_back(name, nameLength);
+    }
+    RegCloseKey(key);
+    for (const std::string& child : children)
+        SnapshotKey(root, path + "\\" + child, out);
+}
+
+RegistrySnapshot SnapshotRegistry() {
+    RegistrySnapshot out;
+    SnapshotKey(HKEY_CURRENT_USER, kTestKey, out);
+    SnapshotKey(HKEY_CURRENT_USER, kArpKey, out);
+    return out;
+}
+
+void SetString(const std::string& subkey, const std::string& name, const std::string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   DWORD(value.size() + 1));
+    RegCloseKey(key);
+}
+
+std::string UninstallString() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kArpKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return {};
+    }
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer - 1, type = 0;
+    RegQueryValueExA(key, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                     &size);
+    RegCloseKey(key);
+    return buffer;
+}
+
+void DeleteTestKeys() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey.c_str());
+    RegDeleteTreeA(HKEY_CURRENT_USER, kArpKey.c_str());
+}
+
+// The uninstaller as setup.exe carries it.
+bool ExtractUninstaller(const std::string& target) {
+    const std::string setup = std::string(QVL_BIN_DIR) + "\\setup.exe";
+    HMODULE module = LoadLibraryExA(setup.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return false;
+    bool written = false;
+    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(10))) {
+        const DWORD size = SizeofResource(module, found);
+        const void* bytes = LockResource(LoadResource(module, found));
+        HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD done = 0;
+        written = bytes && file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, bytes, size, &done, nullptr) && done == size && size > 0;
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+    FreeLibrary(module);
+    return written;
+}
+
+// Starts the command; the process handle is the caller's to close.
+HANDLE Start(const std::string& commandLine) {
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// Waits as setup does: for the process, then for the uninstall mutex to be free.
+DWORD WaitAsSetupDoes(HANDLE process) {
+    if (!process) return 0xFFFFFFFF;
+    WaitForSingleObject(process, 120000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    for (int i = 0; i < 240; ++i) {
+        Sleep(500);
+        HANDLE mutex = CreateMutexA(nullptr, TRUE, "QVLUNINSTALL");
+        const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+        if (mutex) {
+            if (!existed) ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+        if (!existed) break;
+    }
+    return code;
+}
+
+DWORD RunAndWaitForMutex(const std::string& commandLine) {
+    return WaitAsSetupDoes(Start(commandLine));
+}
+
+// The uninstaller's message box, found by its title, with its text.
+HWND WaitForNotice(std::string* text) {
+    for (int i = 0; i < 120; ++i) {
+        if (HWND box = FindWindowA("#32770", "Uninstall")) {
+            char buffer[2048] = {};
+            GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            *text = buffer;
+            return box;
+        }
+        Sleep(250);
+    }
+    return nullptr;
+}
+
+void Answer(HWND box, int button) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    for (int i = 0; i < 40 && IsWindow(box); ++i)
+        Sleep(250);
+}
+
+// No private copy of the uninstaller stays in the temp folder.
+bool PrivateCopiesGone() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    for (int i = 0; i < 60; ++i) {
+        WIN32_FIND_DATAA data{};
+        HANDLE search = FindFirstFileA((std::string(temp) + "QVLUninstall-*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return true;
+        FindClose(search);
+        Sleep(500);
+    }
+    return false;
+}
+
+class UninstallerWin : public ::testing::Test {
+  protected:
+    UninstallerWin() : tree("uninstaller") {
+        DeleteTestKeys();
+        // Before the install: a shared file the product replaces, a folder for
+        // its links, and values it changes and deletes.
+        tree.Folder("Shared");
+        tree.File("Shared\\common.txt", "the original bytes\r\n");
+        tree.Folder("Links");
+        SetString(kTestKey + "\\Shared", "Mode", "classic");
+        SetString(kTestKey + "\\Shared", "Gone", "keep me");
+    }
+    ~UninstallerWin() override { DeleteTestKeys(); }
+
+    // Leaves what setup would, and returns the uninstall file's path.
+    std::string Install() {
+        const std::string folder = tree / "Tool";
+        tree.Folder("Tool");
+        win32::Win32FileSystem files;
+        const std::string uninstallFile = GetUninstallFilePath(files, folder);
+        tree.Folder("Tool\\data");
+        tree.File("Tool\\tool.exe", "program");
+        tree.File("Tool\\data\\a.log", "a");
+        tree.File("Tool\\data\\b.log", "b");
+        tree.File("Tool\\data\\settings.ini", "read only");
+        SetFileAttributesA((tree / "Tool\\data\\settings.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+        tree.Folder("Tool\\OverwriteFileBackups");
+        tree.Folder("Tool\\OverwriteFileBackups\\1");
+        CopyFileA((tree / "Shared\\common.txt").c_str(),
+                  (tree / "Tool\\OverwriteFileBackups\\1\\common.txt").c_str(), FALSE);
+        tree.File("Tool\\OverwriteFileBackups\\1\\ovindex.dat",
+                  "common.txt<TO>" + (tree / "Shared\\common.txt") + "\r\n");
+        SetFileAttributesA((tree / "Tool\\OverwriteFileBackups").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        tree.File("Shared\\common.txt", "the product's version");
+        tree.File("Links\\Tool.lnk", "a link");
+        EXPECT_TRUE(ExtractUninstaller(folder + "\\Uninstall-Tool.exe"));
+
+        SetString(kTestKey + "\\Tool\\Settings", "Path", folder);
+        SetString(kTestKey + "\\Shared", "Mode", "tool");
+        HKEY shared = nullptr;
+        RegOpenKeyExA(HKEY_CURRENT_USER, (kTestKey + "\\Shared").c_str(), 0, KEY_ALL_ACCESS,
+                      &shared);
+        RegDeleteValueA(shared, "Gone");
+        RegCloseKey(shared);
+        // The form the entry has always had: no quotes.
+        SetString(kArpKey, "UninstallString", folder + "\\Uninstall-Tool.exe " + uninstallFile);
+
+        UninstallFileInput input;
+        input.name = "QVL Uninstaller Test";
+        input.version = " 1.0";
+        input.setupVersion = "1.0";
+        input.installType = input.declaredType = "Application";
+        input.uninstallerName = "Uninstall-Tool.exe";
+        input.uninstallerPath = folder + "\\Uninstall-Tool.exe";
+        input.programPathMade = true;
+        input.overwriteFolderNumber = 1;
+        input.languageBase = languageBase;
+        input.installedFiles = {folder + "\\tool.exe", folder + "\\data\\settings.ini",
+                                tree / "Shared\\common.txt"};
+        input.uninstallFileList = {folder + "\\data\\*.log", tree / "Links\\Tool.lnk"};
+        input.createdFolders = {folder, folder + "\\data"};
+        const std::string hkcu = "HKEY_CURRENT_USER\\";
+        input.uninstallRegistry = {
+            "SETKEYVALUE:" + hkcu + kTestKey + "\\Shared<VALUE>Gone<TO>keep me",
+            "DELETEKEY:" + hkcu + kTestKey + "\\Tool",
+            "DELETEKEY:" + hkcu + kTestKey + "\\Tool\\Settings",
+            "SETKEYVALUE:" + hkcu + kTestKey + "\\Shared<VALUE>Mode<TO>classic",
+            "DELETEVALUE:" + hkcu + kTestKey + "\\Tool\\Settings<VALUE>Path",
+            "DELETEKEY:" + hkcu + kArpKey};
+        EXPECT_EQ(WriteUninstallFile(files, uninstallFile, input), winerr::kSuccess);
+        return uninstallFile;
+    }
+
+    void RemoveAndCompare(const std::string& switches) {
+        const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+        const RegistrySnapshot registryBefore = SnapshotRegistry();
+        const std::string uninstallFile = Install();
+        ASSERT_NE(SnapshotTree(tree.Root()), filesBefore);
+        const std::string command = UninstallString() + switches;
+        EXPECT_EQ(RunAndWaitForMutex(command), 0u) << command;
+        EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
+        EXPECT_EQ(ReadAll(tree / "Shared\\common.txt"), "the original bytes\r\n");
+        EXPECT_EQ(SnapshotRegistry(), registryBefore);
+        EXPECT_TRUE(PrivateCopiesGone());
+    }
+
+    TestTree tree;
+    int16_t languageBase = 100;
+};
+
+TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
+    const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+    const RegistrySnapshot registryBefore = SnapshotRegistry();
+    const std::string uninstallFile = Install();
+    const std::string command =
+        "\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" \"" + uninstallFile + "\"";
+
+    // Declined: nothing changes.
+    const TreeSnapshot installed = SnapshotTree(tree.Root());
+    HANDLE process = Start(command);
+    std::string text;
+    HWND question = WaitForNotice(&text);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(text, "Remove QVL Uninstaller Test 1.0 and all of its parts?");
+    Answer(question, IDNO);
+    WaitAsSetupDoes(process);
+    EXPECT_TRUE(PrivateCopiesGone());
+    EXPECT_EQ(SnapshotTree(tree.Root()), installed);
+
+    // Accepted: removed, then the result notice.
+    process = Start(command);
+    question = WaitForNotice(&text);
+    ASSERT_NE(question, nullptr);
+    Answer(question, IDYES);
+    HWND result = WaitForNotice(&text);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(text, "QVL Uninstaller Test 1.0 was removed from your computer.");
+    Answer(result, IDOK);
+    EXPECT_EQ(WaitAsSetupDoes(process), 0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
+    EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
+
+TEST_F(UninstallerWin, AsksInTheLanguageOfTheInstall) {
+    languageBase = 400; // German
+    const std::string uninstallFile = Install();
+    const TreeSnapshot installed = SnapshotTree(tree.Root());
+    HANDLE process = Start(UninstallString());
+    std::string text;
+    HWND question = nullptr;
+    for (int i = 0; i < 120 && !question; ++i) {
+        question = FindWindowA("#32770", "Deinstallation");
+        Sleep(250);
+    }
+    ASSERT_NE(question, nullptr);
+    char buffer[512] = {};
+    GetDlgItemTextA(question, 0xFFFF, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer),
+              "QVL Uninstaller Test 1.0 und alle zugeh\xF6rigen Teile entfernen?");
+    Answer(question, IDNO);
+    WaitAsSetupDoes(process);
+    EXPECT_EQ(SnapshotTree(tree.Root()), installed);
+}
+
+TEST_F(UninstallerWin, RegistersAfterTheRestartOnceAndForgetsTheList) {
+    const std::string uninstaller = tree / "Uninstall-Tool.exe";
+    ASSERT_TRUE(ExtractUninstaller(uninstaller));
+    // A component that cannot be registered: the run says so with code 2.
+    tree.File("QVLregisf.dat",
+              (tree / "missing.dll") + "\r\n" + (tree / "missing64.dll") + "<64BIT>\r\n");
+    EXPECT_EQ(RunAndWaitForMutex("\"" + uninstaller + "\" /PROCREG:" + tree.Root()), 2u);
+    EXPECT_EQ(GetFileAttributesA((tree / "QVLregisf.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(RunAndWaitForMutex("\"" + uninstaller + "\" /PROCREG:" + tree.Root()), 2u);
+}
+
+TEST_F(UninstallerWin, ASecondInstallIntoTheFolderIsRemovedOnItsOwn) {
+    const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+    const RegistrySnapshot registryBefore = SnapshotRegistry();
+    const std::string first = Install();
+    const TreeSnapshot firstInstalled = SnapshotTree(tree.Root());
+
+    // The second product shares the folder, so it did not make it.
+    tree.File("Tool\\extra.dat", "second product");
+    win32::Win32FileSystem files;
+    const std::string second = GetUninstallFilePath(files, tree / "Tool");
+    EXPECT_EQ(second, tree / "Tool\\QVLun1.dat");
+    UninstallFileInput input;
+    input.name = "QVL Uninstaller Test Extra";
+    input.installType = input.declaredType = "Application";
+    input.installedFiles = {tree / "Tool\\extra.dat"};
+    ASSERT_EQ(WriteUninstallFile(files, second, input), winerr::kSuccess);
+
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + second + " /QUIET"),
+        0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), firstInstalled);
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + (tree / "Tool\\Uninstall-Tool.exe") + "\" " + first + " /QUIET"),
+        0u);
+    EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
+    EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
+
+TEST_F(UninstallerWin, AutomaticRemovalPutsEverythingBack) {
+    RemoveAndCompare(" /AUTO /NS");
+}
+
+TEST_F(UninstallerWin, QuietRemovalPutsEverythingBack) {
+    RemoveAndCompare(" /QUIET");
+}
+
+TEST_F(UninstallerWin, AMissingUninstallFileFailsWithCodeTwo) {
+    const std::string uninstaller = tree / "Uninstall-Tool.exe";
+    ASSERT_TRUE(ExtractUninstaller(uninstaller));
+    EXPECT_EQ(
+        RunAndWaitForMutex("\"" + uninstaller + "\" \"" + (tree / "none\\QVLun.dat") + "\" /QUIET"),
+        2u);
+}
+
+} // namespace
+} // namespace qvl::wintest

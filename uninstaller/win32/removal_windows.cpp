@@ -1,0 +1,133 @@
+// Wide texts throughout: the messages of all twelve languages show whatever
+// the system's ANSI code page is.
+
+#include "uninstaller/win32/removal_windows.h"
+
+#include <commctrl.h>
+
+namespace qvl::uninstaller::win32 {
+namespace {
+
+constexpr wchar_t kProgressClass[] = L"QVLUninstallProgress";
+constexpr std::size_t kListLimit = 15; // lines of a list shown in a notice
+
+LRESULT CALLBACK ProgressProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CLOSE) return 0; // the work cannot be stopped half-way
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+std::wstring List(const std::vector<std::string>& items) {
+    std::wstring text;
+    for (std::size_t i = 0; i < items.size() && i < kListLimit; ++i)
+        text += L"\r\n" + Wide(items[i]);
+    if (items.size() > kListLimit) text += L"\r\n...";
+    return text;
+}
+
+} // namespace
+
+std::wstring Wide(const std::string& ansi) {
+    if (ansi.empty()) return {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), length);
+    return wide;
+}
+
+Texts::Texts(int languageBase, const std::string& displayName)
+    : languageBase_(languageBase), displayName_(Wide(displayName)) {}
+
+std::wstring Texts::Get(int n) const {
+    const wchar_t* resource = nullptr;
+    int length = LoadStringW(GetModuleHandleW(nullptr), UINT(languageBase_ + n),
+                             reinterpret_cast<LPWSTR>(&resource), 0);
+    if (length <= 0) { // a language without the text falls back to English
+        length = LoadStringW(GetModuleHandleW(nullptr), UINT(100 + n),
+                             reinterpret_cast<LPWSTR>(&resource), 0);
+    }
+    std::wstring text = length > 0 ? std::wstring(resource, std::size_t(length)) : std::wstring();
+    if (const std::size_t slot = text.find(L"%1"); slot != std::wstring::npos) {
+        text.replace(slot, 2, displayName_);
+    }
+    return text;
+}
+
+bool Confirm(const Texts& texts) {
+    return MessageBoxW(nullptr, texts.Get(message::kConfirm).c_str(),
+                       texts.Get(message::kTitle).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
+}
+
+void ShowUnreadable(const Texts& texts, const std::string& path) {
+    const std::wstring text = texts.Get(message::kUnreadable) + L"\r\n" + Wide(path);
+    MessageBoxW(nullptr, text.c_str(), texts.Get(message::kTitle).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFolders,
+                bool mayAskRestart) {
+    std::wstring text = texts.Get(message::kRemoved);
+    if (!report.problems.empty()) {
+        text += L"\r\n\r\n" + texts.Get(message::kNotRemoved) + List(report.problems);
+    }
+    if (listKeptFolders && !report.keptFolders.empty()) {
+        text += L"\r\n\r\n" + texts.Get(message::kKeptFolders) + List(report.keptFolders);
+    }
+    const bool askRestart = mayAskRestart && report.RestartNeeded();
+    if (report.RestartNeeded()) text += L"\r\n\r\n" + texts.Get(message::kInUse);
+    if (askRestart) text += L"\r\n\r\n" + texts.Get(message::kRestartNow);
+    const UINT buttons = askRestart ? MB_YESNO : MB_OK;
+    const UINT icon = report.problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+    const int answer = MessageBoxW(nullptr, text.c_str(), texts.Get(message::kTitle).c_str(),
+                                   buttons | icon | MB_SETFOREGROUND);
+    return askRestart && answer == IDYES;
+}
+
+ProgressWindow::ProgressWindow(const Texts& texts) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ProgressProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kProgressClass;
+    windowClass.hIcon = LoadIconW(instance, L"INFOGRAPHIC");
+    RegisterClassW(&windowClass);
+
+    const int width = 420, height = 130;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    window_ = CreateWindowExW(0, kProgressClass, texts.Get(message::kTitle).c_str(),
+                              WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, width, height, nullptr,
+                              nullptr, instance, nullptr);
+    if (!window_) return;
+    HWND label = CreateWindowExW(0, L"STATIC", texts.Get(message::kRemoving).c_str(),
+                                 WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 16, 14,
+                                 width - 40, 20, window_, nullptr, instance, nullptr);
+    SendMessageW(label, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    bar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 16, 44, width - 40, 20,
+                           window_, nullptr, instance, nullptr);
+    SendMessageW(bar_, PBM_SETRANGE32, 0, 1000);
+    PumpMessages();
+}
+
+ProgressWindow::~ProgressWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+void ProgressWindow::Progress(std::size_t done, std::size_t total) {
+    if (bar_ && total > 0) SendMessageW(bar_, PBM_SETPOS, WPARAM(done * 1000 / total), 0);
+    PumpMessages();
+}
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+} // namespace qvl::uninstaller::win32

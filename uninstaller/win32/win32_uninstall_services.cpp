@@ -1,0 +1,124 @@
+// Started programs are waited for with the message loop running; the
+// registration program of the component's bitness does the registering, so a
+// 32-bit uninstaller can register 64-bit components too.
+
+#include "uninstaller/win32/win32_uninstall_services.h"
+
+#include "setup/platform/win32/win32_handle.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <vector>
+
+namespace qvl::uninstaller::win32 {
+namespace {
+
+using qvl::win32::FileHandle;
+
+bool Is64BitWindows() {
+#if defined(_WIN64)
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+std::string FolderFrom(UINT(WINAPI* get)(LPSTR, UINT)) {
+    char buffer[MAX_PATH] = {};
+    const UINT length = get(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+}
+
+#if !defined(_WIN64)
+UINT WINAPI WindowsFolder(LPSTR buffer, UINT size) {
+    return GetWindowsDirectoryA(buffer, size);
+}
+#endif
+UINT WINAPI SystemFolder(LPSTR buffer, UINT size) {
+    return GetSystemDirectoryA(buffer, size);
+}
+UINT WINAPI Wow64Folder(LPSTR buffer, UINT size) {
+    return GetSystemWow64DirectoryA(buffer, size);
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+} // namespace
+
+UninstallMachine ReadMachine() {
+    UninstallMachine machine;
+    const bool is64 = Is64BitWindows();
+    machine.systemFolder = is64 ? FolderFrom(Wow64Folder) : FolderFrom(SystemFolder);
+#if defined(_WIN64)
+    machine.systemFolder64 = FolderFrom(SystemFolder);
+#else
+    // A 32-bit process reaches the native folder through its alias.
+    if (is64) machine.systemFolder64 = FolderFrom(WindowsFolder) + "\\Sysnative";
+#endif
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const bool vistaOrLater = GetVersionExA(&version) && version.dwMajorVersion >= 6;
+#pragma GCC diagnostic pop
+    char localAppData[MAX_PATH] = {};
+    if (vistaOrLater &&
+        SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, localAppData))) {
+        machine.virtualStoreFolder = std::string(localAppData) + "\\VirtualStore";
+    }
+    return machine;
+}
+
+std::optional<uint32_t> Win32UninstallServices::Run(const std::string& commandLine, bool wait) {
+    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+    mutableLine.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return std::nullopt;
+    }
+    FileHandle processHandle(process.hProcess);
+    FileHandle threadHandle(process.hThread);
+    if (!wait) return 0u;
+    HANDLE handle = processHandle.Get();
+    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        if (pump_) pump_();
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(handle, &code);
+    return static_cast<uint32_t>(code);
+}
+
+WinError Win32UninstallServices::DeleteAtRestart(const std::string& path) {
+    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+               ? winerr::kSuccess
+               : qvl::win32::LastErrorOr(ERROR_ACCESS_DENIED);
+}
+
+WinError Win32UninstallServices::ReplaceAtRestart(const std::string& source,
+                                                  const std::string& target) {
+    return MoveFileExA(source.c_str(), target.c_str(),
+                       MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)
+               ? winerr::kSuccess
+               : qvl::win32::LastErrorOr(ERROR_ACCESS_DENIED);
+}
+
+bool Win32UninstallServices::RegisterComponent(const std::string& path, bool is64Bit) {
+    const std::string& folder = is64Bit ? machine_.systemFolder64 : machine_.systemFolder;
+    if (folder.empty()) return false;
+    const auto code = Run(Quoted(folder + "\\regsvr32.exe") + " /s " + Quoted(path), true);
+    return code && *code == 0;
+}
+
+void Win32UninstallServices::RefreshShell() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+} // namespace qvl::uninstaller::win32
