@@ -3,7 +3,7 @@
 
 #include "uninstaller/command_line.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 #include <charconv>
 

@@ -3,8 +3,7 @@
 
 #include "uninstaller/file_removal.h"
 
-#include "setup/definition/text.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 #include <algorithm>
 
@@ -37,7 +36,7 @@ bool IsRootLevel(const std::string& path) {
 
 bool IsSameOrInside(const std::string& path, const std::string& folder) {
     if (folder.empty() || path.size() < folder.size()) return false;
-    if (CompareIgnoringCase(std::string_view(path).substr(0, folder.size()), folder) != 0) {
+    if (text::CompareIgnoringCase(std::string_view(path).substr(0, folder.size()), folder) != 0) {
         return false;
     }
     return path.size() == folder.size() || path[folder.size()] == '\\' || folder.ends_with('\\');

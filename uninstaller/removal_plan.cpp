@@ -4,7 +4,7 @@
 
 #include "uninstaller/removal_plan.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 #include <algorithm>
 

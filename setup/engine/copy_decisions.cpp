@@ -1,7 +1,7 @@
 #include "setup/engine/copy_decisions.h"
 
 #include "setup/engine/versions.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -9,7 +9,7 @@ bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
     // An empty part would match every path and turn every file into a system
     // file; no real folder is empty.
     if (part.empty()) return false;
-    return ToLowerAscii(text).find(ToLowerAscii(part)) != std::string::npos;
+    return text::Lower(text).find(text::Lower(part)) != std::string::npos;
 }
 
 ItemKind ClassifyInstallItem(const ItemFacts& facts) {

@@ -1,6 +1,6 @@
 #include "setup/engine/copy_wildcard.h"
 
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ bool Glob(const std::string& pattern, const std::string& name) {
 WildcardPlan PlanWildcardCopy(const std::string& sourceName, const std::string& target,
                               const std::string& targetName) {
     WildcardPlan plan;
-    size_t marker = ToLowerAscii(sourceName).find(kRecursiveMarker);
+    size_t marker = text::Lower(sourceName).find(kRecursiveMarker);
     plan.recursive = marker != std::string::npos;
     plan.pattern = plan.recursive ? sourceName.substr(0, marker) : sourceName;
     if (targetName.find("*.") != std::string::npos) {
@@ -56,9 +56,10 @@ WildcardPlan PlanWildcardCopy(const std::string& sourceName, const std::string& 
 std::vector<std::string> WildcardFolderOrder(const std::string& sourceFolder,
                                              std::vector<std::string> subfolders) {
     subfolders.push_back(sourceFolder);
-    std::stable_sort(
-        subfolders.begin(), subfolders.end(),
-        [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+    std::stable_sort(subfolders.begin(), subfolders.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return text::CompareIgnoringCase(a, b) < 0;
+                     });
     return subfolders;
 }
 
@@ -68,8 +69,8 @@ std::string SubfolderPart(const std::string& folder, const std::string& sourceFo
 
 bool WildcardPatternTakes(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*") return true;
-    std::string lowerPattern = ToLowerAscii(pattern);
-    std::string lowerName = ToLowerAscii(name);
+    std::string lowerPattern = text::Lower(pattern);
+    std::string lowerName = text::Lower(name);
     if (Glob(lowerPattern, lowerName)) return true;
     return lowerPattern.size() > 1 && lowerPattern[0] == '*' &&
            lowerName.find(lowerPattern.substr(1)) != std::string::npos;

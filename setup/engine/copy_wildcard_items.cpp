@@ -6,7 +6,7 @@
 #include "setup/engine/install_observer.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/startup/folder_scanner.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -73,7 +73,7 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
         }
         for (const std::string& name : names) {
             std::string from = folder + "\\" + name;
-            if (!logFile.empty() && CompareIgnoringCase(from, logFile) == 0) continue;
+            if (!logFile.empty() && text::CompareIgnoringCase(from, logFile) == 0) continue;
             std::string to = targetFolder + "\\" + name;
             bool stopFolder = false;
             if (CopyWildcardFile(run, from, to, name, inInstallFolder, stopFolder) == Flow::Fail)

@@ -1,10 +1,9 @@
 #include "setup/engine/install_log.h"
 
 #include "setup/definition/settings.h"
-#include "setup/definition/text.h"
 #include "setup/platform/clock.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 #include <string>
 
@@ -19,7 +18,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 }
 
 bool ContainsIgnoringCase(std::string_view haystack, std::string_view needle) {
-    return ToLowerAscii(haystack).find(ToLowerAscii(needle)) != std::string::npos;
+    return text::Lower(haystack).find(text::Lower(needle)) != std::string::npos;
 }
 
 } // namespace
@@ -102,7 +101,7 @@ void InstallLog::Close(const std::string& programPath) {
     file_->Close();
     file_.reset();
     if (!programPath.empty() &&
-        CompareIgnoringCase(filePath_, InFolder(programPath, fileName_)) == 0)
+        text::CompareIgnoringCase(filePath_, InFolder(programPath, fileName_)) == 0)
         files_.SetAttributes(filePath_, fileattr::kReadOnly);
 }
 

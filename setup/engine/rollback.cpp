@@ -9,7 +9,7 @@
 #include "setup/platform/registry.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/startup/registry_view.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 #include <string>
 #include <type_traits>
@@ -156,7 +156,7 @@ void RemoveMadeProgramFolder(InstallContext& context) {
     for (const std::string& name : names) {
         std::string path = folder + "\\" + name;
         // The open log is kept (Windows refuses to delete it anyway).
-        if (context.log.IsOpen() && CompareIgnoringCase(path, context.log.FilePath()) == 0)
+        if (context.log.IsOpen() && text::CompareIgnoringCase(path, context.log.FilePath()) == 0)
             continue;
         files.Delete(path);
     }

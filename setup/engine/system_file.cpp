@@ -9,7 +9,7 @@
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/redirection.h"
 #include "setup/startup/file_helpers.h"
-#include "setup/startup/text_case.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 
@@ -24,12 +24,12 @@ constexpr const char* k64BitBackupPrefix = "64BITQVL";
 // Target with the token replaced by the system folder.
 std::string ReplaceToken(const std::string& target, const char* token,
                          const std::string& systemFolder) {
-    size_t at = ToLowerAscii(target).find(token);
+    size_t at = text::Lower(target).find(token);
     return target.substr(0, at) + systemFolder + target.substr(at + std::string(token).size());
 }
 
 bool HasToken(const std::string& target, const char* token) {
-    return ToLowerAscii(target).find(token) != std::string::npos;
+    return text::Lower(target).find(token) != std::string::npos;
 }
 
 } // namespace
@@ -40,7 +40,7 @@ Flow CopyRun::RestoreRedirectionDefault() {
     if (!ctx_.settings.installAs64Bit) {
         log_.LogStep(" - Previously a system file turned off 64-bit file system redirection so it "
                      "must be re-enabled");
-        if (!redirection.RevertFsRedirection()) {
+        if (redirection.RevertFsRedirection() != winerr::kSuccess) {
             log_.LogStep(" - ERROR: 64-bit redirection could not be re-enabled.  Install MUST be "
                          "cancelled as the installation otherwise will not be correct!");
             return Fail(kErrorRedirection, kRaisedErrorText);
@@ -49,7 +49,7 @@ Flow CopyRun::RestoreRedirectionDefault() {
     } else {
         log_.LogStep(" - Previously a system file turned on 64-bit file system redirection so it "
                      "must be turned back off");
-        if (!redirection.DisableFsRedirection()) {
+        if (redirection.DisableFsRedirection() != winerr::kSuccess) {
             log_.LogStep(" - ERROR: 64-bit redirection could not be turned back off.  Install "
                          "MUST be cancelled as the installation otherwise will not be correct!");
             return Fail(kErrorRedirection, kRaisedErrorText);
@@ -94,7 +94,7 @@ Flow CopyRun::ReplaceSystemFile(ItemRun& run) {
         item.target = ReplaceToken(item.target, k32BitToken, systemFolder);
         if (ctx_.settings.installAs64Bit && ctx_.machine.is64BitWindows) {
             log_.LogStep(" - Turning on 64-bit file system redirection");
-            if (!redirection.RevertFsRedirection()) {
+            if (redirection.RevertFsRedirection() != winerr::kSuccess) {
                 log_.LogStep(" - ERROR: 64-bit redirection could not be enabled.  Install MUST "
                              "be cancelled as the installation otherwise will not be correct!");
                 return Fail(kErrorRedirection, kRaisedErrorText);
@@ -114,7 +114,7 @@ Flow CopyRun::ReplaceSystemFile(ItemRun& run) {
         item.target = ReplaceToken(item.target, k64BitToken, systemFolder);
         if (!ctx_.settings.installAs64Bit) {
             log_.LogStep(" - Turning off 64-bit file system redirection");
-            if (!redirection.DisableFsRedirection()) {
+            if (redirection.DisableFsRedirection() != winerr::kSuccess) {
                 log_.LogStep(" - ERROR: 64-bit redirection could not be disabled.  Install MUST "
                              "be cancelled as the installation otherwise will not be correct!");
                 return Fail(kErrorRedirection, kRaisedErrorText);

@@ -12,7 +12,7 @@ StageResult ArpEntryStage::WriteArpEntry(InstallContext& context) {
         bytes += sizes_.SizeOf(file).value_or(0);
     const ArpEntryInputs inputs{context.settings,
                                 context.run,
-                                context.paths.uninstallerName,
+                                context.settings.uninstallerName,
                                 context.paths.uninstallerPath,
                                 context.paths.uninstallFilePath,
                                 context.settings.arpIcon,

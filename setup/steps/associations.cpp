@@ -1,6 +1,6 @@
 #include "setup/steps/associations.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 #include <array>
 #include <string_view>

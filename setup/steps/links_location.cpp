@@ -1,6 +1,6 @@
 #include "setup/steps/links_location.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

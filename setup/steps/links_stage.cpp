@@ -33,7 +33,7 @@ StageResult LinkStage::CreateLinks(InstallContext& context) {
                          context.settings,
                          context.run,
                          boxes_,
-                         context.paths.uninstallerName,
+                         context.settings.uninstallerName,
                          context.paths.uninstallerPath,
                          context.paths.uninstallFilePath,
                          FoundProgramName(context),

@@ -1,6 +1,6 @@
 #include "setup/steps/registry_statements_using_file.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "setup/steps/uninstall_file_reader.h"
 
-#include "setup/definition/text.h"
+#include "setup/startup/text.h"
 
 #include <cctype>
 #include <charconv>

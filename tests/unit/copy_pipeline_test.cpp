@@ -8,7 +8,7 @@
 #include "fakes/fake_restart_replacement.h"
 #include "pipeline_fixture.h"
 #include "setup/engine/copy_engine.h"
-#include "setup/engine/pipeline_pending_steps.h"
+#include "setup/engine/pipeline/pipeline_pending_steps.h"
 
 namespace qvl {
 namespace {

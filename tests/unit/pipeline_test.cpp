@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pipeline_fixture.h"
-#include "setup/engine/pipeline_pending_steps.h"
-#include "setup/engine/pipeline_stages.h"
+#include "setup/engine/pipeline/pipeline_pending_steps.h"
+#include "setup/engine/pipeline/pipeline_stages.h"
 
 #include <string>
 #include <vector>

@@ -40,7 +40,7 @@ struct StepStagesTest : ::testing::Test, testing::InstallFixture {
         registry.PutValue(regroot::kCurrentUser, "Software\\Other", "Mode", regtype::kSz,
                           {'o', 'l', 'd', 0});
         EXPECT_TRUE(log.Open("Demo", {run.tempFolder, run.sourceFolder, app, run.windowsFolder}));
-        paths().uninstallerName = "Uninstall-Demo.exe";
+        settings.uninstallerName = "Uninstall-Demo.exe";
         paths().uninstallerPath = app + "\\Uninstall-Demo.exe";
         paths().uninstallFilePath = app + "\\QVLun.dat";
         tally().installedFiles = {app + "\\demo.exe"};

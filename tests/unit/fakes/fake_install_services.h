@@ -4,13 +4,13 @@
 // private folder maker, shell notifications and an observer that records
 // what the install told the window.
 
-#include "setup/definition/report.h"
 #include "setup/engine/install_observer.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/private_folder.h"
 #include "setup/platform/program_resources.h"
 #include "setup/platform/redirection.h"
 #include "setup/platform/shell_notify.h"
+#include "setup/startup/report.h"
 
 #include <functional>
 #include <map>
@@ -25,15 +25,15 @@ class FakeRedirection : public FsRedirection {
     bool redirectionOff = false;
     std::vector<std::string> calls;
 
-    bool DisableFsRedirection() override {
+    WinError DisableFsRedirection() override {
         calls.push_back("Disable");
         if (disableWorks) redirectionOff = true;
-        return disableWorks;
+        return disableWorks ? winerr::kSuccess : winerr::kAccessDenied;
     }
-    bool RevertFsRedirection() override {
+    WinError RevertFsRedirection() override {
         calls.push_back("Revert");
         if (revertWorks) redirectionOff = false;
-        return revertWorks;
+        return revertWorks ? winerr::kSuccess : winerr::kAccessDenied;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "setup/engine/pipeline_pending_steps.h"
+#include "setup/engine/pipeline/pipeline_pending_steps.h"
 
 #include "setup/engine/install_log.h"
 

@@ -4,8 +4,8 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/engine/pipeline.h"
-#include "setup/engine/pipeline_stages.h"
+#include "setup/engine/pipeline/pipeline.h"
+#include "setup/engine/pipeline/pipeline_stages.h"
 #include "setup/engine/rollback.h"
 
 namespace qvl {

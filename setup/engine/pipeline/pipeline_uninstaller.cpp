@@ -4,7 +4,7 @@
 // into the installation folder.
 
 #include "setup/engine/install_log.h"
-#include "setup/engine/pipeline_stage_functions.h"
+#include "setup/engine/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/private_folder.h"

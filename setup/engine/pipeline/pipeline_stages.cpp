@@ -1,15 +1,15 @@
-#include "setup/engine/pipeline_stages.h"
+#include "setup/engine/pipeline/pipeline_stages.h"
 
 #include "setup/definition/program_folder_insertion.h"
-#include "setup/definition/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_log_header.h"
 #include "setup/engine/install_observer.h"
-#include "setup/engine/pipeline_stage_functions.h"
+#include "setup/engine/pipeline/pipeline_stage_functions.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/redirection.h"
 #include "setup/startup/return_files.h"
+#include "setup/startup/text.h"
 #include "setup/steps/previous_install.h"
 
 #include <array>
@@ -105,7 +105,7 @@ namespace stages {
 
 void SwitchRedirectionOff(InstallContext& context, const char* announcement) {
     context.log.LogStep(announcement);
-    if (context.services.redirection.DisableFsRedirection())
+    if (context.services.redirection.DisableFsRedirection() == winerr::kSuccess)
         context.log.LogStep(" - 64-BIT File Redirection disabled");
     else
         context.log.LogStep(

@@ -3,7 +3,7 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/engine/pipeline_stage_functions.h"
+#include "setup/engine/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/shell_notify.h"
 #include "setup/startup/registry_helpers.h"
 

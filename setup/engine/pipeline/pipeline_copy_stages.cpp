@@ -3,7 +3,7 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/engine/pipeline_stage_functions.h"
+#include "setup/engine/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/redirection.h"
 
@@ -20,7 +20,7 @@ StageResult RedirectionBackOn(PipelineRun& run) {
     InstallContext& context = run.context;
     if (context.InstallsAs64Bit()) {
         context.log.LogStep(" - RE-ENABLE 64-BIT File Redirection");
-        if (context.services.redirection.RevertFsRedirection())
+        if (context.services.redirection.RevertFsRedirection() == winerr::kSuccess)
             context.log.LogStep(" - 64-BIT File Redirection re-enabled");
         else
             context.log.LogStep(

@@ -2,7 +2,7 @@
 // The stages of the install pipeline, in their order; the table in
 // pipeline_stages.cpp names them with their conditions.
 
-#include "setup/engine/pipeline_stages.h"
+#include "setup/engine/pipeline/pipeline_stages.h"
 
 namespace qvl::stages {
 
