@@ -3,8 +3,8 @@
 
 #include "uninstaller/backup_restore.h"
 
-#include "setup/startup/text.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/text.h"
 #include "setup/steps/uninstall_file_reader.h"
 
 #include <vector>

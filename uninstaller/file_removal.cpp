@@ -4,7 +4,6 @@
 #include "uninstaller/file_removal.h"
 
 #include "setup/startup/text.h"
-#include "setup/startup/text.h"
 
 #include <algorithm>
 

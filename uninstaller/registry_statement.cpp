@@ -4,8 +4,8 @@
 
 #include "uninstaller/registry_statement.h"
 
-#include "setup/startup/text.h"
 #include "setup/platform/registry.h"
+#include "setup/startup/text.h"
 
 namespace qvl::uninstaller {
 namespace {

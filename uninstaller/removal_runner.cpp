@@ -56,7 +56,8 @@ bool RemovalRunner::RemovePatch(const RemovalPlan& plan, const std::string& patc
     const TextFileResult read = files_.ReadText(patchFile);
     if (read.error != winerr::kSuccess) return true; // that update is gone already
     const UninstallDefinition patch = ReadUninstallFile(read.text);
-    if (text::CompareIgnoringCase(patch.addedAutorunUninstallTo, plan.uninstallFile) != 0) return false;
+    if (text::CompareIgnoringCase(patch.addedAutorunUninstallTo, plan.uninstallFile) != 0)
+        return false;
     if (depth >= kMaxPatchDepth) {
         report.Problem(patchFile + " - updates nested too deeply, left alone");
         return true;

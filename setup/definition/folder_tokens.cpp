@@ -29,7 +29,8 @@ class LineResolver {
     // Only a user known to lack administrator rights gets his own folders and the write
     // tests; while the administrator test has not run, nobody does.
     LineResolver(const FolderTokenSources& sources, bool allowNonAdmin)
-        : sources_(sources), restricted_(allowNonAdmin && sources.state.isAdmin == false) {}
+        : sources_(sources),
+          restricted_(allowNonAdmin && sources.state.isAdmin == AdminRights::Absent) {}
 
     bool nonAdminBlocked = false;
 

@@ -56,9 +56,10 @@ WildcardPlan PlanWildcardCopy(const std::string& sourceName, const std::string& 
 std::vector<std::string> WildcardFolderOrder(const std::string& sourceFolder,
                                              std::vector<std::string> subfolders) {
     subfolders.push_back(sourceFolder);
-    std::stable_sort(
-        subfolders.begin(), subfolders.end(),
-        [](const std::string& a, const std::string& b) { return text::CompareIgnoringCase(a, b) < 0; });
+    std::stable_sort(subfolders.begin(), subfolders.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return text::CompareIgnoringCase(a, b) < 0;
+                     });
     return subfolders;
 }
 

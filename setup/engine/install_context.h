@@ -6,10 +6,10 @@
 
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/item_lists.h"
-#include "setup/startup/report.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/win_errors.h"
 #include "setup/startup/created_folders.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
 
 #include <cstdint>

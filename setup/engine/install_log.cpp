@@ -1,7 +1,6 @@
 #include "setup/engine/install_log.h"
 
 #include "setup/definition/settings.h"
-#include "setup/startup/text.h"
 #include "setup/platform/clock.h"
 #include "setup/platform/file_system.h"
 #include "setup/startup/text.h"

@@ -1,8 +1,8 @@
 #include "setup/engine/install_log_header.h"
 
-#include "setup/startup/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/platform/clock.h"
+#include "setup/startup/text.h"
 
 #include <string>
 
@@ -56,11 +56,13 @@ void WriteMachine(InstallLog& log, const LogHeaderFacts& facts) {
     log.WriteLine(OsVersionLine(machine));
     bool nt = machine.platformId == 2;
     log.WriteLine(nt ? "NT-Based OS: YES" : "NT-Based OS: NO");
-    if (settings.bypassAdminCheck) {
+    // Not tested (BYPASSADMINCHECK, or before the test ran) is said as such.
+    if (settings.bypassAdminCheck || (nt && run.isAdmin == AdminRights::Unknown)) {
         log.WriteLine("Admin account: Unknown");
     } else if (nt) {
-        log.WriteLine(std::string("Admin account: ") + (run.isAdmin ? "True" : "False"));
-        if (!run.isAdmin) log.WriteLine("THIS IS A NON-ADMIN INSTALL!");
+        const bool admin = run.isAdmin == AdminRights::Present;
+        log.WriteLine(std::string("Admin account: ") + (admin ? "True" : "False"));
+        if (!admin) log.WriteLine("THIS IS A NON-ADMIN INSTALL!");
     } else {
         log.WriteLine("Admin account: N/A");
     }

@@ -79,7 +79,7 @@ class InstallLoad {
         return true;
     }
     // Tested and found not to be one; unknown (the test was bypassed) is not "no".
-    bool KnownNonAdministrator() const { return run_.isAdmin == std::optional<bool>(false); }
+    bool KnownNonAdministrator() const { return run_.isAdmin == AdminRights::Absent; }
     bool Is64BitInstall() const { return settings_.installAs64Bit && s_.platform.is64BitWindows; }
 
     bool RefuseWindows() {
@@ -112,16 +112,16 @@ class InstallLoad {
         }
         if (s_.platform.IsNt()) {
             const AdministratorAnswer answer = svc_.facts.IsAdministrator();
-            run_.isAdmin = answer.isMember;
+            run_.isAdmin = answer.isMember ? AdminRights::Present : AdminRights::Absent;
             if (answer.error != winerr::kSuccess)
                 r_.log.push_back("Administrator test failed (" + DescribeWinError(answer.error) +
                                  "); counted as not an administrator.");
         } else {
-            run_.isAdmin = true;
+            run_.isAdmin = AdminRights::Present;
         }
         if (!settings_.allowNonAdmin && KnownNonAdministrator() && !Diagnostic())
             return Fail(Stop(Report::Message(64), kAdministratorReturn));
-        if (run_.isAdmin == std::optional<bool>(true)) run_.installScope = 1;
+        if (run_.isAdmin == AdminRights::Present) run_.installScope = 1;
         if (KnownNonAdministrator() && settings_.allowNonAdmin && settings_.dotNetDownload != "0")
             settings_.dotNetDownload = "2";
         return true;

@@ -23,7 +23,7 @@ struct Report {
     int messageNumber = 0;
     std::string text;
     std::string title;
-    // Set for a ReportAndExit: no window at SilentLevel 2, this English line goes
+    // Set for the standard failure path: no window at SilentLevel 2, this English line goes
     // to the return-error file instead. Empty: shown at every silent level.
     std::string silentReturnText;
     // The definition line the report is about, 1-based; 0 when it is about no single line.

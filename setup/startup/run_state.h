@@ -3,7 +3,6 @@
 // Texts are in the system's ANSI code page; folders carry no trailing backslash.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace qvl {
@@ -11,6 +10,11 @@ namespace qvl {
 // Booleans kept in 16-bit integers hold -1 for true and 0 for false where a
 // stored file or a caller depends on it; in memory we use bool.
 enum class SilentLevel : int16_t { Interactive = 0, Silent = 1, VerySilent = 2 };
+
+// Whether the user has administrator rights. Unknown until the administrator test has run,
+// so that nothing takes an administrator for a user without rights (or the other way round)
+// by accident; not a bool, so that no test of it can forget the unknown case.
+enum class AdminRights : int8_t { Unknown, Present, Absent };
 
 inline constexpr const char* kTypeApplication = "Application";
 inline constexpr const char* kTypeWithUpgrade = "ApplicationWithUpgradeSupport";
@@ -27,9 +31,7 @@ struct RunState {
     std::string declaredType = kTypeApplication;
     int16_t installScope = 0; // 1 all users, 2 current user, 0 undecided
     uint32_t scopeRoot = 0;   // HKEY value of the product's own registrations
-    // Unknown until the administrator test has run, so that nothing takes an administrator
-    // for a user without rights (or the other way round) by accident.
-    std::optional<bool> isAdmin;
+    AdminRights isAdmin = AdminRights::Unknown;
     std::string tempFolder, windowsFolder, systemFolder;
     std::string programFilesFolder, commonFilesFolder;
     bool cdFlagPresent = false;

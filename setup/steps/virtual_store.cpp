@@ -1,7 +1,7 @@
 #include "setup/steps/virtual_store.h"
 
-#include "setup/startup/text.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/text.h"
 
 namespace qvl {
 

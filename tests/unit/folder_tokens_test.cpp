@@ -114,7 +114,7 @@ TEST_F(FolderTokens, UnreadableSpecialFolderTokenEndsTheRun) {
 // A user without administrator rights installing with ALLOWNONADMIN.
 class NonAdminFolderTokens : public FolderTokens {
   protected:
-    NonAdminFolderTokens() { state.isAdmin = false; }
+    NonAdminFolderTokens() { state.isAdmin = AdminRights::Absent; }
 };
 
 TEST_F(NonAdminFolderTokens, LinkLocationsMoveToTheUsersOwnFolders) {
@@ -122,7 +122,7 @@ TEST_F(NonAdminFolderTokens, LinkLocationsMoveToTheUsersOwnFolders) {
     EXPECT_EQ(Resolve(link, true), "DESKTOP <LOCATION>C:\\Users\\Ann\\Programs\\Tool <NAME>Tool");
     EXPECT_FALSE(result.nonAdminBlocked);
 
-    state.isAdmin = true;
+    state.isAdmin = AdminRights::Present;
     EXPECT_EQ(Resolve(link, true), "DESKTOP <LOCATION>C:\\Users\\All\\Programs\\Tool <NAME>Tool");
     EXPECT_FALSE(result.nonAdminBlocked);
 }
@@ -142,10 +142,10 @@ TEST_F(NonAdminFolderTokens, FoldersTheUserCannotWriteBlockTheInstall) {
 }
 
 TEST_F(NonAdminFolderTokens, AdministratorsAndProductsForAdministratorsTestNothing) {
-    state.isAdmin = true;
+    state.isAdmin = AdminRights::Present;
     Resolve("<ROOTDRIVE>\\Data <&H17>", true);
     EXPECT_FALSE(result.nonAdminBlocked);
-    state.isAdmin = false;
+    state.isAdmin = AdminRights::Absent;
     Resolve("<ROOTDRIVE>\\Data <&H17>", false);
     EXPECT_FALSE(result.nonAdminBlocked);
     for (const auto& call : files.Calls())
@@ -155,7 +155,7 @@ TEST_F(NonAdminFolderTokens, AdministratorsAndProductsForAdministratorsTestNothi
 // Before the administrator test has run, ALLOWNONADMIN changes nothing: the common folders
 // stay and nothing is probed, as for an administrator.
 TEST_F(FolderTokens, AnUnknownAdministratorIsNotTakenForAUserWithoutRights) {
-    ASSERT_FALSE(state.isAdmin.has_value());
+    ASSERT_EQ(state.isAdmin, AdminRights::Unknown);
     EXPECT_EQ(Resolve("DESKTOP <LOCATION><&H17>\\Tool <NAME>Tool", true),
               "DESKTOP <LOCATION>C:\\Users\\All\\Programs\\Tool <NAME>Tool");
     EXPECT_FALSE(result.nonAdminBlocked);

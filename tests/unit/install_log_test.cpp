@@ -203,6 +203,7 @@ struct HeaderFixture : LogFixture {
         settings.wizardStyle5 = true;
         run.commandArgs = "/SILENT";
         run.silentLevel = SilentLevel::Silent;
+        run.isAdmin = AdminRights::Absent;
         run.installType = kTypePatch;
         run.declaredType = kTypeWithUpgrade;
         run.sourceFolder = "D:\\SETUP";
@@ -278,7 +279,7 @@ TEST_F(HeaderFixture, ConditionalLinesFollowTheirSwitchesAndSettings) {
     run.silentLevel = SilentLevel::VerySilent;
     run.installType = kTypePatch;
     run.declaredType = kTypePatch;
-    run.isAdmin = true;
+    run.isAdmin = AdminRights::Present;
     run.programFilesFolder.clear();
     install.progpath = "E:\\Apps";
     settings.wizardStyle5 = false;

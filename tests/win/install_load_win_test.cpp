@@ -71,7 +71,7 @@ TEST(InstallLoadWin, ProposesTheProgramFilesFolderOfTheProductsWidth) {
     EXPECT_EQ(machine.install.initText1, machine.run.programFilesFolder + "\\Sample Tool 1.0");
     EXPECT_NE(machine.run.programFilesFolder.find(" (x86)"), std::string::npos)
         << machine.run.programFilesFolder;
-    EXPECT_EQ(machine.run.isAdmin, true);
+    EXPECT_EQ(machine.run.isAdmin, AdminRights::Present);
 
     RealMachine native;
     native.settings.installAs64Bit = true;

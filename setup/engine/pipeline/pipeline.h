@@ -4,9 +4,9 @@
 // program: a failure is rolled back and returned, and the window (or the
 // silent driver) shows the notice and ends.
 
-#include "setup/startup/report.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/pipeline_steps.h"
+#include "setup/startup/report.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 // Copies of the setup program (qvlexec.dat) and the update module go into the
 // installation folder as ordinary install items.
 
-#include "setup/startup/report.h"
-#include "setup/startup/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/file_system.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/report.h"
+#include "setup/startup/text.h"
 
 #include <optional>
 #include <string>

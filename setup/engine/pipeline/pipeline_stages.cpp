@@ -1,7 +1,6 @@
 #include "setup/engine/pipeline/pipeline_stages.h"
 
 #include "setup/definition/program_folder_insertion.h"
-#include "setup/startup/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_log_header.h"
 #include "setup/engine/install_observer.h"
@@ -10,6 +9,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/redirection.h"
 #include "setup/startup/return_files.h"
+#include "setup/startup/text.h"
 #include "setup/steps/previous_install.h"
 
 #include <array>
