@@ -15,21 +15,6 @@ DWORD WINAPI RunEntryPoint(void* parameter) {
     return static_cast<DWORD>(entry());
 }
 
-class ModuleHandle {
-  public:
-    explicit ModuleHandle(HMODULE module) : module_(module) {}
-    ~ModuleHandle() {
-        if (module_) FreeLibrary(module_);
-    }
-    ModuleHandle(const ModuleHandle&) = delete;
-    ModuleHandle& operator=(const ModuleHandle&) = delete;
-    HMODULE Get() const { return module_; }
-    // The module stays loaded: a thread still runs in it.
-    void Leave() { module_ = nullptr; }
-
-  private:
-    HMODULE module_;
-};
 
 } // namespace
 
@@ -40,13 +25,13 @@ WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,
     auto entry = reinterpret_cast<EntryPoint>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), entryPoint.c_str())));
     if (!entry) return LastErrorOr(ERROR_PROC_NOT_FOUND);
-    FileHandle thread(
+    KernelHandle thread(
         CreateThread(nullptr, 0, RunEntryPoint, reinterpret_cast<void*>(entry), 0, nullptr));
     if (!thread.Valid()) return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
     if (WaitForSingleObject(thread.Get(), timeoutMs) != WAIT_OBJECT_0) {
         // A call that hangs counts as failed; it may still finish later, so
         // its code stays loaded.
-        module.Leave();
+        static_cast<void>(module.Release());
         return WAIT_TIMEOUT;
     }
     return ERROR_SUCCESS;
@@ -60,8 +45,8 @@ WinError Win32ComponentHost::RunAndWait(const std::string& program, const std::s
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
         return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    FileHandle processHandle(process.hProcess);
-    FileHandle threadHandle(process.hThread);
+    KernelHandle processHandle(process.hProcess);
+    KernelHandle threadHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     return ERROR_SUCCESS;
 }
