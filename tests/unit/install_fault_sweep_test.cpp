@@ -18,6 +18,7 @@
 #include "setup/steps/links_stage.h"
 #include "setup/steps/registry_statements_stage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -171,6 +172,22 @@ struct SweepRun : testing::PipelineFixture {
         }
         return missing;
     }
+    // What the run placed and would not hand to the uninstaller.
+    std::vector<std::string> UnlistedPlacedFiles() {
+        std::vector<std::string> unlisted;
+        const auto& installed = context.tally.installedFiles;
+        const auto links = items.uninstallFileList.All();
+        for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
+                if (placed->role == undo::FileRole::Product &&
+                    std::find(installed.begin(), installed.end(), placed->path) == installed.end())
+                    unlisted.push_back(placed->path);
+            if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
+                if (std::find(links.begin(), links.end(), link->path) == links.end())
+                    unlisted.push_back(link->path);
+        }
+        return unlisted;
+    }
     std::vector<std::string> MissingStrictTargets() {
         std::vector<std::string> missing;
         for (const char* name : {"\\tool.exe", "\\data\\one.dat", "\\data\\two.dat", "\\lib.dll",
@@ -178,6 +195,9 @@ struct SweepRun : testing::PipelineFixture {
             if (!memory.IsFile(app + name)) missing.push_back(app + name);
         if (memory.ContentOf("D:\\Other\\a.ini") != "new ini")
             missing.push_back("D:\\Other\\a.ini");
+        // The file it replaced is kept for the uninstaller to put back.
+        if (memory.ContentOf(app + "\\OverwriteFileBackups\\1\\a.ini") != "old ini")
+            missing.push_back("backup of D:\\Other\\a.ini");
         return missing;
     }
 };
@@ -196,6 +216,15 @@ TEST(InstallFaultSweep, CleanRunInstallsEverything) {
     EXPECT_TRUE(machine->registry.HasKey(
         regroot::kCurrentUser,
         "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\Demo 1.0"));
+    // The sweep's checks have something to check: product files and a link journalled and listed.
+    size_t placed = 0, links = 0;
+    for (const undo::Entry& entry : machine->journal.Entries()) {
+        placed += std::holds_alternative<undo::FilePlaced>(entry);
+        links += std::holds_alternative<undo::LinkPlaced>(entry);
+    }
+    EXPECT_GE(placed, 6u);
+    EXPECT_EQ(links, 1u);
+    EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{});
     EXPECT_GT(none.Count(), 50);
 }
 
@@ -224,6 +253,7 @@ TEST(InstallFaultSweep, EveryFailingCallEndsInstalledOrRolledBack) {
             ++installed;
             EXPECT_EQ(machine->MissingPlacedFiles(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->MissingStrictTargets(), std::vector<std::string>{}) << where;
+            EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{}) << where;
         } else {
             ++rolledBack;
             EXPECT_EQ(outcome.result, InstallOutcome::Result::Failed) << where;
