@@ -13,22 +13,25 @@ namespace qvl {
 namespace {
 
 // The files of one folder the pattern takes, hidden and system files
-// included, in the order the system lists them. One listing per folder.
+// included, in the order the system lists them. One listing per folder; a
+// listing the system refuses is an error, an empty folder is not.
 std::vector<std::string> ListMatchingFiles(FileSystem& files, const std::string& folder,
-                                           const std::string& pattern) {
+                                           const std::string& pattern, WinError& error) {
     std::vector<std::string> names;
-    files.FindFiles(folder + "\\*", [&](const FindEntry& entry) {
+    error = files.FindFiles(folder + "\\*", [&](const FindEntry& entry) {
         if (!entry.IsFolder() && WildcardPatternTakes(pattern, entry.name))
             names.push_back(entry.name);
         return true;
     });
+    if (error == winerr::kFileNotFound) error = winerr::kSuccess;
     return names;
 }
 
 std::vector<std::string> FindSubfolders(FileSystem& files, const std::string& sourceFolder,
-                                        InstallContext& context) {
+                                        InstallContext& context, WinError& error) {
     FolderScanner scanner(files);
     scanner.ScanFolder(sourceFolder, "*.*", ScanMode::FoldersOnly, true, false);
+    error = scanner.Failure();
     const std::vector<std::string>& found = scanner.ScanResults();
     if (found.size() <= kMaxWildcardSubfolders) return found;
     Report tooMany = Report::ErrorBox("CRITICAL ERROR: More than 32,760 subfolders were found in " +
@@ -46,8 +49,11 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
     std::vector<std::string> subfolders;
     if (plan.recursive) {
         log_.LogStep(" - Looking for subfolders for recursive copy");
-        subfolders = FindSubfolders(files_, run.source.folder, ctx_);
+        WinError error = winerr::kSuccess;
+        subfolders = FindSubfolders(files_, run.source.folder, ctx_, error);
         log_.LogStep(" - End looking for subfolders for recursive copy");
+        // Without the full list a strict item would be reported placed with folders missing.
+        if (OnError(error, run) == Flow::Fail) return Flow::Fail;
         ctx_.observer.PumpEvents();
     }
     std::vector<std::string> folders =
@@ -64,7 +70,9 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
             ctx_.observer.PumpEvents();
         }
         const std::string& folder = folders[position];
-        std::vector<std::string> names = ListMatchingFiles(files_, folder, plan.pattern);
+        WinError listError = winerr::kSuccess;
+        std::vector<std::string> names = ListMatchingFiles(files_, folder, plan.pattern, listError);
+        if (OnError(listError, run) == Flow::Fail) return Flow::Fail;
         std::string targetFolder =
             plan.destinationFolder + SubfolderPart(folder, run.source.folder);
         if (!FolderExists(files_, targetFolder)) {

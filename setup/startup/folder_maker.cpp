@@ -24,6 +24,7 @@ std::vector<std::string> FolderLevels(std::string path) {
 
 struct Probe {
     std::optional<size_t> firstMissing;  // index of the shallowest level to create
+    bool probeKept = false;              // that level's probe could not be removed: it is made
     WinError refusal = winerr::kSuccess; // when none: why the shallowest attempt failed
 };
 
@@ -34,7 +35,7 @@ Probe FindFirstMissingLevel(FileSystem& fs, const std::vector<std::string>& leve
     for (size_t i = levels.size(); i-- > 0;) {
         WinError error = fs.CreateFolder(levels[i]);
         if (error == winerr::kSuccess) {
-            fs.RemoveFolder(levels[i]);
+            probe.probeKept = fs.RemoveFolder(levels[i]) != winerr::kSuccess;
             probe.firstMissing = i;
             return probe;
         }
@@ -69,6 +70,12 @@ void FolderMaker::MakeFolderPath(const std::string& path, int32_t itemErrorMode,
     }
 
     for (size_t i = *probe.firstMissing; i < levels.size(); ++i) {
+        // A probe left standing was made by this run and must be recorded as such,
+        // or nothing would remove it again.
+        if (i == *probe.firstMissing && probe.probeKept) {
+            made_.push_back(levels[i]);
+            continue;
+        }
         WinError error = fs_.CreateFolder(levels[i]);
         if (error == winerr::kSuccess) {
             made_.push_back(levels[i]);

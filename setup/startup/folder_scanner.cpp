@@ -26,7 +26,7 @@ void FolderScanner::ScanFolder(const std::string& folder, const std::string& pat
 void FolderScanner::ScanLevel(const std::string& folder, const std::string& matchText,
                               ScanMode mode, bool recurse) {
     // Entries past the cap would be dropped anyway, so the walk stops there.
-    fs_.FindFiles(folder + "*.*", [&](const FindEntry& entry) {
+    WinError error = fs_.FindFiles(folder + "*.*", [&](const FindEntry& entry) {
         if (Full()) return false;
         if (entry.name == "." || entry.name == "..") return true;
         if (entry.IsFolder()) {
@@ -38,6 +38,8 @@ void FolderScanner::ScanLevel(const std::string& folder, const std::string& matc
         }
         return !Full();
     });
+    if (error != winerr::kSuccess && error != winerr::kFileNotFound && failure_ == winerr::kSuccess)
+        failure_ = error;
 }
 
 } // namespace qvl

@@ -24,7 +24,13 @@ class FolderScanner {
     // whatever the pattern, each before its contents when recursing.
     void ScanFolder(const std::string& folder, const std::string& pattern, ScanMode mode,
                     bool recurse, bool accumulate);
-    void ClearScanResults() { results_.clear(); }
+    void ClearScanResults() {
+        results_.clear();
+        failure_ = winerr::kSuccess;
+    }
+    // The first error a folder listing gave since the results were cleared
+    // (an empty folder is no error).
+    WinError Failure() const { return failure_; }
 
     // Full paths in the order the system listed them; at most kMaxScanResults.
     const std::vector<std::string>& ScanResults() const { return results_; }
@@ -36,6 +42,7 @@ class FolderScanner {
 
     FileSystem& fs_;
     std::vector<std::string> results_;
+    WinError failure_ = winerr::kSuccess;
 };
 
 } // namespace qvl

@@ -34,6 +34,19 @@ TEST_F(FolderMakerTest, CreatesTheMissingLevelsAndRecordsThemParentFirst) {
     EXPECT_EQ(created.Entries(), (Folders{"C:\\A\\B", "C:\\A\\B\\C"}));
 }
 
+TEST_F(FolderMakerTest, AProbeThatCannotBeRemovedIsRecordedAsMade) {
+    disk.AddFolder("C:\\A");
+    fs.SetFault([](const FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+        if (call.op == "RemoveFolder") return winerr::kAccessDenied;
+        return std::nullopt;
+    });
+    maker.MakeFolderPath("C:\\A\\B\\C", kStrictItem, kFollowItem, false);
+
+    EXPECT_FALSE(maker.FolderCreateFailed().failed);
+    EXPECT_TRUE(disk.IsFolder("C:\\A\\B\\C"));
+    EXPECT_EQ(created.Entries(), (Folders{"C:\\A\\B", "C:\\A\\B\\C"}));
+}
+
 TEST_F(FolderMakerTest, AnExistingFolderCreatesAndRecordsNothing) {
     disk.AddFolder("C:\\A\\B");
     for (int16_t mode : {kFollowItem, kIgnoreErrors}) {

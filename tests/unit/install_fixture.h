@@ -4,6 +4,7 @@
 
 #include "fakes/fake_install_services.h"
 #include "fakes/fault_injecting_file_system.h"
+#include "fakes/fault_injecting_registry.h"
 #include "fakes/fixed_clock.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_output_files.h"
@@ -25,7 +26,8 @@ struct InstallFixture {
     fakes::FaultInjectingFileSystem files{memory};
     fakes::MemoryOutputFiles outputs{files};
     fakes::MemoryRegistry registry;
-    RegistryHelpers registryHelpers{registry};
+    fakes::FaultInjectingRegistry faultyRegistry{registry};
+    RegistryHelpers registryHelpers{faultyRegistry};
     fakes::FakeRedirection redirection;
     fakes::FakeProgramResources resources;
     fakes::FakePrivateFolders privateFolders{files};
@@ -53,7 +55,7 @@ struct InstallFixture {
                            {},
                            log,
                            journal,
-                           {files, outputs, registry, registryHelpers, redirection, resources,
+                           {files, outputs, faultyRegistry, registryHelpers, redirection, resources,
                             privateFolders, shell, clock},
                            observer};
 

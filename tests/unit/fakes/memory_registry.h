@@ -46,6 +46,21 @@ class MemoryRegistry : public Registry {
         return &value->second.bytes;
     }
     const std::vector<Call>& Calls() const { return calls_; }
+    // Every key with its values (name=type:bytes), to compare the whole
+    // registry before and after a run.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> all;
+        for (const auto& [path, node] : keys_) {
+            std::string values;
+            for (const auto& [name, value] : node.values) {
+                values += name + "=" + std::to_string(value.type) + ":";
+                values.append(value.bytes.begin(), value.bytes.end());
+                values += ";";
+            }
+            all[path] = values;
+        }
+        return all;
+    }
     size_t OpenHandles() const { return handles_.size(); }
 
     RegOpenResult OpenKey(uint32_t root, const std::string& subkey, uint32_t access) override {

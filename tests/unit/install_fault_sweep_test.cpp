@@ -1,0 +1,271 @@
+// A representative install run once per OS call it makes, with that one call
+// failing: every run must either complete with what it placed still there,
+// or roll back to the machine as it was, with the failure's notice.
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_component_host.h"
+#include "fakes/fake_file_versions.h"
+#include "fakes/fake_restart_replacement.h"
+#include "fakes/fake_shell_folders.h"
+#include "fakes/fake_shell_links.h"
+#include "fakes/memory_file_reader.h"
+#include "pipeline_fixture.h"
+#include "setup/engine/copy_engine.h"
+#include "setup/engine/pipeline/pipeline_pending_steps.h"
+#include "setup/steps/arp_entry_stage.h"
+#include "setup/steps/associations_stage.h"
+#include "setup/steps/links_stage.h"
+#include "setup/steps/registry_statements_stage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace qvl {
+namespace {
+
+// Counts the calls of every faulting decorator together and fails the Nth.
+class NthCallFault {
+  public:
+    using Call = fakes::FaultInjectingFileSystem::Call;
+
+    explicit NthCallFault(int failing) : failing_(failing) {}
+    int Count() const { return count_; }
+    const std::optional<Call>& Failed() const { return failed_; }
+
+    std::optional<WinError> operator()(const Call& call) {
+        if (++count_ != failing_) return std::nullopt;
+        failed_ = call;
+        return ErrorFor(call.op);
+    }
+
+  private:
+    // A full disk for what writes, a refusal for everything else.
+    static WinError ErrorFor(const std::string& op) {
+        static const std::set<std::string> writes{"Copy", "CopyBytes", "WriteText", "SetValue",
+                                                  "SaveShellLink"};
+        return writes.count(op) ? winerr::kDiskFull : winerr::kAccessDenied;
+    }
+
+    int failing_;
+    int count_ = 0;
+    std::optional<Call> failed_;
+};
+
+// Shell links saved through the same fault counter as the files.
+class FaultingShellLinks : public ShellLinks {
+  public:
+    explicit FaultingShellLinks(ShellLinks& inner) : inner_(inner) {}
+    std::function<std::optional<WinError>(const NthCallFault::Call&)> hook;
+
+    WinError SaveShellLink(const std::string& path, const ShellLinkFields& fields) override {
+        if (hook)
+            if (auto error = hook({"SaveShellLink", path})) return *error;
+        return inner_.SaveShellLink(path, fields);
+    }
+    LoadedShellLink LoadShellLink(const std::string& path) override {
+        return inner_.LoadShellLink(path);
+    }
+
+  private:
+    ShellLinks& inner_;
+};
+
+class TableSizes : public FileSizes {
+  public:
+    std::optional<uint64_t> SizeOf(const std::string&) override { return 1500; }
+};
+class FixedCalendar : public LocalCalendar {
+  public:
+    CalendarDate Today() override { return {2026, 12, 13}; }
+};
+
+// One machine with the package ready to install; a fresh one per run.
+struct SweepRun : testing::PipelineFixture {
+    const std::string app = "C:\\Program Files\\Demo";
+    const std::string programs = "C:\\Users\\me\\Programs";
+    fakes::FakeFileVersions versions;
+    fakes::FakeComponentHost components;
+    fakes::FakeRestartReplacement restart;
+    CopyEngine engine{{versions, components, restart}};
+    PendingSteps pending;
+    fakes::FakeShellFolders shellFolders;
+    fakes::FakeShellLinks memoryLinks{memory};
+    FaultingShellLinks shellLinks{memoryLinks};
+    fakes::MemoryFileReader reader{memory};
+    LinkCheckBoxes boxes;
+    TableSizes sizes;
+    FixedCalendar calendar;
+    AssociationStage associations;
+    LinkStage links{shellFolders, shellLinks, boxes};
+    RegistryStatementStage statements{reader};
+    ArpEntryStage arp{sizes, calendar};
+    PipelineSteps realSteps{engine, associations, pending, pending, pending, pending,
+                            links,  statements,   pending, arp,     pending, pending};
+
+    SweepRun() {
+        run.installScope = 2;
+        memory.AddFile("D:\\SETUP\\bin\\tool.exe", "tool");
+        memory.AddFile("D:\\SETUP\\bin\\data\\one.dat", "1");
+        memory.AddFile("D:\\SETUP\\bin\\data\\two.dat", "2");
+        memory.AddFile("D:\\SETUP\\readme.txt", "read me");
+        memory.AddFile("D:\\SETUP\\lib.dll", "lib");
+        memory.AddFile("D:\\SETUP\\a.ini", "new ini");
+        memory.AddFile("D:\\Other\\a.ini", "old ini");
+        AddItem("D:\\SETUP\\bin\\*.*<RECURSIVE>", "<PROGRAMFOLDER>", 1, 0);
+        AddItem("D:\\SETUP\\lib.dll", "<PROGRAMFOLDER>\\lib.dll", 1, 0);
+        AddItem("D:\\SETUP\\readme.txt", "<PROGRAMFOLDER>\\docs\\readme.txt", 0, 0);
+        AddItem("D:\\SETUP\\a.ini", "D:\\Other\\a.ini", 1, 1);
+
+        memory.AddFolder(programs);
+        shellFolders.Set(0x02, programs);
+        EXPECT_TRUE(items.links.Append(
+            {app + "\\tool.exe", "PROGRAMSUSER", "Demo", "", app + "\\tool.exe", "0", "5"}));
+        EXPECT_TRUE(items.associations.Append({".dmo", app + "\\tool.exe", app + "\\tool.exe"}));
+        registry.PutValue(regroot::kCurrentUser, "Software\\Other", "Mode", regtype::kSz,
+                          {'o', 'l', 'd', 0});
+        registry.AddKey(regroot::kCurrentUser, "Software\\Old\\Stale");
+        EXPECT_TRUE(items.createKeys.Append("HKEY_CURRENT_USER\\Software\\Demo\\Settings"));
+        SetKeyValueItem value;
+        value.key = "HKEY_CURRENT_USER\\Software\\Demo\\Settings";
+        value.valueName = "Level";
+        value.data = "3";
+        value.type = "DWORD";
+        value.statement = "SETKEYVALUE:" + value.key + "<VALUE>Level<TO>3<TYPE>DWORD";
+        EXPECT_TRUE(items.setKeyValues.Append(value));
+        EXPECT_TRUE(items.deleteValues.Append({"HKEY_CURRENT_USER\\Software\\Other", "Mode"}));
+        EXPECT_TRUE(items.deleteKeys.Append("HKEY_CURRENT_USER\\Software\\Old\\Stale"));
+        context.paths.uninstallFilePath = app + "\\QVLun.dat";
+        context.flags.progressShown = true;
+    }
+
+    void AddItem(const std::string& source, const std::string& target, int16_t errorMode,
+                 int16_t overwriteMode) {
+        EXPECT_TRUE(items.installItems.Append({source, target, errorMode, overwriteMode}));
+    }
+    void FailCall(NthCallFault& fault) {
+        auto hook = [&fault](const NthCallFault::Call& call) { return fault(call); };
+        files.SetFault(hook);
+        faultyRegistry.SetFault(hook);
+        shellLinks.hook = hook;
+    }
+    InstallOutcome Install() { return RunInstallPipeline(context, realSteps, true); }
+
+    // The file tree without the run's log, which a rollback keeps on purpose.
+    std::map<std::string, std::string> TreeWithoutLog() {
+        auto tree = Tree();
+        tree.erase(log.FilePath());
+        return tree;
+    }
+    // What the run says it left on the machine and that is not there.
+    std::vector<std::string> MissingPlacedFiles() {
+        std::vector<std::string> missing;
+        for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
+                if (!memory.IsFile(placed->path)) missing.push_back(placed->path);
+            if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
+                if (!memory.IsFile(link->path)) missing.push_back(link->path);
+            if (const auto* folder = std::get_if<undo::FolderMade>(&entry))
+                if (!memory.IsFolder(folder->path)) missing.push_back(folder->path);
+        }
+        return missing;
+    }
+    // What the run placed and would not hand to the uninstaller.
+    std::vector<std::string> UnlistedPlacedFiles() {
+        std::vector<std::string> unlisted;
+        const auto& installed = context.tally.installedFiles;
+        const auto links = items.uninstallFileList.All();
+        for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
+                if (placed->role == undo::FileRole::Product &&
+                    std::find(installed.begin(), installed.end(), placed->path) == installed.end())
+                    unlisted.push_back(placed->path);
+            if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
+                if (std::find(links.begin(), links.end(), link->path) == links.end())
+                    unlisted.push_back(link->path);
+        }
+        return unlisted;
+    }
+    std::vector<std::string> MissingStrictTargets() {
+        std::vector<std::string> missing;
+        for (const char* name : {"\\tool.exe", "\\data\\one.dat", "\\data\\two.dat", "\\lib.dll",
+                                 "\\Uninstall-Demo.exe"})
+            if (!memory.IsFile(app + name)) missing.push_back(app + name);
+        if (memory.ContentOf("D:\\Other\\a.ini") != "new ini")
+            missing.push_back("D:\\Other\\a.ini");
+        // The file it replaced is kept for the uninstaller to put back.
+        if (memory.ContentOf(app + "\\OverwriteFileBackups\\1\\a.ini") != "old ini")
+            missing.push_back("backup of D:\\Other\\a.ini");
+        return missing;
+    }
+};
+
+TEST(InstallFaultSweep, CleanRunInstallsEverything) {
+    auto machine = std::make_unique<SweepRun>();
+    NthCallFault none(0);
+    machine->FailCall(none);
+    InstallOutcome outcome = machine->Install();
+    ASSERT_EQ(outcome.result, InstallOutcome::Result::Installed);
+    EXPECT_TRUE(machine->MissingStrictTargets().empty());
+    EXPECT_EQ(machine->memory.ContentOf(machine->app + "\\docs\\readme.txt"), "read me");
+    EXPECT_TRUE(machine->memory.IsFile(machine->programs + "\\Demo 1.0\\Demo.lnk"));
+    EXPECT_TRUE(machine->registry.HasKey(regroot::kCurrentUser, "Software\\Demo\\Settings"));
+    EXPECT_FALSE(machine->registry.HasKey(regroot::kCurrentUser, "Software\\Old\\Stale"));
+    EXPECT_TRUE(machine->registry.HasKey(
+        regroot::kCurrentUser,
+        "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\Demo 1.0"));
+    // The sweep's checks have something to check: product files and a link journalled and listed.
+    size_t placed = 0, links = 0;
+    for (const undo::Entry& entry : machine->journal.Entries()) {
+        placed += std::holds_alternative<undo::FilePlaced>(entry);
+        links += std::holds_alternative<undo::LinkPlaced>(entry);
+    }
+    EXPECT_GE(placed, 6u);
+    EXPECT_EQ(links, 1u);
+    EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{});
+    EXPECT_GT(none.Count(), 50);
+}
+
+TEST(InstallFaultSweep, EveryFailingCallEndsInstalledOrRolledBack) {
+    int calls = 0;
+    {
+        SweepRun clean;
+        NthCallFault none(0);
+        clean.FailCall(none);
+        ASSERT_EQ(clean.Install().result, InstallOutcome::Result::Installed);
+        calls = none.Count();
+    }
+    int installed = 0, rolledBack = 0;
+    for (int n = 1; n <= calls; ++n) {
+        auto machine = std::make_unique<SweepRun>();
+        const auto treeBefore = machine->TreeWithoutLog();
+        const auto registryBefore = machine->registry.Snapshot();
+        NthCallFault fault(n);
+        machine->FailCall(fault);
+        InstallOutcome outcome = machine->Install();
+        machine->files.SetFault({});
+        ASSERT_TRUE(fault.Failed()) << "call " << n << " was never made";
+        const std::string where =
+            "call " + std::to_string(n) + " " + fault.Failed()->op + " " + fault.Failed()->path;
+        if (outcome.result == InstallOutcome::Result::Installed) {
+            ++installed;
+            EXPECT_EQ(machine->MissingPlacedFiles(), std::vector<std::string>{}) << where;
+            EXPECT_EQ(machine->MissingStrictTargets(), std::vector<std::string>{}) << where;
+            EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{}) << where;
+        } else {
+            ++rolledBack;
+            EXPECT_EQ(outcome.result, InstallOutcome::Result::Failed) << where;
+            EXPECT_TRUE(outcome.notice.has_value()) << where;
+            EXPECT_EQ(machine->TreeWithoutLog(), treeBefore) << where;
+            EXPECT_EQ(machine->registry.Snapshot(), registryBefore) << where;
+        }
+    }
+    ::testing::Test::RecordProperty("callsTried", calls);
+    std::printf("Fault sweep: %d calls tried, %d installed, %d rolled back\n", calls, installed,
+                rolledBack);
+}
+
+} // namespace
+} // namespace qvl
