@@ -1,7 +1,9 @@
 #include "setup/startup/win32/system_calls.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "setup/platform/win32/win32_process_runner.h"
 #include "setup/ui/win32/form.h"
 
 namespace qvl::win32 {
@@ -46,25 +48,10 @@ std::string GetVersionString(const std::string& exePath, const std::string& valu
 }
 
 bool RunAndWait(const std::string& commandLine, DWORD* exitCode) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
-    std::string mutableLine = commandLine;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return false;
-    const KernelHandle thread(process.hThread);
-    const KernelHandle child(process.hProcess);
-    DWORD code = STILL_ACTIVE;
-    // Poll while letting our windows work, as the user may still see them.
-    while (GetExitCodeProcess(child.Get(), &code) && code == STILL_ACTIVE) {
-        DoEvents();
-        HANDLE waitFor = child.Get();
-        MsgWaitForMultipleObjects(1, &waitFor, FALSE, 50, QS_ALLINPUT);
-    }
-    if (exitCode) *exitCode = code;
+    // No bound: start-up waits for its helper programs as long as they run.
+    const ProcessRun run = Win32ProcessRunner().RunAndWait(commandLine, UINT32_MAX);
+    if (run.startError != winerr::kSuccess) return false;
+    if (exitCode) *exitCode = run.ended ? run.exitCode : STILL_ACTIVE;
     return true;
 }
 
