@@ -64,8 +64,8 @@ shoot() {
     /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
 
-program='<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\nTYPE:UPGRADEONLY\r\nUPGRADETHIS:Sample Tool 0.9\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n</INSTALL>\r\n'
-splash='<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nSHOWWELCOME:1\r\nWELCOMEVERSION:1\r\n</GUI>\r\n<INSTALL>\r\n</INSTALL>\r\n'
+program='<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\nTYPE:UPGRADEONLY\r\nUPGRADETHIS:Sample Tool 0.9\r\n</PROGRAMINFO>\r\n<INSTALL>\r\ntool.exe<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n'
+splash='<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nSHOWWELCOME:1\r\nWELCOMEVERSION:1\r\n</GUI>\r\n<INSTALL>\r\ntool.exe<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n'
 gui() { printf '%s' "${program/<\/PROGRAMINFO>/<\/PROGRAMINFO>\\r\\n<GUI>\\r\\nUSELANGUAGE:$1\\r\\n<\/GUI>}"; }
 
 shoot splash-english "" en_US.UTF-8 "$splash"
@@ -74,6 +74,6 @@ shoot notice-english-upgrade "Notice" en_US.UTF-8 "$(gui ENGLISH)"
 shoot notice-japanese "お知らせ" ja_JP.UTF-8 "$(gui JAPANESE)"
 shoot notice-russian "Уведомление" ru_RU.UTF-8 "$(gui RUSSIAN)"
 
-dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:$1\r\n</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n</PREREQUISITES>\r\n<INSTALL>\r\n</INSTALL>\r\n"; }
+dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:$1\r\n</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n</PREREQUISITES>\r\n<INSTALL>\r\ntool.exe<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n"; }
 shoot missing-requirement-english "Missing Requirement" en_US.UTF-8 "$(dotnet ENGLISH)"
 shoot missing-requirement-german "Fehlende Voraussetzung" de_DE.UTF-8 "$(dotnet GERMAN)"
