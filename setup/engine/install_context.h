@@ -78,6 +78,11 @@ struct InstallTally {
     int16_t systemBackupCount = 0;
     int32_t systemBackupFolderNumber = 0; // n of SystemFileBackups\n; 0 before a backup
     int32_t inUseCounter = 0;
+    // Folder levels the window created above a missing installation folder,
+    // deepest first; the uninstaller removes them when they are empty.
+    std::vector<std::string> madeProgramFolders;
+    // The previous version's registry statements an upgrade takes over.
+    std::vector<std::string> takenOverRegistry;
 };
 
 // Facts about the machine the log header reports. The composition root fills

@@ -8,7 +8,6 @@
 #include "fakes/fake_restart_replacement.h"
 #include "pipeline_fixture.h"
 #include "setup/engine/copy_engine.h"
-#include "setup/engine/pipeline/pipeline_pending_steps.h"
 
 namespace qvl {
 namespace {
@@ -18,8 +17,8 @@ struct CopyPipelineTest : ::testing::Test, testing::PipelineFixture {
     fakes::FakeComponentHost components;
     fakes::FakeRestartReplacement restart;
     CopyEngine engine{{versions, components, restart}};
-    PendingSteps pending;
-    PipelineSteps realSteps = PipelineStepsWith(engine, pending);
+    PipelineSteps realSteps{engine,   recorder, recorder, recorder, recorder, recorder,
+                            recorder, recorder, recorder, recorder, recorder, recorder};
     const std::string app = "C:\\Program Files\\Demo";
 
     CopyPipelineTest() {

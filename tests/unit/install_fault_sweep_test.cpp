@@ -11,12 +11,8 @@
 #include "fakes/fake_shell_links.h"
 #include "fakes/memory_file_reader.h"
 #include "pipeline_fixture.h"
-#include "setup/engine/copy_engine.h"
-#include "setup/engine/pipeline/pipeline_pending_steps.h"
-#include "setup/steps/arp_entry_stage.h"
-#include "setup/steps/associations_stage.h"
-#include "setup/steps/links_stage.h"
-#include "setup/steps/registry_statements_stage.h"
+#include "setup/engine/pipeline/install_stages.h"
+#include "setup/steps/uninstall_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,8 +85,6 @@ struct SweepRun : testing::PipelineFixture {
     fakes::FakeFileVersions versions;
     fakes::FakeComponentHost components;
     fakes::FakeRestartReplacement restart;
-    CopyEngine engine{{versions, components, restart}};
-    PendingSteps pending;
     fakes::FakeShellFolders shellFolders;
     fakes::FakeShellLinks memoryLinks{memory};
     FaultingShellLinks shellLinks{memoryLinks};
@@ -98,12 +92,9 @@ struct SweepRun : testing::PipelineFixture {
     LinkCheckBoxes boxes;
     TableSizes sizes;
     FixedCalendar calendar;
-    AssociationStage associations;
-    LinkStage links{shellFolders, shellLinks, boxes};
-    RegistryStatementStage statements{reader};
-    ArpEntryStage arp{sizes, calendar};
-    PipelineSteps realSteps{engine, associations, pending, pending, pending, pending,
-                            links,  statements,   pending, arp,     pending, pending};
+    InstallStages stages{{{versions, components, restart}, shellFolders, shellLinks, reader, sizes,
+                          calendar},
+                         boxes};
 
     SweepRun() {
         run.installScope = 2;
@@ -137,7 +128,6 @@ struct SweepRun : testing::PipelineFixture {
         EXPECT_TRUE(items.setKeyValues.Append(value));
         EXPECT_TRUE(items.deleteValues.Append({"HKEY_CURRENT_USER\\Software\\Other", "Mode"}));
         EXPECT_TRUE(items.deleteKeys.Append("HKEY_CURRENT_USER\\Software\\Old\\Stale"));
-        context.paths.uninstallFilePath = app + "\\QVLun.dat";
         context.flags.progressShown = true;
     }
 
@@ -151,7 +141,7 @@ struct SweepRun : testing::PipelineFixture {
         faultyRegistry.SetFault(hook);
         shellLinks.hook = hook;
     }
-    InstallOutcome Install() { return RunInstallPipeline(context, realSteps, true); }
+    InstallOutcome Install() { return RunInstallPipeline(context, stages.Steps(), true); }
 
     // The file tree without the run's log, which a rollback keeps on purpose.
     std::map<std::string, std::string> TreeWithoutLog() {
@@ -187,6 +177,23 @@ struct SweepRun : testing::PipelineFixture {
                     unlisted.push_back(link->path);
         }
         return unlisted;
+    }
+    // What the run placed and the uninstall definition file it wrote does not
+    // name, unless it said that file could not be written.
+    std::vector<std::string> UnnamedInUninstallFile() {
+        for (const Report& notice : observer.notices)
+            if (notice.text == kUninstallFileErrorText) return {};
+        const std::string text = memory.ContentOf(context.paths.uninstallFilePath);
+        std::vector<std::string> unnamed;
+        auto check = [&](const std::string& path) {
+            if (text.find("\r\n" + path + "\r\n") == std::string::npos) unnamed.push_back(path);
+        };
+        for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
+                if (placed->role == undo::FileRole::Product) check(placed->path);
+            if (const auto* link = std::get_if<undo::LinkPlaced>(&entry)) check(link->path);
+        }
+        return unnamed;
     }
     std::vector<std::string> MissingStrictTargets() {
         std::vector<std::string> missing;
@@ -225,6 +232,8 @@ TEST(InstallFaultSweep, CleanRunInstallsEverything) {
     EXPECT_GE(placed, 6u);
     EXPECT_EQ(links, 1u);
     EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{});
+    EXPECT_EQ(machine->UnnamedInUninstallFile(), std::vector<std::string>{});
+    EXPECT_TRUE(machine->memory.IsFile(machine->app + "\\QVLun.dat"));
     EXPECT_GT(none.Count(), 50);
 }
 
@@ -254,6 +263,7 @@ TEST(InstallFaultSweep, EveryFailingCallEndsInstalledOrRolledBack) {
             EXPECT_EQ(machine->MissingPlacedFiles(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->MissingStrictTargets(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{}) << where;
+            EXPECT_EQ(machine->UnnamedInUninstallFile(), std::vector<std::string>{}) << where;
         } else {
             ++rolledBack;
             EXPECT_EQ(outcome.result, InstallOutcome::Result::Failed) << where;

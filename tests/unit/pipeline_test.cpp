@@ -107,7 +107,8 @@ TEST_F(PipelineTest, WritesTheFrameLinesOfEveryStage) {
     settings.processRegistryAs64Bit = true;
     context.machine.is64BitWindows = true;
     PendingSteps pending;
-    PipelineSteps withPending = PipelineStepsWith(recorder, pending);
+    PipelineSteps withPending{recorder, recorder, pending,  pending,  pending, pending,
+                              recorder, recorder, recorder, recorder, pending, pending};
     InstallOutcome outcome = RunInstallPipeline(context, withPending, true);
     ASSERT_EQ(outcome.result, InstallOutcome::Result::Installed);
     log.Flush();

@@ -23,9 +23,4 @@ StageResult PendingSteps::PostcopyUpgrade(InstallContext& context) {
     return {};
 }
 
-PipelineSteps PipelineStepsWith(CopyStage& copy, PendingSteps& pending) {
-    return PipelineSteps{copy,    pending, pending, pending, pending, pending,
-                         pending, pending, pending, pending, pending, pending};
-}
-
 } // namespace qvl
