@@ -161,6 +161,9 @@ void RemoveMadeProgramFolder(InstallContext& context) {
         files.Delete(path);
     }
     files.RemoveFolder(folder);
+    // The levels above it that the window made for it, deepest first, when empty.
+    for (const std::string& level : context.tally.madeProgramFolders)
+        files.RemoveFolder(level);
 }
 
 } // namespace

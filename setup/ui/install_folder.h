@@ -1,0 +1,47 @@
+#pragma once
+// The installation folder the user confirmed: the text made into a path, the
+// default folder put in place of a bare base folder, a missing folder created
+// after the Create Folder question, and the levels that were made for it.
+
+#include "setup/platform/file_system.h"
+#include "setup/startup/report.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvl {
+
+struct InstallFolderInput {
+    std::string folderText;         // what the window shows
+    std::string baseFolder;         // progpath: where the default folder lies
+    std::string programFilesFolder; // the machine's Program Files folder
+    std::string defaultName;        // INITIALFOLDER, else the product title
+    bool baseWritable = false;      // dlpath "false": a test folder could be made in the base
+};
+
+struct InstallFolder {
+    enum class Result {
+        Ready,   // programPath exists now
+        Refused, // the window stays: the notice (if any) says why
+    };
+    Result result = Result::Ready;
+    std::string programPath;
+    bool programPathMade = false;
+    // Levels made above the installation folder itself, deepest first.
+    std::vector<std::string> madeAbove;
+    std::optional<Report> notice;
+};
+
+inline constexpr const char* kNoFolderSelectedText =
+    "Error: You have not selected a folder to install to.";
+
+// The folder text trimmed and without a final backslash.
+std::string ChosenProgramPath(const std::string& folderText);
+
+// askCreate: the Create Folder question for a missing folder; true on Yes.
+InstallFolder PrepareInstallFolder(const InstallFolderInput& input, FileSystem& files,
+                                   const std::function<bool(const std::string&)>& askCreate);
+
+} // namespace qvl
