@@ -184,6 +184,8 @@ class SettingsReader {
             if (text::Contains(args, "/SILENT")) run_.silentLevel = SilentLevel::Silent;
             if (text::Contains(args, "/VERYSILENT")) run_.silentLevel = SilentLevel::VerySilent;
         }
+        // The administrators' switch is very silent for every type of package.
+        if (ctx_.run.quiet) run_.silentLevel = SilentLevel::VerySilent;
         return true;
     }
 

@@ -19,12 +19,33 @@ CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder) {
     if (at == std::string::npos) {
         result.sourceFolder = std::string(ownFolder);
         result.commandArgs = std::string(raw);
+        result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
         return result;
     }
     result.sourceFolder = WithoutTrailingBackslash(text::Trim(raw.substr(0, at)));
     result.commandArgs = text::Trim(raw.substr(at + kDefinitionName.size()));
     result.exeFolder = std::string(ownFolder);
+    result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
     return result;
+}
+
+std::string TakeDirSwitch(std::string& commandArgs) {
+    const size_t at = text::Upper(commandArgs).find("/DIR=");
+    if (at == std::string::npos) return {};
+    size_t from = at + 5, end;
+    std::string folder;
+    if (from < commandArgs.size() && commandArgs[from] == '"') {
+        end = commandArgs.find('"', from + 1);
+        folder = commandArgs.substr(from + 1, end == std::string::npos ? std::string::npos
+                                                                       : end - from - 1);
+        end = end == std::string::npos ? commandArgs.size() : end + 1;
+    } else {
+        end = commandArgs.find(' ', from);
+        if (end == std::string::npos) end = commandArgs.size();
+        folder = commandArgs.substr(from, end - from);
+    }
+    commandArgs = std::string(text::Trim(commandArgs.substr(0, at) + commandArgs.substr(end)));
+    return std::string(text::Trim(folder));
 }
 
 bool HasSwitch(std::string_view commandArgs, std::string_view name) {

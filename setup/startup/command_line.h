@@ -8,13 +8,18 @@
 namespace qvl {
 
 struct CommandLine {
-    std::string commandArgs;
+    std::string commandArgs; // without the /DIR= switch and its folder
+    std::string dirSwitchFolder; // the folder /DIR= names, unquoted; empty without it
     std::string sourceFolder;
     std::string exeFolder; // only set when the definition path came on the command line
 };
 
 // ownFolder: the folder of the running program, without trailing backslash.
 CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder);
+
+// Takes "/DIR=folder" or /DIR="folder" out of the arguments, so that the
+// folder's text is never searched for switches. Returns the folder.
+std::string TakeDirSwitch(std::string& commandArgs);
 
 // A switch such as "/SILENT" anywhere in the arguments, in any case.
 bool HasSwitch(std::string_view commandArgs, std::string_view name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "setup/startup/command_line.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,9 +119,12 @@ TEST_F(ParseSettingsTest, SilentSwitchesOnlyForUpgradesAndPatches) {
                           Case{"/SILENT /VERYSILENT", "APPWITHUPGRADE", SilentLevel::VerySilent},
                           Case{"/SILENT", "APPLICATION", SilentLevel::Interactive},
                           Case{"/VERYSILENT", "OTHER", SilentLevel::Interactive},
-                          Case{"", "PATCH", SilentLevel::Interactive}}) {
+                          Case{"", "PATCH", SilentLevel::Interactive},
+                          Case{"/QUIET", "APPLICATION", SilentLevel::VerySilent},
+                          Case{"/quiet /SILENT", "APPWITHUPGRADE", SilentLevel::VerySilent}}) {
         run = RunState{};
         run.commandArgs = c.args;
+        run.quiet = HasSwitch(c.args, "/QUIET");
         ASSERT_TRUE(Parse(0, std::string("NAME:T\nTYPE:") + c.type).ok());
         EXPECT_EQ(run.silentLevel, c.expected) << c.args << " " << c.type;
     }

@@ -34,6 +34,26 @@ TEST(ParseCommandLine, DefinitionPathNamesTheSourceFolder) {
     }
 }
 
+TEST(ParseCommandLine, DirSwitchIsTakenOutBeforeSwitchesAreSearched) {
+    struct Case {
+        const char* raw;
+        const char* args;
+        const char* folder;
+    };
+    for (const Case& c : {
+             Case{"/QUIET /DIR=C:\\Apps\\Tool", "/QUIET", "C:\\Apps\\Tool"},
+             Case{"/dir=\"C:\\My /SILENT Apps\" /QUIET", "/QUIET", "C:\\My /SILENT Apps"},
+             Case{"D:\\Pkg\\QVLset.dat /DIR=\"E:\\X Y\"", "", "E:\\X Y"},
+             Case{"/QUIET /DIR=\"C:\\Unclosed", "/QUIET", "C:\\Unclosed"},
+             Case{"/QUIET", "/QUIET", ""},
+         }) {
+        const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");
+        EXPECT_EQ(parsed.commandArgs, c.args) << c.raw;
+        EXPECT_EQ(parsed.dirSwitchFolder, c.folder) << c.raw;
+        EXPECT_FALSE(HasSwitch(parsed.commandArgs, "/SILENT")) << c.raw;
+    }
+}
+
 TEST(ParseCommandLine, SwitchesAnywhereButDiagnosticAlone) {
     EXPECT_TRUE(HasSwitch("x /silent y", "/SILENT"));
     EXPECT_FALSE(HasSwitch("/SILEN", "/SILENT"));
