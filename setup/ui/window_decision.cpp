@@ -26,8 +26,9 @@ WindowChoice DecideWindow(RunState& state, const WindowDecisionInput& input) {
         return input.guiType == kClassicGuiType ? WindowChoice::Classic : WindowChoice::Wizard;
     }
     // The splash only shows interactively, so only the direct variant drives silently.
-    if (input.variant == DecisionVariant::AfterSplash || state.installType != kTypePatch)
-        return WindowChoice::End;
+    if (input.variant == DecisionVariant::AfterSplash) return WindowChoice::End;
+    if (state.installType != kTypePatch)
+        return state.quiet ? WindowChoice::QuietInstall : WindowChoice::End;
     if (state.declaredType == kTypeWithUpgrade) return WindowChoice::SilentUpgrade;
     if (state.declaredType == kTypeUpgradeOnly) return WindowChoice::SilentUpgradeOnly;
     return WindowChoice::End;

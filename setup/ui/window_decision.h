@@ -15,6 +15,7 @@ enum class WindowChoice {
     SilentPatch,       // the silent driver works the patch window
     SilentUpgrade,     // the silent driver works the classic window (declared with upgrade support)
     SilentUpgradeOnly, // the same for a package declared as upgrade only
+    QuietInstall,      // /QUIET: a plain or first install, driven like an upgrade
     NoPreviousInstall, // an upgrade with nothing to upgrade: report and end
     Diagnostic,        // write and show the log, then end
     Wizard,

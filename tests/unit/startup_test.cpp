@@ -115,6 +115,15 @@ TEST(DecideWindow, FollowsTypeSilenceAndInterface) {
          End, "Application"},
         {"after the splash no silent driver", "ApplicationWithUpgradeSupport",
          "ApplicationWithUpgradeSupport", S, "", "WIZARD1", A, true, End, "Patch"},
+        {"quiet plain install", "Application", "Application", V, "/QUIET", "WIZARD1", D, false,
+         QuietInstall, "Application"},
+        {"quiet first install of an upgradeable", "ApplicationWithUpgradeSupport",
+         "ApplicationWithUpgradeSupport", V, "/QUIET", "CLASSIC", D, false, QuietInstall,
+         "Application"},
+        {"quiet upgrade found", "ApplicationWithUpgradeSupport", "ApplicationWithUpgradeSupport",
+         V, "/QUIET", "WIZARD1", D, true, SilentUpgrade, "Patch"},
+        {"quiet upgrade only missing", "UpgradeOnly", "UpgradeOnly", V, "/QUIET", "WIZARD1", D,
+         false, NoPreviousInstall, "UpgradeOnly"},
     };
     for (const DecisionCase& c : cases) {
         RunState state;
@@ -122,6 +131,7 @@ TEST(DecideWindow, FollowsTypeSilenceAndInterface) {
         state.declaredType = c.declaredType;
         state.silentLevel = c.silent;
         state.commandArgs = c.args;
+        state.quiet = HasSwitch(c.args, "/QUIET");
         int lookups = 0;
         WindowDecisionInput input{c.variant, c.gui, [&] {
                                       ++lookups;
