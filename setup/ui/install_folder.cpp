@@ -88,4 +88,15 @@ InstallFolder PrepareInstallFolder(const InstallFolderInput& input, FileSystem& 
     return folder;
 }
 
+std::optional<Report> UpgradeFolderConflict(const UpgradeFolderFacts& facts,
+                                            const std::string& programPath) {
+    if (!facts.isUpgrade || !facts.upgradeLeaveOld || !SameFolder(facts.previousFolder, programPath))
+        return std::nullopt;
+    Report report = facts.upgradeFolderMode == 1 ? Report::Message(kMessageVersionInFolder)
+                                                 : Report::Notice(kVersionInFolderText);
+    report.silentReturnText =
+        "A version already resides in this folder location. Folder location is: " + programPath;
+    return report;
+}
+
 } // namespace qvl

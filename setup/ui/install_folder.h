@@ -6,6 +6,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/startup/report.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,5 +44,22 @@ std::string ChosenProgramPath(const std::string& folderText);
 // askCreate: the Create Folder question for a missing folder; true on Yes.
 InstallFolder PrepareInstallFolder(const InstallFolderInput& input, FileSystem& files,
                                    const std::function<bool(const std::string&)>& askCreate);
+
+// An upgrade that keeps its old version (UPGRADELEAVEOLD) cannot go into
+// that version's folder: the notice that says so, or none.
+struct UpgradeFolderFacts {
+    bool isUpgrade = false;
+    bool upgradeLeaveOld = false;
+    int16_t upgradeFolderMode = 1;
+    std::string previousFolder;
+};
+std::optional<Report> UpgradeFolderConflict(const UpgradeFolderFacts& facts,
+                                            const std::string& programPath);
+
+inline constexpr int kMessageVersionInFolder = 51;
+inline constexpr const char* kVersionInFolderText =
+    "ERROR: A version already resides in this folder location and is not set to be removed.  "
+    "You must either allow the folder to be changed via the UPGRADEFOLDERMODE setting or allow "
+    "the old version to be removed via the UPGRADELEAVEOLD setting.";
 
 } // namespace qvl

@@ -81,5 +81,22 @@ TEST(InstallFolder, EmptyTextSaysSo) {
     EXPECT_EQ(folder.notice->text, kNoFolderSelectedText);
 }
 
+TEST(InstallFolder, KeptOldVersionBlocksItsOwnFolderOnly) {
+    UpgradeFolderFacts facts{true, true, 1, "C:\\Apps\\Demo"};
+    const auto conflict = UpgradeFolderConflict(facts, "c:\\apps\\demo");
+    ASSERT_TRUE(conflict);
+    EXPECT_EQ(conflict->messageNumber, kMessageVersionInFolder);
+    EXPECT_EQ(conflict->silentReturnText,
+              "A version already resides in this folder location. Folder location is: "
+              "c:\\apps\\demo");
+    facts.upgradeFolderMode = 2;
+    EXPECT_EQ(UpgradeFolderConflict(facts, "C:\\Apps\\Demo")->text, kVersionInFolderText);
+    EXPECT_FALSE(UpgradeFolderConflict(facts, "C:\\Apps\\Other"));
+    facts.upgradeLeaveOld = false;
+    EXPECT_FALSE(UpgradeFolderConflict(facts, "C:\\Apps\\Demo"));
+    facts = {false, true, 1, "C:\\Apps\\Demo"};
+    EXPECT_FALSE(UpgradeFolderConflict(facts, "C:\\Apps\\Demo"));
+}
+
 } // namespace
 } // namespace qvl

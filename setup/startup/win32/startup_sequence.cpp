@@ -31,6 +31,7 @@
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
+#include "setup/startup/win32/startup_data.h"
 #include "setup/startup/win32/system_folders.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/welcome_splash.h"
@@ -39,24 +40,12 @@
 
 namespace qvl::win32 {
 
-namespace {
-
-struct StartupData {
-    DefinitionLines lines;
-    SectionRanges sections;
-    SetupSettings settings;
-    ItemLists items; // filled by pass 1
-    bool nonAdminBlocked = false;
-    PlatformInfo platform;
-    std::vector<std::string> startupLog; // for the installation log
-    FadeWelcomeForm welcome;
-    std::string applicationTitle = "Setup";
-};
-
 StartupData& Data() {
     static StartupData data;
     return data;
 }
+
+namespace {
 
 constexpr const char* kUnknownStartupError =
     "ERROR: An unknown serious error occurred which prevents Setup from launching.  This "

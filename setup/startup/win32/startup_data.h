@@ -1,0 +1,32 @@
+#pragma once
+// What start-up has read and decided, shared by the composition root's parts:
+// the definition, the settings and item lists, the machine, the link scope.
+
+#include <string>
+#include <vector>
+
+#include "setup/definition/definition_lines.h"
+#include "setup/definition/item_lists.h"
+#include "setup/definition/sections.h"
+#include "setup/definition/settings.h"
+#include "setup/environment/platform_info.h"
+#include "setup/ui/win32/fade_welcome_form.h"
+
+namespace qvl::win32 {
+
+struct StartupData {
+    DefinitionLines lines;
+    SectionRanges sections;
+    SetupSettings settings;
+    ItemLists items; // filled by pass 1
+    bool nonAdminBlocked = false;
+    PlatformInfo platform;
+    std::string linkScope;               // "ALL", "USER" or empty
+    std::vector<std::string> startupLog; // for the installation log
+    FadeWelcomeForm welcome;
+    std::string applicationTitle = "Setup";
+};
+
+StartupData& Data();
+
+} // namespace qvl::win32
