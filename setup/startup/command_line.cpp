@@ -32,9 +32,15 @@ CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder) {
 std::string TakeDirSwitch(std::string& commandArgs) {
     const size_t at = text::Upper(commandArgs).find("/DIR=");
     if (at == std::string::npos) return {};
-    size_t from = at + 5, end;
+    size_t start = at, from = at + 5, end;
     std::string folder;
-    if (from < commandArgs.size() && commandArgs[from] == '"') {
+    if (at > 0 && commandArgs[at - 1] == '"') {
+        // The whole switch quoted, as programs that start us quote an argument with a blank.
+        start = at - 1;
+        end = commandArgs.find('"', from);
+        folder = commandArgs.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        end = end == std::string::npos ? commandArgs.size() : end + 1;
+    } else if (from < commandArgs.size() && commandArgs[from] == '"') {
         end = commandArgs.find('"', from + 1);
         folder = commandArgs.substr(from + 1, end == std::string::npos ? std::string::npos
                                                                        : end - from - 1);
@@ -44,7 +50,7 @@ std::string TakeDirSwitch(std::string& commandArgs) {
         if (end == std::string::npos) end = commandArgs.size();
         folder = commandArgs.substr(from, end - from);
     }
-    commandArgs = std::string(text::Trim(commandArgs.substr(0, at) + commandArgs.substr(end)));
+    commandArgs = std::string(text::Trim(commandArgs.substr(0, start) + commandArgs.substr(end)));
     return std::string(text::Trim(folder));
 }
 

@@ -45,6 +45,7 @@ TEST(ParseCommandLine, DirSwitchIsTakenOutBeforeSwitchesAreSearched) {
              Case{"/dir=\"C:\\My /SILENT Apps\" /QUIET", "/QUIET", "C:\\My /SILENT Apps"},
              Case{"D:\\Pkg\\QVLset.dat /DIR=\"E:\\X Y\"", "", "E:\\X Y"},
              Case{"/QUIET /DIR=\"C:\\Unclosed", "/QUIET", "C:\\Unclosed"},
+             Case{"/QUIET \"/DIR=C:\\Hello /SILENT\" /X", "/QUIET  /X", "C:\\Hello /SILENT"},
              Case{"/QUIET", "/QUIET", ""},
          }) {
         const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");

@@ -20,6 +20,11 @@ if [ ! -f "$prefix/.ready" ]; then
             booted=yes
             "$wine" wineboot -i >"$prefix.log" 2>&1 || booted=no
             /usr/lib/wine/wineserver -w || true # the registry is saved when it ends
+            # The user's shell folders are links into the Linux home folder: make
+            # them the prefix's own, so that links an install places stay in it.
+            for folder in "$prefix"/drive_c/users/*/*; do
+                if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+            done
             if [ "$booted" = yes ] && [ -f "$prefix/system.reg" ]; then
                 touch "$prefix/.ready"
             else

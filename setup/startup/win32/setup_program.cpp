@@ -10,6 +10,24 @@
 
 namespace qvl::win32 {
 
+namespace {
+
+// Only /QUIET tells its caller how the install ended; otherwise the exit
+// code is always 0.
+UINT QuietExitCode(InstallResult result) {
+    switch (result) {
+    case InstallResult::Installed:
+        return 0;
+    case InstallResult::InstalledNeedsRestart:
+        return ERROR_SUCCESS_REBOOT_REQUIRED; // 3010
+    case InstallResult::NotInstalled:
+        break;
+    }
+    return ERROR_INSTALL_FAILURE; // 1603
+}
+
+} // namespace
+
 SetupProgram& Program() {
     static SetupProgram program;
     return program;
@@ -31,9 +49,8 @@ void SetupProgram::ShowNotice() {
     content.keepLogText = Message(24);
     content.notRebootText = Message(41);
     content.text = install.theCaptionLine;
-    // The log is kept only when it lies in the installation folder; no log is
-    // open before the install pipeline runs.
-    content.offerKeepLog = false;
+    // Set by a failed install whose log lies in the installation folder.
+    content.offerKeepLog = offerKeepLog;
     content.offerRestartLater = install.patchReboot;
     if (state.languageBase >= 800 && state.languageBase <= 1200)
         content.applyLanguageFont = [this](HWND control) { ApplyLanguageFont(control, 0); };
@@ -120,7 +137,7 @@ void SetupProgram::ResumeSplashTimer(bool wasRunning) {
 void SetupProgram::CleanupAndExit() {
     DeleteTempSupportFiles(true);
     installerMutex.Release();
-    ExitProcess(0);
+    ExitProcess(state.quiet ? QuietExitCode(installResult) : 0);
 }
 
 } // namespace qvl::win32

@@ -15,6 +15,9 @@
 
 namespace qvl::win32 {
 
+// How the install ended, for the exit code under /QUIET.
+enum class InstallResult { NotInstalled, Installed, InstalledNeedsRestart };
+
 class SetupProgram {
   public:
     RunState state;
@@ -24,6 +27,7 @@ class SetupProgram {
     bool logNotKept = false;
     InstallerMutex installerMutex;
     PreviousInstall previousInstall;
+    InstallResult installResult = InstallResult::NotInstalled;
 
     // Message N of the active language.
     std::string Message(int number) const;

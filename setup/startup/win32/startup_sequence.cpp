@@ -31,8 +31,10 @@
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
+#include "setup/startup/win32/silent_driver.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/startup/win32/system_folders.h"
+#include "setup/steps/link_scope.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/fade_welcome_form.h"
@@ -201,8 +203,17 @@ Outcome RunLoadInstall() {
         {}, // the audio player is not part of this build
         ResolveFoldersAndReadPass1,
         [&files] { return PerUserBaseFolder(files); },
-        {}, // link scopes arrive with the link steps
-        {},
+        [&data](int16_t mode) {
+            Win32ShellFolders shell;
+            ConvertLinkScope(data.items.links, mode, shell);
+        },
+        [&data, &program] {
+            LinkScopeResult scope =
+                DetectLinkScope(data.items.links, data.settings.showLinkChangeOption);
+            data.linkScope = scope.linkScope;
+            if (scope.fatalNotice)
+                program.Follow(Outcome::Ending(Report::Notice(*scope.fatalNotice)));
+        },
     };
     InstallLoadState state{program.state, program.install, data.settings, data.platform,
                            OwnVersion()};
@@ -219,6 +230,9 @@ void LoadInstall() {
     SetupProgram& program = Program();
     try {
         program.Follow(RunLoadInstall());
+        // The administrator's folder takes the place of the proposal.
+        if (!program.state.dirSwitchFolder.empty())
+            program.install.initText1 = program.state.dirSwitchFolder;
     } catch (const std::bad_alloc&) {
         program.Follow(Outcome::Ending(UnknownInstallLoadError(7))); // out of memory
     } catch (const std::exception&) {
@@ -230,6 +244,11 @@ void LoadInstall() {
 // build yet: start-up ends cleanly where they would appear.
 void CarryOut(WindowChoice choice) {
     SetupProgram& program = Program();
+    if (choice == WindowChoice::SilentUpgrade || choice == WindowChoice::SilentUpgradeOnly ||
+        choice == WindowChoice::QuietInstall) {
+        Data().welcome.Unload();
+        RunSilently();
+    }
     if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
     // The first window's Activate is where the splash goes; until those
     // windows exist, the end of start-up stands in for it.
@@ -289,6 +308,8 @@ void FirstHalf() {
     const CommandLine commandLine =
         ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
     program.state.commandArgs = commandLine.commandArgs;
+    program.state.quiet = HasSwitch(commandLine.commandArgs, "/QUIET");
+    program.state.dirSwitchFolder = commandLine.dirSwitchFolder;
     program.state.sourceFolder = commandLine.sourceFolder;
     program.state.exeFolder = commandLine.exeFolder;
     program.install.initCurrentDir = program.state.sourceFolder;
@@ -341,6 +362,10 @@ void FirstHalf() {
 
 void StartSetup() {
     GuardStartupErrors(FirstHalf);
+}
+
+void ReloadInstaller() {
+    LoadInstall();
 }
 
 } // namespace qvl::win32

@@ -8,4 +8,8 @@ namespace qvl::win32 {
 // Runs the first half; the message loop then carries the splash timers.
 void StartSetup();
 
+// Runs the second half of start-up again (the installer's state is loaded
+// anew), after an install that must start over with another folder.
+void ReloadInstaller();
+
 } // namespace qvl::win32

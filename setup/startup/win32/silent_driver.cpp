@@ -1,0 +1,49 @@
+#include "setup/startup/win32/silent_driver.h"
+
+#include <windows.h>
+
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/startup/win32/install_host.h"
+#include "setup/startup/win32/setup_program.h"
+#include "setup/startup/win32/startup_data.h"
+#include "setup/ui/disclaimer_source.h"
+
+namespace qvl::win32 {
+
+namespace {
+
+// No window: every folder is accepted, notices go the program's way.
+class SilentView final : public InstallRequestView {
+  public:
+    bool AskCreateFolder(const std::string&) override { return true; }
+    void InstallStarting() override {}
+    void UpdateProgress() override {}
+    void PumpEvents() override {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    bool CancelRequested() override { return false; }
+    void ShowNotice(const Report& report) override { Program().Show(report); }
+};
+
+} // namespace
+
+void RunSilently() {
+    SetupProgram& program = Program();
+    // The agreement counts as accepted, but a disclaimer file that is named
+    // and missing still stops the install.
+    Win32FileSystem files;
+    const DisclaimerSource disclaimer =
+        FindDisclaimer(Data().items.disclaimer, program.state.languageBase,
+                       program.install.initCurrentDir, files);
+    if (disclaimer.kind == DisclaimerSource::Kind::MissingFile)
+        program.Follow(Outcome::Ending(Report::Notice(kDisclaimerFileMissingText)));
+    SilentView view;
+    InstallHostOfProgram().Install(DefaultInstallRequest(), view);
+    program.CleanupAndExit();
+}
+
+} // namespace qvl::win32
