@@ -22,8 +22,13 @@ CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder) {
         result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
         return result;
     }
-    result.sourceFolder = WithoutTrailingBackslash(text::Trim(raw.substr(0, at)));
-    result.commandArgs = text::Trim(raw.substr(at + kDefinitionName.size()));
+    // A definition path in quotes (it holds a blank) leaves no quote in either part.
+    std::string_view folder = text::Trim(raw.substr(0, at));
+    if (!folder.empty() && folder.front() == '"') folder.remove_prefix(1);
+    std::string_view args = raw.substr(at + kDefinitionName.size());
+    if (!args.empty() && args.front() == '"') args.remove_prefix(1);
+    result.sourceFolder = WithoutTrailingBackslash(folder);
+    result.commandArgs = text::Trim(args);
     result.exeFolder = std::string(ownFolder);
     result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
     return result;

@@ -25,6 +25,8 @@ TEST(ParseCommandLine, DefinitionPathNamesTheSourceFolder) {
          "C:\\Own"},
         // Only one trailing backslash goes.
         {"D:\\Pkg\\\\QVLset.dat", "", "D:\\Pkg\\", "C:\\Own"},
+        // A quoted path (it has a blank) leaves no quote behind.
+        {"\"D:\\My Pkg\\QVLset.dat\" /QUIET", "/QUIET", "D:\\My Pkg", "C:\\Own"},
     };
     for (const Case& c : cases) {
         const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");

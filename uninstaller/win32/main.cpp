@@ -19,6 +19,23 @@
 namespace qvl::uninstaller::win32 {
 namespace {
 
+// The running program's own file is not deleted while it runs.
+void KeepRunningProgram(RemovalPlan& plan) {
+    const std::string self = RunningProgramPath();
+    std::erase_if(plan.entries, [&self](const std::string& entry) {
+        return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1, self.c_str(),
+                              -1) == CSTR_EQUAL;
+    });
+}
+
+// The folders the plan removes, in order, for after the program's file is gone.
+std::vector<std::string> FoldersAfter(const RemovalPlan& plan) {
+    std::vector<std::string> folders;
+    if (plan.removeInstallFolder) folders.push_back(plan.installFolder);
+    folders.insert(folders.end(), plan.programFolders.begin(), plan.programFolders.end());
+    return folders;
+}
+
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 2;
 
@@ -64,14 +81,20 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
         }
         return kFailed;
     }
-    const RemovalPlan plan = PlanRemoval(definition, command.uninstallFile, command);
+    RemovalPlan plan = PlanRemoval(definition, command.uninstallFile, command);
     const Texts texts(plan.languageBase, plan.displayName);
 
     if (command.relocatedFrom == 0) {
         if (plan.requiresElevation && !RunsElevated()) {
             return RunElevated(arguments).value_or(kFailed);
         }
-        if (const auto code = HandOverToPrivateCopy(arguments)) return *code;
+        // Under /QUIET the caller waits for this very process and its exit code:
+        // it does the work itself and its own file goes after it has ended.
+        if (command.quiet) {
+            KeepRunningProgram(plan);
+        } else if (const auto code = HandOverToPrivateCopy(arguments)) {
+            return *code;
+        }
     }
 
     int result = kSucceeded;
@@ -91,6 +114,8 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
                                  progress ? &*progress : nullptr);
             const RemovalReport report = runner.Run(plan);
             progress.reset();
+            // Without a window the exit code is the only report an administrator gets.
+            if (command.quiet && !report.problems.empty()) result = kFailed;
             if (command.ShowsWindows() && !command.noSummary) {
                 restart =
                     ShowResult(texts, report, !plan.keepExtraFilesQuietly, !command.noRegistry);
@@ -98,6 +123,7 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
         }
     }
     if (command.relocatedFrom != 0) RemovePrivateCopyAfterExit();
+    if (command.relocatedFrom == 0 && command.quiet) RemoveRunningProgramAfterExit(FoldersAfter(plan));
     if (restart) Restart();
     return result;
 }

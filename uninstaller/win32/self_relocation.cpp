@@ -115,18 +115,21 @@ void WaitForOriginal(uint32_t processId) {
     if (original.Valid()) WaitForSingleObject(original.Get(), kOriginalEndLimitMs);
 }
 
-void RemovePrivateCopyAfterExit() {
-    const std::string self = OwnPath();
-    if (!IsPrivateCopy(self)) return;
-    const std::string folder = FolderOf(self);
+namespace {
+
+// A hidden command interpreter deletes the file once this process has ended
+// (it retries for a while: the file cannot go while it runs), then removes the
+// folders in order, each only when empty.
+void DeleteAfterExit(const std::string& file, const std::vector<std::string>& folders) {
     char system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    // The command interpreter retries for a while: this process has to end
-    // before its file can go.
+    std::string removeFolders;
+    for (const std::string& folder : folders) removeFolders += "rmdir \"" + folder + "\" 2>nul & ";
+    const std::string last = folders.empty() ? file : folders.back();
     std::string command = "\"" + std::string(system, length) + "\\cmd.exe\" /d /q /c " +
                           "for /l %i in (1,1,60) do @(ping -n 2 127.0.0.1 >nul & " +
-                          "del /f /q \"" + self + "\" 2>nul & rmdir \"" + folder +
-                          "\" 2>nul & if not exist \"" + folder + "\" exit)";
+                          "del /f /q \"" + file + "\" 2>nul & " + removeFolders +
+                          "if not exist \"" + last + "\" exit)";
     std::vector<char> mutableLine(command.begin(), command.end());
     mutableLine.push_back('\0');
     STARTUPINFOA startup{};
@@ -142,8 +145,25 @@ void RemovePrivateCopyAfterExit() {
         FileHandle threadHandle(process.hThread);
         return;
     }
-    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    MoveFileExA(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExA(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    for (const std::string& folder : folders)
+        MoveFileExA(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+} // namespace
+
+void RemovePrivateCopyAfterExit() {
+    const std::string self = OwnPath();
+    if (!IsPrivateCopy(self)) return;
+    DeleteAfterExit(self, {FolderOf(self)});
+}
+
+std::string RunningProgramPath() {
+    return OwnPath();
+}
+
+void RemoveRunningProgramAfterExit(const std::vector<std::string>& folders) {
+    DeleteAfterExit(OwnPath(), folders);
 }
 
 UninstallMutex::UninstallMutex() : handle_(CreateMutexA(nullptr, TRUE, kMutexName)) {}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qvl::uninstaller::win32 {
 
@@ -22,6 +23,14 @@ void WaitForOriginal(uint32_t processId);
 
 // In the private copy: deletes this program and its folder after it ends.
 void RemovePrivateCopyAfterExit();
+
+// The path of this program.
+std::string RunningProgramPath();
+
+// Without a private copy (under /QUIET the caller waits for this process and
+// its exit code): deletes this program after it ends, then the folders in
+// order, each when empty.
+void RemoveRunningProgramAfterExit(const std::vector<std::string>& folders);
 
 // Held while the uninstaller works; a waiting setup program tests it.
 class UninstallMutex {

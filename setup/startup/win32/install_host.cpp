@@ -84,6 +84,13 @@ void CloseOrRemoveLog(InstallRun& run) {
                            text::CompareIgnoringCase(log.substr(0, folder.size()), folder) == 0;
     if (outcome.notice) program.Show(*outcome.notice);
     program.offerKeepLog = false;
+    // Under /QUIET nobody is asked: the log goes to the temporary folder, beside
+    // the return-error file, and the installation folder goes as a whole.
+    if (program.state.quiet && program.offerKeepLog) {
+        CopyFileA(log.c_str(), (program.state.tempFolder + "\\" + run.Log().FileName()).c_str(),
+                  FALSE);
+        program.logNotKept = true;
+    }
     // The user left the keep-log box cleared: the log goes with the folder.
     if (program.logNotKept && !run.Log().FilePath().empty()) {
         SetFileAttributesA(run.Log().FilePath().c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -65,6 +65,11 @@ void SetupProgram::ShowErrorBox(const std::string& text, const std::string& titl
 
 void SetupProgram::Show(const Report& report) {
     const std::string text = report.messageNumber > 0 ? Message(report.messageNumber) : report.text;
+    // /QUIET shows no window at all: every message goes to the return-error file.
+    if (state.quiet) {
+        WriteReturnError(report.silentReturnText.empty() ? text : report.silentReturnText);
+        return;
+    }
     if (report.kind == Report::Kind::MessageBox) {
         ShowErrorBox(text, report.title);
         return;

@@ -1,0 +1,219 @@
+// setup.exe installs for real: /QUIET installs a package with files, a tree,
+// a link and registry values; its uninstaller removes all of it again; a
+// failing install leaves the machine as it was and says so with exit 1603.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver/setup_driver.h"
+
+namespace qvl::test {
+namespace {
+
+constexpr DWORD kInstalled = 0;
+constexpr DWORD kNotInstalled = 1603;
+
+std::string ReturnErrorFile() {
+    return TempFolder() + "\\qvlreturnerror.dat";
+}
+
+std::optional<std::string> RegistryText(HKEY root, const std::string& key,
+                                        const std::string& value) {
+    char data[2048] = {};
+    DWORD size = sizeof data;
+    if (RegGetValueA(root, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(data);
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+std::optional<DWORD> RunAndWait(std::string commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return std::nullopt;
+    CloseHandle(process.hThread);
+    std::optional<DWORD> code;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        DWORD exit = 0;
+        GetExitCodeProcess(process.hProcess, &exit);
+        code = exit;
+    }
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// The uninstaller's own file goes a moment after it has ended.
+bool GoneWithin(const std::string& path, DWORD milliseconds) {
+    for (DWORD waited = 0; waited < milliseconds; waited += 200) {
+        if (!FileExists(path)) return true;
+        Sleep(200);
+    }
+    return !FileExists(path);
+}
+
+// Every file below folder, as paths relative to it, sorted.
+void ListFiles(const std::string& folder, const std::string& prefix,
+               std::vector<std::string>& names) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ListFiles(folder + "\\" + name, prefix + name + "\\", names);
+        else
+            names.push_back(prefix + name);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    ListFiles(folder, "", names);
+    return names;
+}
+
+// A package whose product lies in its "product" folder, with one strict file
+// and a wildcard item over a tree of folders.
+struct Package {
+    std::string folder;
+    std::string product;
+    std::string target;
+    std::string name;
+
+    Package(const std::string& productName, const std::string& extraInstallLines,
+            const std::string& extraSections = "")
+        : name(productName) {
+        folder = MakePackage("install", std::nullopt);
+        product = folder + "\\product";
+        target = folder + "\\Installed Here\\" + name;
+        CreateDirectoryA(product.c_str(), nullptr);
+        CreateDirectoryA((product + "\\tree").c_str(), nullptr);
+        CreateDirectoryA((product + "\\tree\\sub").c_str(), nullptr);
+        CreateDirectoryA((product + "\\tree\\sub\\deeper").c_str(), nullptr);
+        WriteTextFile(product + "\\tool.txt", "tool\r\n");
+        std::string bytes;
+        for (int i = 0; i < 70000; ++i) bytes += static_cast<char>((i * 7919) % 256);
+        WriteTextFile(product + "\\tree\\data.bin", bytes);
+        WriteTextFile(product + "\\tree\\sub\\a.txt", "a");
+        WriteTextFile(product + "\\tree\\sub\\deeper\\b.txt", "b");
+        WriteTextFile(folder + "\\QVLset.dat",
+                      "<PROGRAMINFO>\r\nNAME:" + name +
+                          "\r\nVERSION:1.0\r\nTYPE:APPLICATION\r\n</PROGRAMINFO>\r\n"
+                          "<MISCELLANEOUS>\r\nKEEPLOGFILE:1\r\n</MISCELLANEOUS>\r\n"
+                          "<INSTALL>\r\nproduct\\tool.txt<TO><PROGRAMFOLDER>\r\n"
+                          "product\\tree\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\tree\r\n" +
+                          extraInstallLines + "</INSTALL>\r\n" + extraSections);
+    }
+    std::string Arguments() const {
+        return "\"" + folder + "\\QVLset.dat\" /QUIET \"/DIR=" + target + "\"";
+    }
+    // The log is named after the product with its blanks removed.
+    std::string Log() const {
+        std::string file = name;
+        std::erase(file, ' ');
+        return "Install Log-" + file + ".txt";
+    }
+};
+
+std::string ArpKey(const std::string& displayName) {
+    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
+}
+
+TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
+    const std::string key = "Software\\QVL Tests\\Round Trip";
+    Package package("Round Trip", "",
+                    "<LINKS>\r\n<PROGRAMFOLDER>\\tool.txt<LOCATION>PROGRAMSUSER<NAME>Round Trip "
+                    "Tool\r\n</LINKS>\r\n<REGISTRY>\r\nCREATEKEY:HKEY_CURRENT_USER\\" +
+                        key + "\r\nSETKEYVALUE:HKEY_CURRENT_USER\\" + key +
+                        "<VALUE>Folder<TO><PROGRAMFOLDER>\r\n</REGISTRY>\r\n");
+    RemoveFile(ReturnErrorFile());
+    {
+        SetupRun run(package.folder, package.Arguments());
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.WindowsShownUntilExit(60s), std::vector<std::string>{});
+        EXPECT_EQ(run.WaitForExit(), kInstalled);
+    }
+    EXPECT_FALSE(FileExists(ReturnErrorFile())) << ReadTextFile(ReturnErrorFile()).value_or("");
+
+    // The files, byte for byte, the tree in its folders.
+    for (const char* name : {"\\tool.txt", "\\tree\\data.bin", "\\tree\\sub\\a.txt",
+                             "\\tree\\sub\\deeper\\b.txt"})
+        EXPECT_TRUE(ReadTextFile(package.target + name) == ReadTextFile(package.product + name))
+            << name;
+    EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, key, "Folder"), package.target);
+    const std::string uninstallFile = package.target + "\\QVLun.dat";
+    ASSERT_TRUE(FileExists(uninstallFile));
+    const std::string arp = ArpKey("Round Trip 1.0");
+    HKEY scope = KeyExists(HKEY_LOCAL_MACHINE, arp) ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    const auto quietUninstall = RegistryText(scope, arp, "QuietUninstallString");
+    ASSERT_TRUE(quietUninstall) << "no Add/Remove Programs entry";
+    EXPECT_EQ(RegistryText(scope, arp, "InstallLocation"), package.target);
+
+    // The log has its header and its completion line.
+    const std::string log = ReadTextFile(package.folder + "\\" + package.Log()).value_or("");
+    EXPECT_NE(log.find(" - BEGIN Copying Files"), std::string::npos);
+    EXPECT_NE(log.find("**PROGRAM INSTALLATION COMPLETE!**"), std::string::npos);
+
+    // What Add/Remove Programs would run for an administrator removes it all.
+    EXPECT_EQ(RunAndWait(*quietUninstall), 0u);
+    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key));
+    EXPECT_FALSE(KeyExists(scope, arp));
+}
+
+TEST(QuietInstall, FailureRollsBackAndEndsWith1603) {
+    struct Case {
+        const char* name;
+        std::string installLines;
+        bool targetExistsBefore;
+        std::string returnText;
+    } cases[] = {
+        {"strict missing source", "product\\missing.txt<TO><PROGRAMFOLDER>\r\n", false,
+         "An error occurred while trying to install."},
+        {"existing target", "", true,
+         "A critical error occurred which prevents this program from installing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package package(std::string("Fail ") + (c.targetExistsBefore ? "Exists" : "Missing"),
+                        c.installLines);
+        if (c.targetExistsBefore) {
+            CreateDirectoryA((package.folder + "\\Installed Here").c_str(), nullptr);
+            CreateDirectoryA(package.target.c_str(), nullptr);
+            WriteTextFile(package.target + "\\tool.txt", "the user's own file");
+        }
+        const std::vector<std::string> before = FilesBelow(package.folder + "\\Installed Here");
+        RemoveFile(ReturnErrorFile());
+        SetupRun run(package.folder, package.Arguments());
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.WindowsShownUntilExit(60s), std::vector<std::string>{});
+        EXPECT_EQ(run.WaitForExit(), kNotInstalled);
+        EXPECT_EQ(ReadTextFile(ReturnErrorFile()), c.returnText + "\r\n");
+        EXPECT_EQ(FilesBelow(package.folder + "\\Installed Here"), before);
+        if (c.targetExistsBefore)
+            EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "the user's own file");
+        else
+            EXPECT_FALSE(FileExists(package.target));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ArpKey(package.name + " 1.0")));
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ArpKey(package.name + " 1.0")));
+    }
+}
+
+} // namespace
+} // namespace qvl::test
