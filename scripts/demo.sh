@@ -10,7 +10,9 @@ package_src=$(realpath "${1:-examples/hello-tool}")
 
 if [ -z "${QVL_DEMO_INNER:-}" ]; then
     scripts/install-deps.sh
-    scripts/build.sh >/dev/null
+    echo "== building (a first build takes several minutes; every 10th step is shown)"
+    scripts/build.sh 2>&1 | sed -u -n '/^== /p; /^FAILED/,$p; /error:/p; /^\[[0-9]*0\/[0-9]*\]/p'
+    [ -x build/win64/bin/setup.exe ] || { echo "build failed"; exit 1; }
     echo "== built: build/win64/bin/setup.exe, build/win64/bin/Pellox.dll (and the win32 and host builds)"
     export QVL_DEMO_INNER=1
     exec scripts/with-display.sh "$0" "$@"
@@ -27,33 +29,29 @@ temp_dir=$(/usr/lib/wine/wine64 cmd.exe /c echo %TEMP% 2>/dev/null | tr -d '\r')
 temp_unix=$(/usr/lib/wine/wine64 winepath -u "$temp_dir" 2>/dev/null || true)
 rm -f "$temp_unix/qvlreturnerror.dat"
 
-echo "== running setup.exe in $package (Wine prefix build/demo/wineprefix, display $DISPLAY)"
-(cd "$package" && /usr/lib/wine/wine64 setup.exe) &
-pid=$!
-# Report each window of the program as it appears (the splash has no title).
-seen="|"
-while kill -0 "$pid" 2>/dev/null; do
-    windows=$(xwininfo -root -tree 2>/dev/null | grep '("setup.exe"' | grep -v 'Default IME' || true)
-    while IFS= read -r line; do
-        [ -n "$line" ] || continue
-        title=$(printf '%s' "$line" | sed -n 's/^ *0x[0-9a-f]* "\([^"]*\)".*/\1/p')
-        [ -n "$title" ] || title="(welcome splash)"
-        case "$seen" in *"|$title|"*) continue ;; esac
-        seen="$seen$title|"
-        echo "   window shown: $title"
-        sleep 1.2
-        shot="build/demo/window-$(printf '%s' "$title" | tr -c 'A-Za-z0-9' '-').png"
-        import -window root "$root/$shot" 2>/dev/null && echo "   screenshot: $shot"
-    done <<<"$windows"
-    sleep 0.2
-done
-wait "$pid" && code=0 || code=$?
-echo "== setup.exe ended with exit code $code"
+target='C:\Program Files\Hello Tool Demo'
+target_unix=$WINEPREFIX/drive_c/Program\ Files/Hello\ Tool\ Demo
+echo "== installing: setup.exe /QUIET \"/DIR=$target\" in $package"
+echo "   (Wine prefix build/demo/wineprefix, display $DISPLAY)"
+(cd "$package" && /usr/lib/wine/wine64 setup.exe /QUIET "/DIR=$target") && code=0 || code=$?
+echo "== setup.exe ended with exit code $code (0 installed, 3010 installed and a restart is needed, 1603 not installed)"
 if [ -f "$temp_unix/qvlreturnerror.dat" ]; then
     echo "   return-error file: $(cat "$temp_unix/qvlreturnerror.dat")"
-else
-    echo "   no return-error file: the run reported no failure"
 fi
-echo "   It read QVLset.dat, chose its language and showed the welcome splash. The"
-echo "   wizard and the install engine are not part of this build yet, so the run"
-echo "   ended cleanly at the window decision and nothing was installed."
+if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
+    echo "   installed into $target:"
+    (cd "$target_unix" && find . -type f | sed 's|^\./|      |' | sort)
+    echo "   desktop link: $(cd "$WINEPREFIX/drive_c/users" && find . -iname 'Hello Tool*.lnk' | sed 's|^\./||')"
+    uninstall=$(/usr/lib/wine/wine64 reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Tool 1.0' /v QuietUninstallString 2>/dev/null |
+        sed -n 's/.*REG_SZ *//p' | tr -d '\r')
+    echo "   Add/Remove Programs entry \"Hello Tool 1.0\": $uninstall"
+    log="$package/Install Log-HelloTool.txt"
+    [ -f "$log" ] && echo "   installation log: build/demo/package/Install Log-HelloTool.txt ($(wc -l <"$log") lines)"
+    if [ -n "$uninstall" ]; then
+        echo "== removing it again with the entry's quiet uninstall command"
+        /usr/lib/wine/wine64 cmd.exe /c "$uninstall" && ucode=0 || ucode=$?
+        sleep 3 # the uninstaller's own file goes a moment after it has ended
+        echo "   uninstaller exit code $ucode; folder left: $([ -e "$target_unix" ] && echo yes || echo no)"
+    fi
+fi
+echo "   The interactive windows (wizard, classic window) run with: cd build/demo/package && wine64 setup.exe"

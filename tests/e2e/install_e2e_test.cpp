@@ -187,7 +187,8 @@ TEST(QuietInstall, FailureRollsBackAndEndsWith1603) {
         {"strict missing source", "product\\missing.txt<TO><PROGRAMFOLDER>\r\n", false,
          "An error occurred while trying to install."},
         {"existing target", "", true,
-         "A critical error occurred which prevents this program from installing."},
+         "One or more of the files that need to be installed already exist in the target "
+         "folder.\r\nA critical error occurred which prevents this program from installing."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +214,53 @@ TEST(QuietInstall, FailureRollsBackAndEndsWith1603) {
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ArpKey(package.name + " 1.0")));
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ArpKey(package.name + " 1.0")));
     }
+}
+
+// All strings of a multi-string value, joined by "|".
+std::string MultiStringValue(HKEY root, const std::string& key, const std::string& value) {
+    std::vector<char> data(64 * 1024);
+    DWORD size = static_cast<DWORD>(data.size());
+    if (RegGetValueA(root, key.c_str(), value.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, data.data(),
+                     &size) != ERROR_SUCCESS)
+        return {};
+    std::string joined(data.data(), size);
+    std::replace(joined.begin(), joined.end(), '\0', '|');
+    return joined;
+}
+
+TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
+    const std::string shared = WorkFolder() + "\\held-open-shared";
+    const std::string target = shared + "\\held.txt";
+    CreateDirectoryA(shared.c_str(), nullptr);
+    WriteTextFile(target, "old");
+    Package package("Held Open", "OVERWRITE:1\r\nproduct\\tool.txt<TO>" + target + "\r\n");
+    // Open as a running program holds its file: no one may delete it.
+    HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    RemoveFile(ReturnErrorFile());
+    std::optional<DWORD> exit;
+    {
+        SetupRun run(package.folder, package.Arguments());
+        ASSERT_TRUE(run.Started());
+        exit = run.WaitForExit(60s);
+    }
+    CloseHandle(open);
+    EXPECT_EQ(exit, ERROR_SUCCESS_REBOOT_REQUIRED);
+    EXPECT_EQ(ReadTextFile(target), "old");
+    const std::string pending =
+        MultiStringValue(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                         "PendingFileRenameOperations");
+    // The parked new file replaces the held one at the restart (paths may be in short form).
+    char shortTarget[MAX_PATH] = {};
+    GetShortPathNameA(target.c_str(), shortTarget, MAX_PATH);
+    const std::string parked = package.target + "\\qvlprocren1.dat";
+    char shortParked[MAX_PATH] = {};
+    GetShortPathNameA(parked.c_str(), shortParked, MAX_PATH);
+    EXPECT_NE(pending.find(std::string(shortParked) + "|!\\??\\" + shortTarget),
+              std::string::npos)
+        << pending;
+    EXPECT_EQ(ReadTextFile(package.target + "\\qvlprocren1.dat"), "tool\r\n");
 }
 
 } // namespace

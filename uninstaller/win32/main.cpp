@@ -19,13 +19,14 @@
 namespace qvl::uninstaller::win32 {
 namespace {
 
-// The running program's own file is not deleted while it runs.
-void KeepRunningProgram(RemovalPlan& plan) {
+// The running program's own file is not deleted while it runs; true when the
+// plan named it (it then goes after the program has ended).
+bool KeepRunningProgram(RemovalPlan& plan) {
     const std::string self = RunningProgramPath();
-    std::erase_if(plan.entries, [&self](const std::string& entry) {
+    return std::erase_if(plan.entries, [&self](const std::string& entry) {
         return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1, self.c_str(),
                               -1) == CSTR_EQUAL;
-    });
+    }) > 0;
 }
 
 // The folders the plan removes, in order, for after the program's file is gone.
@@ -84,6 +85,7 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
     RemovalPlan plan = PlanRemoval(definition, command.uninstallFile, command);
     const Texts texts(plan.languageBase, plan.displayName);
 
+    bool removeSelfAfterExit = false;
     if (command.relocatedFrom == 0) {
         if (plan.requiresElevation && !RunsElevated()) {
             return RunElevated(arguments).value_or(kFailed);
@@ -91,7 +93,7 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
         // Under /QUIET the caller waits for this very process and its exit code:
         // it does the work itself and its own file goes after it has ended.
         if (command.quiet) {
-            KeepRunningProgram(plan);
+            removeSelfAfterExit = KeepRunningProgram(plan);
         } else if (const auto code = HandOverToPrivateCopy(arguments)) {
             return *code;
         }
@@ -123,7 +125,7 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
         }
     }
     if (command.relocatedFrom != 0) RemovePrivateCopyAfterExit();
-    if (command.relocatedFrom == 0 && command.quiet) RemoveRunningProgramAfterExit(FoldersAfter(plan));
+    if (removeSelfAfterExit) RemoveRunningProgramAfterExit(FoldersAfter(plan));
     if (restart) Restart();
     return result;
 }

@@ -106,7 +106,14 @@ std::string SetupProgram::TempFolderForReturnFiles() const {
 void SetupProgram::WriteReturnError(const std::string& text) {
     const std::string folder = TempFolderForReturnFiles();
     if (folder.empty()) return;
-    std::ofstream out(folder + "\\" + kReturnErrorFile, std::ios::binary | std::ios::trunc);
+    // Under /QUIET every message of the run is kept, in order; the first is
+    // usually the one that explains the end.
+    if (state.quiet && !returnErrorWritten_) {
+        DeleteFileA((folder + "\\" + kReturnErrorFile).c_str());
+        returnErrorWritten_ = true;
+    }
+    std::ofstream out(folder + "\\" + kReturnErrorFile,
+                      std::ios::binary | (state.quiet ? std::ios::app : std::ios::trunc));
     out << ReturnErrorText(text);
 }
 

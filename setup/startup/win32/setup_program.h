@@ -62,6 +62,7 @@ class SetupProgram {
   private:
     void DeleteTempSupportFiles(bool includeAnimationGif);
     SplashTimer splashTimer_;
+    bool returnErrorWritten_ = false;
 };
 
 SetupProgram& Program();
