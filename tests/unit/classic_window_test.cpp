@@ -1,6 +1,8 @@
 #include "fakes/memory_file_system.h"
 #include "setup/ui/classic_window.h"
 #include "setup/ui/disclaimer_source.h"
+#include "setup/ui/folder_list.h"
+#include "setup/ui/mnemonics.h"
 
 #include <gtest/gtest.h>
 
@@ -536,6 +538,46 @@ TEST(DialogTexts, DisclaimerInstallMessageAndCreateFolder) {
     EXPECT_EQ(cf.question, "m17");
     EXPECT_EQ(cf.yes, "m18");
     EXPECT_EQ(cf.no, "m19");
+}
+
+} // namespace
+} // namespace qvl
+
+namespace qvl {
+namespace {
+
+TEST(Mnemonics, FirstFreeLetterPerCaptionAndAmpersandsKept) {
+    const std::vector<std::string> marked = WithMnemonics(
+        {"Install Now!", "Cancel", "Link on Start Menu", "Link on Desktop", "R&D", "!!"},
+        NoLeadBytes);
+    EXPECT_EQ(marked, (std::vector<std::string>{"&Install Now!", "&Cancel", "&Link on Start Menu",
+                                                "Li&nk on Desktop", "&R&&D", "!!"}));
+    auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0x9F; };
+    // The trail byte 'A' of a double-byte character is no key.
+    EXPECT_EQ(WithMnemonics({"\x82"
+                             "AB"},
+                            lead),
+              std::vector<std::string>{"\x82"
+                                       "A&B"});
+}
+
+TEST(FolderList, PathFromTheRootThenTheFoldersInsideSorted) {
+    fakes::MemoryFileSystem files{{"C:"}};
+    files.AddFolder("C:\\Program Files\\Acme\\bin");
+    files.AddFolder("C:\\Program Files\\Acme\\Data");
+    files.AddFile("C:\\Program Files\\Acme\\readme.txt");
+    FolderListing l = ListFolders("C:\\Program Files\\Acme\\New", files);
+    ASSERT_EQ(l.lines.size(), 5u);
+    EXPECT_EQ(l.lines[0].path, "C:\\");
+    EXPECT_EQ(l.lines[1].path, "C:\\Program Files");
+    EXPECT_EQ(l.lines[2].path, "C:\\Program Files\\Acme");
+    EXPECT_EQ(l.chosen, 2);
+    EXPECT_EQ(l.lines[3].text, "bin");
+    EXPECT_EQ(l.lines[4].path, "C:\\Program Files\\Acme\\Data");
+    EXPECT_EQ(l.lines[4].depth, 3);
+    EXPECT_EQ(DriveRootOf("c:\\x"), "C:\\");
+    EXPECT_EQ(DriveRootOf("\\\\server\\x"), "");
+    EXPECT_TRUE(DriveReadable("C:\\", files));
 }
 
 } // namespace
