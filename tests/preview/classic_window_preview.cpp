@@ -80,15 +80,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         Has(args, "all") ? "ALL" : (Has(args, "user") ? "USER" : ""),
         [](int number) {
             char text[2048] = {};
-            const int n = LoadStringA(GetModuleHandleA(nullptr),
-                                      static_cast<UINT>(run.languageBase + number), text,
-                                      sizeof text);
+            const int n =
+                LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(run.languageBase + number),
+                            text, sizeof text);
             return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
         },
         host,
-        [](const Report& report) {
-            MessageBoxA(nullptr, report.text.c_str(), "Notice", MB_OK);
-        },
+        [](const Report& report) { MessageBoxA(nullptr, report.text.c_str(), "Notice", MB_OK); },
         {},
         {},
         {},
