@@ -91,6 +91,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         {},
         {},
         {},
+        {},
         [] { ExitProcess(0); },
         [] { MessageBoxA(nullptr, "Installed.", "Install Successful", MB_OK); },
     };

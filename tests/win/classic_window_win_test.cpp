@@ -51,6 +51,7 @@ struct ClassicWindowFixture : ::testing::Test {
     PreviousInstall previous;
     RecordingHost host;
     std::vector<std::string> notices, calls;
+    int activations = 0;
 
     ClassicWindowSetup WindowSetup() {
         settings.name = "Acme";
@@ -71,6 +72,7 @@ struct ClassicWindowFixture : ::testing::Test {
             host,
             [this](const Report& r) { notices.push_back(r.text); },
             {},
+            [this] { ++activations; },
             {},
             {},
             [this] { calls.push_back("remove log"); },
@@ -86,6 +88,7 @@ TEST_F(ClassicWindowFixture, TypingRestoringInstallingAndCancelling) {
     HWND form = window.Handle();
     ASSERT_TRUE(form);
     EXPECT_EQ(TextOf(form), "Acme m2");
+    EXPECT_EQ(activations, 1);
     HWND text1 = ChildOfClass(form, "Edit");
     HWND restore = ButtonWithText(form, "&Restore Defaults");
     ASSERT_TRUE(text1 && restore);

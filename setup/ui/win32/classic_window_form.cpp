@@ -81,6 +81,7 @@ void ClassicWindowForm::Load(bool visible) {
     CreateControls();
     FillDrives();
     ShowFolder(setup_.install.initText1);
+    if (setup_.onFirstActivation) setup_.onFirstActivation();
     ApplyLayout(presenter_.Activate());
     if (presenter_.ShowAbout()) {
         HMENU menu = GetSystemMenu(hwnd_, FALSE);

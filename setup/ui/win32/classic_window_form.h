@@ -35,6 +35,7 @@ struct ClassicWindowSetup {
     std::function<void(const Report&)> showNotice;
     // ApplyLanguageFont(control, 0); called only for language bases 800 to 1200.
     LanguageFont languageFont;
+    std::function<void()> onFirstActivation;     // the splash goes (FadeWelcome unloads)
     std::function<void()> checkAlreadyInstalled; // may end the program
     std::function<void()> forceRestorePoint;     // Alt+F11
     std::function<void()> removeLog;             // before Cancel ends the program
