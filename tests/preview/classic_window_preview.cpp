@@ -3,6 +3,7 @@
 // Arguments: a language base (100 ... 1200), then any of
 //   three   all three link boxes      all / user   the scope box
 //   upgrade3  an upgrade in folder mode 3    disclaimer  an inline disclaimer
+//   changed   types another folder (Restore Defaults shows)
 //   install   clicks Install Now after a moment (to see the dialogs)
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "setup/startup/win32/language_font.h"
 #include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/form.h"
 
@@ -87,7 +89,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         },
         host,
         [](const Report& report) { MessageBoxA(nullptr, report.text.c_str(), "Notice", MB_OK); },
-        {},
+        [](HWND control) { win32::ApplyLanguageFont(control, 0); },
         {},
         {},
         {},
@@ -96,6 +98,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         [] { MessageBoxA(nullptr, "Installed.", "Install Successful", MB_OK); },
     };
     win32::ClassicWindowForm& window = win32::ShowClassicWindow(setup);
+    if (Has(args, "changed"))
+        SetWindowTextA(FindWindowExA(window.Handle(), nullptr, "Edit", nullptr), "D:\\Elsewhere");
     if (Has(args, "install")) PostMessageA(window.Handle(), WM_COMMAND, IDOK, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
