@@ -133,5 +133,23 @@ TEST_F(ClassicWindowFixture, StartOverPutsTheNewProposalBack) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(ClassicWindowFixture, EnterInstallsAndEscCancels) {
+    ClassicWindowForm window(WindowSetup());
+    window.Show();
+    HWND text1 = ChildOfClass(window.Handle(), "Edit");
+    auto press = [&](WPARAM key) {
+        MSG msg{text1, WM_KEYDOWN, key, 0, 0, {}};
+        return window.PreTranslate(msg);
+    };
+    EXPECT_TRUE(press(VK_ESCAPE));
+    EXPECT_EQ(calls, (std::vector<std::string>{"remove log", "end"}));
+    EXPECT_TRUE(host.folders.empty());
+    EXPECT_TRUE(press(VK_RETURN));
+    EXPECT_EQ(host.folders, std::vector<std::string>{install.initText1});
+    // Messages of other windows are not the classic window's.
+    MSG other{nullptr, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_FALSE(window.PreTranslate(other));
+}
+
 } // namespace
 } // namespace qvl::win32
