@@ -5,11 +5,13 @@
 
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_sequence.h"
+#include "setup/ui/win32/classic_window_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qvl::win32::StartSetup();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (qvl::win32::TranslateClassicWindowMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -188,9 +188,16 @@ std::vector<std::string> ChildTexts(HWND window) {
     return texts;
 }
 
+// A caption as the user reads it: its mnemonic marks ("&") left out.
+std::string ReadableCaption(std::string caption) {
+    std::erase(caption, '&');
+    return caption;
+}
+
 bool ClickButton(HWND window, const std::string& buttonText) {
     for (HWND child : Children(window)) {
-        if (ClassOf(child) == "Button" && WindowText(child) == buttonText) {
+        if (ClassOf(child) == "Button" &&
+            ReadableCaption(WindowText(child)) == ReadableCaption(buttonText)) {
             PostMessageA(child, BM_CLICK, 0, 0);
             return true;
         }

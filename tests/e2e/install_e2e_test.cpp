@@ -263,5 +263,35 @@ TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
     EXPECT_EQ(ReadTextFile(package.target + "\\qvlprocren1.dat"), "tool\r\n");
 }
 
+TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
+    Package package("Classic Click", "");
+    const std::string definition = *ReadTextFile(package.folder + "\\QVLset.dat");
+    WriteTextFile(package.folder + "\\QVLset.dat",
+                  definition + "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    SetupRun run(package.folder, "\"" + package.folder + "\\QVLset.dat\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.WaitForWindow({"", "Classic Click 1.0 Setup Program"});
+    ASSERT_NE(window, nullptr);
+    // The folder text box holds the proposal; the test's own folder replaces it.
+    HWND folderBox = nullptr;
+    for (HWND child : Children(window))
+        if (ClassOf(child) == "Edit") folderBox = child;
+    ASSERT_NE(folderBox, nullptr);
+    SetWindowTextA(folderBox, package.target.c_str());
+    ASSERT_TRUE(ClickButton(window, "Install Now!"));
+    // The folder does not exist yet: the Create Folder question, answered Yes.
+    HWND question = run.WaitForWindow({"", "Create Folder?"});
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickButton(question, "Yes"));
+    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
+    EXPECT_TRUE(FileExists(package.target + "\\QVLun.dat"));
+    // Removed again, so that the machine is as it was for the other tests.
+    const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"),
+                                    "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunAndWait(*quiet), 0u);
+}
+
 } // namespace
 } // namespace qvl::test

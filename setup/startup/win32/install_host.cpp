@@ -175,6 +175,7 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     ProgramObserver observer(view);
     InstallRun run(observer, request.boxes);
     run.Context().tally.madeProgramFolders = folder.madeAbove;
+    run.Context().flags.forceRestorePoint = forceRestorePoint_;
     const InstallOutcome outcome = run.Run(wizardLoaded_);
     install.doingTheInstall = false;
 

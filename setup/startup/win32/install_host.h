@@ -12,9 +12,12 @@ class SetupInstallHost final : public InstallHost {
 
     // The wizard is loaded: the pipeline may show its progress.
     void SetWizardLoaded(bool loaded) { wizardLoaded_ = loaded; }
+    // Alt+F11 in a window: a restore point is made even where it would be skipped.
+    void ForceRestorePoint() { forceRestorePoint_ = true; }
 
   private:
     bool wizardLoaded_ = false;
+    bool forceRestorePoint_ = false;
 };
 
 SetupInstallHost& InstallHostOfProgram();

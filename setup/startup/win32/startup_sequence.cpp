@@ -28,6 +28,7 @@
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/win32/installer_windows.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/missing_component.h"
 #include "setup/startup/win32/setup_program.h"
@@ -248,6 +249,10 @@ void CarryOut(WindowChoice choice) {
         choice == WindowChoice::QuietInstall) {
         Data().welcome.Unload();
         RunSilently();
+    }
+    if (choice == WindowChoice::Classic) {
+        ShowClassicInstaller();
+        return;
     }
     if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
     // The first window's Activate is where the splash goes; until those
