@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-    wine wine64 xvfb xauth imagemagick x11-utils
+    wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth imagemagick x11-utils
     googletest libgtest-dev libbenchmark-dev libssl-dev zlib1g-dev)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
