@@ -49,9 +49,12 @@ if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
     [ -f "$log" ] && echo "   installation log: build/demo/package/Install Log-HelloTool.txt ($(wc -l <"$log") lines)"
     if [ -n "$uninstall" ]; then
         echo "== removing it again with the entry's quiet uninstall command"
-        /usr/lib/wine/wine64 cmd.exe /c "$uninstall" && ucode=0 || ucode=$?
+        eval "set -- $uninstall" # the quoted program, the quoted QVLun.dat, /QUIET
+        /usr/lib/wine/wine64 "$@" && ucode=0 || ucode=$?
         sleep 3 # the uninstaller's own file goes a moment after it has ended
-        echo "   uninstaller exit code $ucode; folder left: $([ -e "$target_unix" ] && echo yes || echo no)"
+        echo "   uninstaller exit code $ucode; folder left: $([ -e "$target_unix" ] && echo yes || echo no);" \
+            "desktop link left: $(cd "$WINEPREFIX/drive_c/users" && find . -iname 'Hello Tool*.lnk' | grep -q . && echo yes || echo no);" \
+            "registry key left: $(/usr/lib/wine/wine64 reg query 'HKCU\Software\Example Publisher\Hello Tool' >/dev/null 2>&1 && echo yes || echo no)"
     fi
 fi
 echo "   The interactive windows (wizard, classic window) run with: cd build/demo/package && wine64 setup.exe"
