@@ -202,5 +202,24 @@ TEST_F(QvlTool, RefusesWhatItCannotDo) {
     EXPECT_EQ(Run(RunCheck, {}), kExitUsage);
 }
 
+TEST_F(QvlTool, SealThenCheckFindsAChangedFile) {
+    ASSERT_TRUE(WriteTextLines(Path("QVLset.dat"), {"<PROGRAMINFO>", "NAME:Seal Test",
+                                                    "</PROGRAMINFO>", "<INSTALL>",
+                                                    "app.exe<TO><PROGRAMFOLDER>", "</INSTALL>"}));
+    std::ofstream(Path("APP.EXE"), std::ios::binary) << "MZ app";
+    EXPECT_EQ(Run(RunSeal, {dir_.string()}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("2 files"), std::string::npos) << out_.str();
+    EXPECT_EQ(Run(RunCheck, {Path("QVLset.dat")}), kExitOk) << out_.str();
+    EXPECT_NE(out_.str().find("matches its seal"), std::string::npos) << out_.str();
+
+    std::ofstream(Path("APP.EXE"), std::ios::binary) << "MZ ap";
+    EXPECT_EQ(Run(RunCheck, {Path("QVLset.dat")}), kExitFailed);
+    EXPECT_NE(out_.str().find("size changed: app.exe"), std::string::npos) << out_.str();
+
+    fs::remove(Path("APP.EXE"));
+    EXPECT_EQ(Run(RunSeal, {dir_.string()}), kExitFailed);
+    EXPECT_NE(err_.str().find("missing or unreadable"), std::string::npos) << err_.str();
+}
+
 } // namespace
 } // namespace qvl::tool

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 // The portable modules, foundation first. A folder inside another module's folder is a
 // module of its own (the pipeline sits above the steps that the engine's core does not know).
 const std::vector<std::string_view> kPortableOrder = {
+    "pellox/digests",        // the project's digest code, which depends on nothing
     "setup/platform",        // the operating-system boundary
     "setup/startup",         // the foundation: run state, helpers, reports
     "setup/definition",      // the definition file and its settings

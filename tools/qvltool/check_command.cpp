@@ -8,6 +8,7 @@
 #include "setup/definition/definition_check.h"
 #include "setup/definition/definition_file.h"
 #include "tools/qvltool/command.h"
+#include "tools/qvltool/seal_check.h"
 
 namespace qvl::tool {
 
@@ -52,7 +53,7 @@ int RunCheck(std::span<const std::string> args, const Streams& streams) {
 
     streams.out << file << ": " << (read.enciphered ? "enciphered, " : "") << read.lines.LineCount()
                 << " lines, read without error\n";
-    return kExitOk;
+    return CheckSealBeside(file, read.lines, streams);
 }
 
 } // namespace qvl::tool
