@@ -109,6 +109,13 @@ class RunProgramStep {
     virtual StageResult RunPrograms(InstallContext& context) = 0;
 };
 
+// A sealed package is checked against its seal before anything is installed.
+class PackageCheckStep {
+  public:
+    virtual ~PackageCheckStep() = default;
+    virtual StageResult CheckPackage(InstallContext& context) = 0;
+};
+
 // One implementation of each, chosen by the composition root.
 struct PipelineSteps {
     CopyStage& copy;
@@ -123,6 +130,7 @@ struct PipelineSteps {
     ArpEntryStep& arpEntry;
     ExecutionLevelStep& executionLevel;
     RunProgramStep& runPrograms;
+    PackageCheckStep& package;
 };
 
 } // namespace qvl

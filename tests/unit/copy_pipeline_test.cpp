@@ -17,7 +17,7 @@ struct CopyPipelineTest : ::testing::Test, testing::PipelineFixture {
     fakes::FakeComponentHost components;
     fakes::FakeRestartReplacement restart;
     CopyEngine engine{{versions, components, restart}};
-    PipelineSteps realSteps{engine,   recorder, recorder, recorder, recorder, recorder,
+    PipelineSteps realSteps{engine,   recorder, recorder, recorder, recorder, recorder, recorder,
                             recorder, recorder, recorder, recorder, recorder, recorder};
     const std::string app = "C:\\Program Files\\Demo";
 

@@ -32,7 +32,8 @@ class RecordingSteps final : public CopyStage,
                              public UninstallFileStep,
                              public ArpEntryStep,
                              public ExecutionLevelStep,
-                             public RunProgramStep {
+                             public RunProgramStep,
+                             public PackageCheckStep {
   public:
     explicit RecordingSteps(std::vector<std::string>& calls) : calls_(calls) {}
 
@@ -87,6 +88,7 @@ class RecordingSteps final : public CopyStage,
         return executionLevel;
     }
     StageResult RunPrograms(InstallContext& c) override { return Step("RunPrograms", c); }
+    StageResult CheckPackage(InstallContext&) override { return StageResult::Continue(); }
 
   private:
     void Record(const std::string& name, InstallContext& c) {
@@ -116,7 +118,7 @@ class RecordingSteps final : public CopyStage,
 struct PipelineFixture : InstallFixture {
     std::vector<std::string> calls; // step calls and "P" for each progress step
     RecordingSteps recorder{calls};
-    PipelineSteps steps{recorder, recorder, recorder, recorder, recorder, recorder,
+    PipelineSteps steps{recorder, recorder, recorder, recorder, recorder, recorder, recorder,
                         recorder, recorder, recorder, recorder, recorder, recorder};
     PreviousInstall previous;
 

@@ -107,8 +107,8 @@ TEST_F(PipelineTest, WritesTheFrameLinesOfEveryStage) {
     settings.processRegistryAs64Bit = true;
     context.machine.is64BitWindows = true;
     PendingSteps pending;
-    PipelineSteps withPending{recorder, recorder, pending,  pending,  pending, pending,
-                              recorder, recorder, recorder, recorder, pending, pending};
+    PipelineSteps withPending{recorder, recorder, pending,  pending,  pending, pending, recorder,
+                              recorder, recorder, recorder, pending,  pending, recorder};
     InstallOutcome outcome = RunInstallPipeline(context, withPending, true);
     ASSERT_EQ(outcome.result, InstallOutcome::Result::Installed);
     log.Flush();
@@ -478,9 +478,11 @@ TEST(PipelineTable, NamesEveryStageOnceInItsFixedOrder) {
     std::vector<std::string> names;
     for (const PipelineStage& stage : InstallPipelineStages())
         names.push_back(stage.name);
-    EXPECT_EQ(names.size(), 29u);
+    // The 29 stages, and the package seal's check before the first change.
+    EXPECT_EQ(names.size(), 30u);
     EXPECT_EQ(names.front(), "Start");
-    EXPECT_EQ(names[11], "Copy");
+    EXPECT_EQ(names[3], "Package seal");
+    EXPECT_EQ(names[12], "Copy");
     EXPECT_EQ(names.back(), "Finish");
 }
 

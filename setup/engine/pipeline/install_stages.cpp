@@ -7,7 +7,8 @@ InstallStages::InstallStages(const InstallStageServices& services, const LinkChe
       links_(services.shellFolders, services.shellLinks, boxes),
       registry_(services.fileReader),
       arpEntry_(services.fileSizes, services.calendar),
-      steps_{copy_,    associations_, pending_,       pending_,  pending_, pending_,
-             links_,   registry_,     uninstallFile_, arpEntry_, pending_, pending_} {}
+      seal_(services.fileReader),
+      steps_{copy_,      associations_, pending_, pending_, pending_, pending_, links_, registry_,
+             uninstallFile_, arpEntry_, pending_, pending_, seal_} {}
 
 } // namespace qvl

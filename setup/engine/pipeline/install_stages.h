@@ -5,6 +5,7 @@
 // modules are not built yet are the pending steps.
 
 #include "setup/engine/copy_engine.h"
+#include "setup/engine/package_seal_stage.h"
 #include "setup/engine/pipeline/pipeline_pending_steps.h"
 #include "setup/platform/file_reader.h"
 #include "setup/platform/file_sizes.h"
@@ -24,7 +25,7 @@ struct InstallStageServices {
     CopyEngineServices copy;
     ShellFolders& shellFolders;
     ShellLinks& shellLinks;
-    FileReader& fileReader; // registry data read from text files
+    FileReader& fileReader; // registry data read from text files, the package's files
     FileSizes& fileSizes;   // the installed size for Add/Remove Programs
     LocalCalendar& calendar;
 };
@@ -46,6 +47,7 @@ class InstallStages {
     UninstallFileStage uninstallFile_;
     ArpEntryStage arpEntry_;
     PendingSteps pending_;
+    PackageSealStage seal_;
     PipelineSteps steps_;
 };
 

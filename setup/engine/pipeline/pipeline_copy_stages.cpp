@@ -9,6 +9,10 @@
 
 namespace qvl::stages {
 
+StageResult CheckPackageSeal(PipelineRun& run) {
+    return run.steps.package.CheckPackage(run.context);
+}
+
 StageResult CopyFiles(PipelineRun& run) {
     InstallContext& context = run.context;
     context.TakeProgressStep();

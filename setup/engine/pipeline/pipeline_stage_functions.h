@@ -13,6 +13,7 @@ void SwitchRedirectionOff(InstallContext& context, const char* announcement);
 StageResult Start(PipelineRun& run);
 StageResult OpenLog(PipelineRun& run);
 StageResult InsertInstallationFolder(PipelineRun& run);
+StageResult CheckPackageSeal(PipelineRun& run);
 StageResult RedirectionOff(PipelineRun& run);
 StageResult RunningPrograms(PipelineRun& run);
 StageResult BeginRestorePoint(PipelineRun& run);

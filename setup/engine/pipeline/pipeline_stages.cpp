@@ -47,6 +47,7 @@ constexpr std::array kStages = {
     PipelineStage{"Start", nullptr, stages::Start},
     PipelineStage{"Log", nullptr, stages::OpenLog},
     PipelineStage{"Installation folder", nullptr, stages::InsertInstallationFolder},
+    PipelineStage{"Package seal", nullptr, stages::CheckPackageSeal},
     PipelineStage{"Redirection off", InstallsAs64Bit, stages::RedirectionOff},
     PipelineStage{"Running programs", nullptr, stages::RunningPrograms},
     PipelineStage{"Restore point", nullptr, stages::BeginRestorePoint},
