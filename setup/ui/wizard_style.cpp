@@ -17,19 +17,15 @@ WizardStyle ResolveWizardStyle(const WizardStyleInput& input) {
     case WizardLook::Wizard2:
         style.wizard2LeftImage = true;
         style.smallImage16 = true;
-        style.backCancelAlignment = style.nextOkAlignment = ButtonAlignment::TextOnly;
         break;
     case WizardLook::Wizard3:
         style.textButtons = true;
         style.variant = input.style6 ? 6 : input.style5 ? 5 : input.style4 ? 4 : 3;
         style.arrowCaptions = style.variant == 4 || style.variant == 6;
         style.wizard2LeftImage = style.smallImage16 = style.variant == 5 || style.variant == 6;
-        if (style.arrowCaptions) {
+        // The arrow variants carry their arrows in the captions instead of pictures.
+        if (style.arrowCaptions)
             style.backCancelAlignment = style.nextOkAlignment = ButtonAlignment::TextOnly;
-        } else {
-            style.backCancelAlignment = ButtonAlignment::Plain;
-            style.nextOkAlignment = ButtonAlignment::PictureLeft;
-        }
         break;
     }
     return style;

@@ -10,7 +10,7 @@ namespace qvl {
 enum class WizardLook { Wizard1, Wizard2, Wizard3 };
 
 // How an owner-drawn button lays out its picture and text (0, 1 or 2).
-enum class ButtonAlignment : int { Plain = 0, PictureLeft = 1, TextOnly = 2 };
+enum class ButtonAlignment : int { PictureBeforeText = 0, PictureAfterText = 1, TextOnly = 2 };
 
 struct WizardStyle {
     WizardLook look = WizardLook::Wizard1;
@@ -19,8 +19,10 @@ struct WizardStyle {
     bool arrowCaptions = false;  // WIZARD4 and WIZARD6: "< Back", "Next >", no pictures
     bool wizard2LeftImage = false; // WIZARD2IMAGE instead of MODERN05
     bool smallImage16 = false;     // MODERNSMALL16 instead of MODERNSMALL25
-    ButtonAlignment backCancelAlignment = ButtonAlignment::Plain;
-    ButtonAlignment nextOkAlignment = ButtonAlignment::Plain;
+    ButtonAlignment backCancelAlignment = ButtonAlignment::PictureBeforeText;
+    ButtonAlignment nextOkAlignment = ButtonAlignment::PictureAfterText;
+    // Buttons drawn in the rounded XP look (the first look keeps plain raised buttons).
+    bool xpLook() const { return look != WizardLook::Wizard1; }
     // Next is shown disabled while the agreement is not accepted (WIZARD1 only ignores the click).
     bool disablesLockedNext() const { return look != WizardLook::Wizard1; }
     // Disabled pictures are greyed by averaging (else etched).

@@ -130,7 +130,8 @@ TEST(WizardStyles, LooksFromGuiTypeAndWindowsVersion) {
     const WizardStyle five = ResolveWizardStyle({"WIZARD3", false, true, false, 6, 0});
     EXPECT_FALSE(five.arrowCaptions);
     EXPECT_TRUE(five.wizard2LeftImage);
-    EXPECT_EQ(five.nextOkAlignment, ButtonAlignment::PictureLeft);
+    EXPECT_EQ(five.nextOkAlignment, ButtonAlignment::PictureAfterText);
+    EXPECT_EQ(four.nextOkAlignment, ButtonAlignment::TextOnly);
     const WizardStyle six = ResolveWizardStyle({"WIZARD3", false, false, true, 5, 1});
     EXPECT_TRUE(six.arrowCaptions && six.wizard2LeftImage && six.textButtons);
     // Windows 95 / NT 4 fall back to the first look.
