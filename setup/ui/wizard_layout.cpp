@@ -41,7 +41,9 @@ int ButtonWidthExtra(int16_t languageBase, int scale) {
 }
 
 namespace {
-constexpr int kPictureButtonWidth = 1020, kPictureButtonHeight = 465;
+// Picture buttons fill their place up to the next one (1200 twips apart at scale 0, 1300
+// at the larger scales) less a gap, and stay inside the window's right edge.
+constexpr int kPictureButtonHeight = 465;
 constexpr int kTextButtonWidth = 1215, kTextButtonHeight = 495;
 
 int ButtonTop(int scale, bool textButtons) {
@@ -54,7 +56,8 @@ WizardButtonPlaces PlaceButtons(WizardPage page, int scale, bool textButtons, in
     WizardButtonPlaces places;
     const bool small = scale == 0;
     const int top = ButtonTop(scale, textButtons);
-    const int width = textButtons ? kTextButtonWidth + widthExtra : kPictureButtonWidth;
+    const int pictureButtonWidth = small ? 1020 : 1200;
+    const int width = textButtons ? kTextButtonWidth + widthExtra : pictureButtonWidth;
     const int height = textButtons ? kTextButtonHeight : kPictureButtonHeight;
     auto at = [&](int left) { return TwipsRect{left, top, width, height}; };
 

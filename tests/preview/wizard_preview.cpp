@@ -59,6 +59,12 @@ void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
                          (targetPage == "agreement" && page == WizardPage::Agreement) ||
                          page == WizardPage::Progress || page == WizardPage::Finish;
     if (reached) return;
+    if (page == WizardPage::Agreement) {
+        // Accept the agreement first: the radio button that says so.
+        const std::string agree = Message(win32::Program().state.languageBase, 45);
+        if (HWND box = FindWindowExA(wizard->Handle(), nullptr, "BUTTON", agree.c_str()))
+            SendMessageA(box, BM_CLICK, 0, 0);
+    }
     // Next is the default button: Enter reaches it through the form.
     PostMessageA(wizard->Handle(), WM_COMMAND, IDOK, 0);
 }

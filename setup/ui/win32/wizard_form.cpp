@@ -20,7 +20,7 @@ struct Geometry {
 };
 Geometry GeometryAt(int scale) {
     if (scale == 0) return {240, 720, 1080, 540, 1680, 300, 1980, 260, 2330, 400, 255};
-    return {300, 900, 1320, 640, 2000, 360, 2360, 340, 2760, 480, scale == 3 ? 330 : 255};
+    return {300, 900, 1320, 640, 2000, 360, 2360, 340, 2740, 600, scale == 3 ? 330 : 255};
 }
 
 } // namespace
@@ -210,7 +210,8 @@ void WizardForm::ApplyFonts() {
         if (languageFont) setup_.applyLanguageFont(window, points);
     };
     for (size_t i = 0; i < kControlCount; ++i) apply(controls_[i], body, false);
-    int titlePoints = large ? 16 : 13;
+    // The later pages' titles share their line with the small picture: smaller type.
+    int titlePoints = page_ == WizardPage::Folder ? (large ? 16 : 13) : (large ? 13 : 11);
     if (page_ == WizardPage::Folder && captions_.mainTitleSmallType) titlePoints = 12;
     apply(control(kTitle), titlePoints, true);
     apply(control(kInstallPath), body, true);
@@ -278,21 +279,22 @@ void WizardForm::Arrange() {
     }
     case WizardPage::Finish: {
         const int top = bodyTop + (scale_ == 0 ? 600 : 800);
-        const int step = g.boxHeight + 200;
+        const int boxHeight = 2 * g.boxHeight; // room for a caption of two lines
+        const int step = boxHeight + 120;
         if (finish_.restartShown) {
             MoveControl(control(kRestartLabel), left, top, columnWidth, 3 * step);
-            MoveControl(control(kReboot), left, top + 3 * step, columnWidth, g.boxHeight + 60);
+            MoveControl(control(kReboot), left, top + 3 * step, columnWidth, boxHeight);
             ShowWindow(control(kRestartLabel), SW_SHOW);
             ShowWindow(control(kReboot), SW_SHOW);
         }
         int y = top;
         if (finish_.openProgramShown) {
-            MoveControl(control(kOpenProgram), left, y, columnWidth, g.boxHeight + 60);
+            MoveControl(control(kOpenProgram), left, y, columnWidth, boxHeight);
             ShowWindow(control(kOpenProgram), SW_SHOW);
             y += step;
         }
         if (finish_.readmeShown) {
-            MoveControl(control(kReadme), left, y, columnWidth, g.boxHeight + 60);
+            MoveControl(control(kReadme), left, y, columnWidth, boxHeight);
             ShowWindow(control(kReadme), SW_SHOW);
         }
         break;

@@ -166,7 +166,10 @@ void XpButton::DrawContent(HDC dc, RECT r, bool enabled, bool pressed) const {
     const SelectedObject selectedFont = SelectInto(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE textSize{0, 0};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);
-    const bool withPicture = alignment_ != ButtonAlignment::TextOnly && picture_.width > 0;
+    // A long caption (in some languages) keeps the button readable by leaving out the picture.
+    const int room = r.right - r.left - 10;
+    const bool withPicture = alignment_ != ButtonAlignment::TextOnly && picture_.width > 0 &&
+                             textSize.cx + 6 + picture_.width <= room;
     const int gap = withPicture && !text.empty() ? 6 : 0;
     const int pictureWidth = withPicture ? picture_.width : 0;
     const int total = textSize.cx + gap + pictureWidth;
