@@ -2,7 +2,8 @@
 # Takes screenshots of the wizard's pages with a stand-in install (the
 # wizard_preview program of the win64 build) under Xvfb and Wine.
 # Usage: scripts/with-display.sh scripts/wizard-screenshots.sh [output folder] [shot ...]
-# A shot is <language base>:<GUITYPE>:<page>[:<locale>], e.g. 100:WIZARD1:folder.
+# A shot is <language base>:<GUITYPE>:<page>[:<locale>[:<HIRESOLUTIONSCALE>]], e.g.
+# 100:WIZARD1:folder or 400:WIZARD3:agreement:de_DE.UTF-8:0 (the small layout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshots}")
@@ -20,13 +21,16 @@ shots=("$@")
     100:WIZARD1:folder 100:WIZARD1:agreement 100:WIZARD1:progress 100:WIZARD1:finish
     400:WIZARD1:folder:de_DE.UTF-8 400:WIZARD1:finish:de_DE.UTF-8
     100:WIZARD2:agreement 100:WIZARD3:folder 100:WIZARD4:agreement 100:WIZARD6:finish
-    800:WIZARD1:folder:ja_JP.UTF-8 1200:WIZARD5:agreement:ru_RU.UTF-8)
+    800:WIZARD1:folder:ja_JP.UTF-8 1200:WIZARD5:agreement:ru_RU.UTF-8
+    100:WIZARD1:folder:en_US.UTF-8:0 400:WIZARD3:agreement:de_DE.UTF-8:0)
 
 for shot in "${shots[@]}"; do
-    IFS=: read -r base gui page locale <<<"$shot"
+    IFS=: read -r base gui page locale scale <<<"$shot"
     locale=${locale:-en_US.UTF-8}
+    scale=${scale:-1}
     name="wizard-$gui-$page-$base"
-    LANG=$locale LC_ALL=$locale /usr/lib/wine/wine64 "$preview" "$base" "$gui" "$page" >/dev/null 2>&1 &
+    [ "$scale" = 1 ] || name="$name-scale$scale"
+    LANG=$locale LC_ALL=$locale /usr/lib/wine/wine64 "$preview" "$base" "$gui" "$page" "$scale" >/dev/null 2>&1 &
     pid=$!
     id=""
     for _ in $(seq 100); do

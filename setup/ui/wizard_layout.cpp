@@ -92,17 +92,17 @@ WizardButtonPlaces PlaceButtons(WizardPage page, int scale, bool textButtons, in
 WizardFrame FrameAt(int scale) {
     WizardFrame frame;
     if (scale == 0) {
-        frame.width = 8250;
-        frame.height = 5340;
+        frame.clientWidth = 8250;
+        frame.clientHeight = 5370;
         frame.leftPicture = {0, 0, 2460, 4695};
         frame.contentLeft = 2640;
     } else {
-        frame.width = 9840;
-        frame.height = 6815;
+        frame.clientWidth = 9720;
+        frame.clientHeight = 6330;
         frame.leftPicture = {0, 0, 2999, 5592};
         frame.contentLeft = 3240;
     }
-    frame.contentRight = frame.width - 360;
+    frame.contentRight = frame.clientWidth - 240;
     return frame;
 }
 

@@ -39,7 +39,9 @@ struct WizardButtonPlaces {
 WizardButtonPlaces PlaceButtons(WizardPage page, int scale, bool textButtons, int widthExtra);
 
 struct WizardFrame {
-    int width = 0, height = 0; // outer size
+    // The inside of the window (outer 8250 x 5340 at scale 0, 9840 x 6815 at 2 and 3), with
+    // room at scale 0 for buttons that stand at y = 4775.
+    int clientWidth = 0, clientHeight = 0;
     TwipsRect leftPicture;
     int contentLeft = 0, contentRight = 0;
 };

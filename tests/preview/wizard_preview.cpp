@@ -1,5 +1,5 @@
 // Shows the wizard with a stand-in install, to look at its pages in every look
-// and language: wizard_preview <language base> <GUITYPE> <page> [disclaimer]
+// and language: wizard_preview <language base> <GUITYPE> <page> [HIRESOLUTIONSCALE]
 // where page is folder, agreement, progress or finish. The program clicks Next
 // itself until the page is reached, then waits to be closed.
 
@@ -83,7 +83,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const int base = std::atoi(arg(1, "100").c_str());
     std::string guiType = arg(2, "WIZARD1");
     targetPage = arg(3, "folder");
-    const bool disclaimer = arg(4, "disclaimer") == "disclaimer";
+    const int16_t scaleSetting = static_cast<int16_t>(std::atoi(arg(4, "1").c_str()));
 
     win32::SetupProgram& program = win32::Program();
     program.state.languageBase = static_cast<int16_t>(base);
@@ -103,9 +103,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     settings.openReadme = "readme.txt";
     settings.openReadmeChecked = false;
     settings.showAboutButton = true;
+    settings.hiResolutionScale = scaleSetting;
     static ItemLists items;
-    if (disclaimer)
-        items.disclaimer.disclaimerText =
+    items.disclaimer.disclaimerText =
             "Sample Tool licence\r\n\r\nYou may use this program on any number of computers. It "
             "comes without any warranty.\r\n";
     static win32::Win32FileSystem files;

@@ -56,8 +56,8 @@ void WizardForm::Load() {
                     captions_.windowCaption,
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                     WS_EX_CONTROLPARENT,
-                    FrameAt(scale_).width,
-                    FrameAt(scale_).height,
+                    FrameAt(scale_).clientWidth,
+                    FrameAt(scale_).clientHeight,
                     nullptr,
                     setup_.icon};
     if (!CreateWindowFromSpec(spec)) return;
@@ -232,9 +232,12 @@ void WizardForm::ApplyFonts() {
 
 void WizardForm::Arrange() {
     const WizardFrame frame = FrameAt(scale_);
+    RECT wanted{0, 0, TwipsToPixelsX(frame.clientWidth), TwipsToPixelsY(frame.clientHeight)};
+    AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
     RECT outer;
     GetWindowRect(hwnd_, &outer);
-    const int width = TwipsToPixelsX(frame.width), height = TwipsToPixelsY(frame.height);
+    const int width = wanted.right - wanted.left, height = wanted.bottom - wanted.top;
     if (outer.right - outer.left != width || outer.bottom - outer.top != height)
         SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     PrepareLeftPicture(frame);
@@ -261,11 +264,14 @@ void WizardForm::Arrange() {
         ArrangeFolderPage(frame, {left, 0, columnWidth, 0});
         break;
     case WizardPage::Agreement: {
-        const int textHeight = scale_ == 0 ? 2700 : 3240;
+        // The agreement's caption may take two lines in some languages.
+        const int textHeight = scale_ == 0 ? 2500 : 2800;
+        const int agreeTop = bodyTop + textHeight + 80;
+        const int agreeHeight = 2 * g.boxHeight;
         MoveControl(control(kInfoText), left, bodyTop, columnWidth, textHeight);
-        MoveControl(control(kAgree), left, bodyTop + textHeight + 100, columnWidth, g.boxHeight + 60);
-        MoveControl(control(kDisagree), left, bodyTop + textHeight + 100 + g.boxHeight + 80,
-                    columnWidth, g.boxHeight + 60);
+        MoveControl(control(kAgree), left, agreeTop, columnWidth, agreeHeight);
+        MoveControl(control(kDisagree), left, agreeTop + agreeHeight + 40, columnWidth,
+                    g.boxHeight + 60);
         for (Control c : {kInfoText, kAgree, kDisagree}) ShowWindow(control(c), SW_SHOW);
         break;
     }
