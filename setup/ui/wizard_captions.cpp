@@ -14,7 +14,8 @@ std::string ProductTitle(const WizardCaptionInput& input) {
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -87,7 +88,8 @@ std::string ShortenFolderLabel(const std::string& folder) {
     return folder.substr(0, at) + "Doc..." + rest;
 }
 
-ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale, const MessageLookup& message) {
+ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale,
+                                  const MessageLookup& message) {
     ButtonCaptions b;
     b.cancel = message(11);
     if (style.arrowCaptions) {

@@ -13,9 +13,9 @@ namespace qvl {
 using MessageLookup = std::function<std::string(int number)>;
 
 struct UpgradeCaptionInput {
-    bool isUpgrade = false;  // install type Patch while the declared type is not
-    int16_t folderMode = 1;  // UPGRADEFOLDERMODE
-    std::string foundName;   // the earlier version's name
+    bool isUpgrade = false; // install type Patch while the declared type is not
+    int16_t folderMode = 1; // UPGRADEFOLDERMODE
+    std::string foundName;  // the earlier version's name
 };
 
 struct WizardCaptionInput {
@@ -47,7 +47,8 @@ struct ButtonCaptions {
     std::string next, back, cancel, ok;
 };
 // scale: the layout scale (arrows are longer at scale 0).
-ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale, const MessageLookup& message);
+ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale,
+                                  const MessageLookup& message);
 
 std::string AgreementTitle(const WizardCaptionInput& input, const MessageLookup& message);
 // Two lines: "Installing <name>" and "Please wait..." (with its leading blank).

@@ -9,8 +9,8 @@ LayoutScale ComputeLayoutScale(const LayoutScaleInput& input) {
     int scale = input.setting;
     if (input.screenWidth < 1024) scale = 0;
     if (scale == 1) scale = input.screenWidth == 1024 ? 2 : 3;
-    const bool allFour = input.scopeBoxShown && input.programsBoxShown &&
-                         input.startMenuBoxShown && input.desktopBoxShown;
+    const bool allFour = input.scopeBoxShown && input.programsBoxShown && input.startMenuBoxShown &&
+                         input.desktopBoxShown;
     if (scale == 0 && allFour) {
         // Four boxes do not fit the small window: grow it when the screen has the room (the
         // larger window is 6815 twips high), else leave out the Programs box.
@@ -27,14 +27,34 @@ int ButtonWidthExtra(int16_t languageBase, int scale) {
     const bool large = scale == 3;
     int extra = 0;
     switch (languageBase) {
-    case 200: case 300: case 600: case 700: extra = large ? 500 : 300; break;
-    case 400: extra = large ? 400 : 200; break;
-    case 500: extra = large ? 900 : 700; break;
-    case 800: extra = large ? 600 : 400; break;
-    case 900: extra = large ? 1200 : 1000; break;
-    case 1000: case 1100: extra = large ? 600 : 400; break;
-    case 1200: extra = 400; break;
-    default: extra = 0; break;
+    case 200:
+    case 300:
+    case 600:
+    case 700:
+        extra = large ? 500 : 300;
+        break;
+    case 400:
+        extra = large ? 400 : 200;
+        break;
+    case 500:
+        extra = large ? 900 : 700;
+        break;
+    case 800:
+        extra = large ? 600 : 400;
+        break;
+    case 900:
+        extra = large ? 1200 : 1000;
+        break;
+    case 1000:
+    case 1100:
+        extra = large ? 600 : 400;
+        break;
+    case 1200:
+        extra = 400;
+        break;
+    default:
+        extra = 0;
+        break;
     }
     if (extra == 0 && scale > 0) extra = 200;
     return extra;

@@ -7,7 +7,7 @@
 namespace qvl {
 
 struct LayoutScaleInput {
-    int16_t setting = 1; // HIRESOLUTIONSCALE
+    int16_t setting = 1;                        // HIRESOLUTIONSCALE
     int screenWidth = 1024, screenHeight = 768; // pixels
     bool scopeBoxShown = false;
     bool programsBoxShown = true, startMenuBoxShown = false, desktopBoxShown = true;
@@ -35,7 +35,8 @@ struct WizardButtonPlaces {
     bool backShown = false, nextShown = true, cancelShown = true, finishShown = false;
 };
 
-// The buttons on a page. textButtons: the WIZARD3 family's buttons (widthExtra is ButtonWidthExtra).
+// The buttons on a page. textButtons: the WIZARD3 family's buttons (widthExtra is
+// ButtonWidthExtra).
 WizardButtonPlaces PlaceButtons(WizardPage page, int scale, bool textButtons, int widthExtra);
 
 struct WizardFrame {

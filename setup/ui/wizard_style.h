@@ -14,9 +14,9 @@ enum class ButtonAlignment : int { PictureBeforeText = 0, PictureAfterText = 1, 
 
 struct WizardStyle {
     WizardLook look = WizardLook::Wizard1;
-    int variant = 0;             // 4, 5 or 6 within the WIZARD3 family, else 0
-    bool textButtons = false;    // cmdGoNext2 and friends instead of the picture buttons
-    bool arrowCaptions = false;  // WIZARD4 and WIZARD6: "< Back", "Next >", no pictures
+    int variant = 0;               // 4, 5 or 6 within the WIZARD3 family, else 0
+    bool textButtons = false;      // cmdGoNext2 and friends instead of the picture buttons
+    bool arrowCaptions = false;    // WIZARD4 and WIZARD6: "< Back", "Next >", no pictures
     bool wizard2LeftImage = false; // WIZARD2IMAGE instead of MODERN05
     bool smallImage16 = false;     // MODERNSMALL16 instead of MODERNSMALL25
     ButtonAlignment backCancelAlignment = ButtonAlignment::PictureBeforeText;

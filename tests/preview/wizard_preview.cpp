@@ -23,8 +23,8 @@ using namespace qvl;
 
 std::string Message(int base, int number) {
     char text[2048] = {};
-    const int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text,
-                              sizeof text);
+    const int n =
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text, sizeof text);
     return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
 }
 
@@ -106,8 +106,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     settings.hiResolutionScale = scaleSetting;
     static ItemLists items;
     items.disclaimer.disclaimerText =
-            "Sample Tool licence\r\n\r\nYou may use this program on any number of computers. It "
-            "comes without any warranty.\r\n";
+        "Sample Tool licence\r\n\r\nYou may use this program on any number of computers. It "
+        "comes without any warranty.\r\n";
     static win32::Win32FileSystem files;
     static PreviewHost host(targetPage == "progress");
     static win32::WizardSetup setup(settings, program.state, program.install, items, files, host,

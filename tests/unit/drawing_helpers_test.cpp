@@ -10,14 +10,16 @@ namespace {
 TEST(ProgressSweep, SweepsBackAndForthInStepsOfFive) {
     ProgressSweep sweep;
     std::vector<int> values;
-    for (int i = 0; i < 42; ++i) values.push_back(sweep.Advance());
+    for (int i = 0; i < 42; ++i)
+        values.push_back(sweep.Advance());
     EXPECT_EQ(values[0], 5);
     EXPECT_EQ(values[19], 100);
     EXPECT_EQ(values[20], 95);
     EXPECT_EQ(values[38], 5);
     EXPECT_EQ(values[39], 0);
     EXPECT_EQ(values[40], 5);
-    for (int v : values) EXPECT_TRUE(v >= 0 && v <= 100);
+    for (int v : values)
+        EXPECT_TRUE(v >= 0 && v <= 100);
     sweep.Reset();
     EXPECT_EQ(sweep.Value(), 0);
 }
@@ -36,22 +38,25 @@ TEST(BilinearScale, MixesTheFourNeighbours) {
     };
     // sx = x * 1 / 4: x = 0 takes the left column, x = 2 halfway.
     const Case cases[] = {
-        {0, 0, {0, 0, 0}},         // exactly the top-left source pixel
-        {2, 0, {128, 128, 128}},   // halfway black-white
-        {0, 2, {128, 0, 0}},       // halfway black-red
-        {2, 2, {128, 64, 128}},    // the four mixed equally
-        {1, 0, {64, 64, 64}},      // a quarter of the way
-        {3, 3, {96, 48, 191}},     // 3/4, 3/4: mostly blue, some red and white
+        {0, 0, {0, 0, 0}},       // exactly the top-left source pixel
+        {2, 0, {128, 128, 128}}, // halfway black-white
+        {0, 2, {128, 0, 0}},     // halfway black-red
+        {2, 2, {128, 64, 128}},  // the four mixed equally
+        {1, 0, {64, 64, 64}},    // a quarter of the way
+        {3, 3, {96, 48, 191}},   // 3/4, 3/4: mostly blue, some red and white
     };
-    for (const Case& c : cases) EXPECT_EQ(out.At(c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(out.At(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST(BilinearScale, KeepsAPlainColourAndLeavesTooSmallSourcesWhite) {
     RgbImage plain{3, 3, std::vector<Rgb>(9, Rgb{10, 20, 30})};
     const RgbImage out = ScaleBilinear(plain, 7, 5);
-    for (const Rgb& p : out.pixels) EXPECT_EQ(p, (Rgb{10, 20, 30}));
+    for (const Rgb& p : out.pixels)
+        EXPECT_EQ(p, (Rgb{10, 20, 30}));
     const RgbImage single = ScaleBilinear({1, 1, {Rgb{0, 0, 0}}}, 2, 2);
-    for (const Rgb& p : single.pixels) EXPECT_EQ(p, (Rgb{255, 255, 255}));
+    for (const Rgb& p : single.pixels)
+        EXPECT_EQ(p, (Rgb{255, 255, 255}));
     EXPECT_TRUE(ScaleBilinear(plain, 0, 5).pixels.empty());
 }
 

@@ -69,7 +69,8 @@ TEST(WizardCaptions, UpgradeFolderModes) {
 }
 
 TEST(WizardCaptions, FolderLabelShortensDocumentsAndSettings) {
-    EXPECT_EQ(ShortenFolderLabel("C:\\Documents and Settings\\Ann\\Tool"), "C:\\Doc...ings\\Ann\\Tool");
+    EXPECT_EQ(ShortenFolderLabel("C:\\Documents and Settings\\Ann\\Tool"),
+              "C:\\Doc...ings\\Ann\\Tool");
     EXPECT_EQ(ShortenFolderLabel("c:\\documents and settings\\x"), "c:\\Doc...ings\\x");
     EXPECT_EQ(ShortenFolderLabel("C:\\Program Files\\Tool"), "C:\\Program Files\\Tool");
 }
@@ -94,7 +95,9 @@ TEST(WizardCaptions, PageTitles) {
     EXPECT_EQ(AgreementTitle(Input(100), Message), "Sample Tool 1.0 m25");
     EXPECT_EQ(ProgressTitle("Sample Tool", Message), "Installing Sample Tool\r\n Please wait...");
     EXPECT_EQ(MakeFinishTitle(Input(100), Message).text, "Sample Tool 1.0 m31");
-    auto russian = [](int n) { return n == 31 ? std::string("Программа ... установлена") : Message(n); };
+    auto russian = [](int n) {
+        return n == 31 ? std::string("Программа ... установлена") : Message(n);
+    };
     const FinishTitle ru = MakeFinishTitle(Input(1200), russian);
     EXPECT_EQ(ru.text, "Программа Sample Tool 1.0  установлена");
     EXPECT_FALSE(ru.messageLacksPlaceholder);

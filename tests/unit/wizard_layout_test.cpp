@@ -38,8 +38,8 @@ TEST(WizardLayoutScale, ButtonWidthExtraByLanguage) {
         int16_t base;
         int scale3, scale2, scale0;
     };
-    const Case cases[] = {{100, 200, 200, 0},   {200, 500, 300, 300}, {400, 400, 200, 200},
-                          {500, 900, 700, 700}, {800, 600, 400, 400}, {900, 1200, 1000, 1000},
+    const Case cases[] = {{100, 200, 200, 0},    {200, 500, 300, 300}, {400, 400, 200, 200},
+                          {500, 900, 700, 700},  {800, 600, 400, 400}, {900, 1200, 1000, 1000},
                           {1100, 600, 400, 400}, {1200, 400, 400, 400}};
     for (const Case& c : cases) {
         EXPECT_EQ(ButtonWidthExtra(c.base, 3), c.scale3) << c.base;

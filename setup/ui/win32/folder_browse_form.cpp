@@ -27,15 +27,21 @@ void FolderBrowseForm::Load(HWND owner) {
     auto text = [&](int number, const char* englishText) {
         return english ? std::string(englishText) : input_.message(number);
     };
-    WindowSpec spec{"frmFolderBrowse", text(9, "Choose Folder"),
-                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME, WS_EX_DLGMODALFRAME,
-                    6300, 2160, owner, nullptr};
+    WindowSpec spec{"frmFolderBrowse",
+                    text(9, "Choose Folder"),
+                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
+                    WS_EX_DLGMODALFRAME,
+                    6300,
+                    2160,
+                    owner,
+                    nullptr};
     if (!CreateWindowFromSpec(spec)) return;
     const HFONT font = FormFont({L"Tahoma", 8, false, DEFAULT_CHARSET});
-    HWND label = AddControl("STATIC", input_.message(8), WS_VISIBLE | SS_NOPREFIX, 0, 150, 150,
-                            5000, 260);
-    text1_ = AddControl("EDIT", input_.initText1, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                        kText1Id, 150, 440, 5250, 330);
+    HWND label =
+        AddControl("STATIC", input_.message(8), WS_VISIBLE | SS_NOPREFIX, 0, 150, 150, 5000, 260);
+    text1_ =
+        AddControl("EDIT", input_.initText1, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                   kText1Id, 150, 440, 5250, 330);
     HWND browse = AddControl("BUTTON", "...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kBrowseId,
                              5480, 420, 520, 370);
     restoreDefault_ = AddControl("BUTTON", text(15, "Restore Default"), WS_TABSTOP | BS_PUSHBUTTON,

@@ -13,7 +13,8 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
     case BFFM_INITIALIZED: {
         const auto* initial = reinterpret_cast<const std::string*>(data);
         if (initial && !initial->empty())
-            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE,
+                         reinterpret_cast<LPARAM>(initial->c_str()));
         break;
     }
     case BFFM_SELCHANGED: {
@@ -24,7 +25,8 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM dat
         break;
     }
     case BFFM_VALIDATEFAILEDA: {
-        const std::string status = std::string("Path invalid: ") + reinterpret_cast<const char*>(lParam);
+        const std::string status =
+            std::string("Path invalid: ") + reinterpret_cast<const char*>(lParam);
         SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(status.c_str()));
         SendMessageA(dialog, BFFM_ENABLEOK, 0, FALSE);
         return 1; // keep the dialog open

@@ -91,7 +91,8 @@ void ProgressBar::Paint(HDC target) const {
     }
     if (showText_ && !text_.empty()) {
         const std::string framed = " " + text_ + " ";
-        const SelectedObject font = SelectInto(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+        const SelectedObject font =
+            SelectInto(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         // The text reads over both parts: bar colour text on the background, light on the bar.
         SetTextColor(dc, barColour_);

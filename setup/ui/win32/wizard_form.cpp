@@ -83,10 +83,9 @@ void WizardForm::Load() {
 void WizardForm::ComputeScale() {
     const SetupSettings& s = setup_.settings;
     const bool scopeShown = setup_.linkScope == "ALL" || setup_.linkScope == "USER";
-    const LayoutScale layout =
-        ComputeLayoutScale({s.hiResolutionScale, GetSystemMetrics(SM_CXSCREEN),
-                            GetSystemMetrics(SM_CYSCREEN), scopeShown, s.programsCheckVisible,
-                            s.startMenuCheckVisible, s.desktopCheckVisible});
+    const LayoutScale layout = ComputeLayoutScale(
+        {s.hiResolutionScale, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+         scopeShown, s.programsCheckVisible, s.startMenuCheckVisible, s.desktopCheckVisible});
     scale_ = layout.scale;
     if (layout.dropProgramsBox) setup_.settings.programsCheckVisible = false;
     widthExtra_ = style_.textButtons ? ButtonWidthExtra(setup_.state.languageBase, scale_) : 0;
@@ -94,8 +93,8 @@ void WizardForm::ComputeScale() {
 
 void WizardForm::CreateControls() {
     auto add = [&](Control which, const char* windowClass, DWORD style) {
-        controls_[which] = AddControl(windowClass, "", style, kFirstControlId + static_cast<int>(which),
-                                      0, 0, 100, 100);
+        controls_[which] = AddControl(windowClass, "", style,
+                                      kFirstControlId + static_cast<int>(which), 0, 0, 100, 100);
     };
     add(kTitle, "STATIC", kLabel);
     add(kInstructions, "STATIC", kLabel);
@@ -127,7 +126,8 @@ void WizardForm::CreateControls() {
                                  kFirstButtonId + static_cast<int>(i), 0, 0, 100, 100);
         buttons_[i].Attach(button, xp, alignments[i], style_.greysByAverage());
         if (alignments[i] != ButtonAlignment::TextOnly) {
-            const BitmapHandle picture = LoadResourcePicture(pictures[i], TwipsToPixelsX(16 * 15 + 1));
+            const BitmapHandle picture =
+                LoadResourcePicture(pictures[i], TwipsToPixelsX(16 * 15 + 1));
             buttons_[i].SetPicture(ReadPixels(picture.Get()));
         }
     }
@@ -209,7 +209,8 @@ void WizardForm::ApplyFonts() {
         SetControlFont(window, FormFont({L"Tahoma", points, bold, DEFAULT_CHARSET}));
         if (languageFont) setup_.applyLanguageFont(window, points);
     };
-    for (size_t i = 0; i < kControlCount; ++i) apply(controls_[i], body, false);
+    for (size_t i = 0; i < kControlCount; ++i)
+        apply(controls_[i], body, false);
     // The later pages' titles share their line with the small picture: smaller type.
     int titlePoints = page_ == WizardPage::Folder ? (large ? 16 : 13) : (large ? 13 : 11);
     if (page_ == WizardPage::Folder && captions_.mainTitleSmallType) titlePoints = 12;
@@ -226,7 +227,8 @@ void WizardForm::ApplyFonts() {
     LOGFONTW lf{};
     if (current && GetObjectW(current, sizeof lf, &lf)) {
         lf.lfUnderline = TRUE;
-        if (HFONT underlined = ProgramFonts().Font(lf)) SetControlFont(control(kChangeLink), underlined);
+        if (HFONT underlined = ProgramFonts().Font(lf))
+            SetControlFont(control(kChangeLink), underlined);
     }
 }
 
@@ -252,7 +254,8 @@ void WizardForm::Arrange() {
                    TwipsToPixelsX(frame.contentRight), TwipsToPixelsY(g.title + smallSize)};
     if (!smallPictureShown) smallPlace_ = {};
 
-    for (HWND c : controls_) ShowWindow(c, SW_HIDE);
+    for (HWND c : controls_)
+        ShowWindow(c, SW_HIDE);
     const int titleWidth = smallPictureShown ? columnWidth - smallSize - 120 : columnWidth;
     MoveControl(control(kTitle), left, g.title, titleWidth, g.titleHeight);
     SetWindowTextA(control(kTitle), PageTitle().c_str());
@@ -272,7 +275,8 @@ void WizardForm::Arrange() {
         MoveControl(control(kAgree), left, agreeTop, columnWidth, agreeHeight);
         MoveControl(control(kDisagree), left, agreeTop + agreeHeight + 40, columnWidth,
                     g.boxHeight + 60);
-        for (Control c : {kInfoText, kAgree, kDisagree}) ShowWindow(control(c), SW_SHOW);
+        for (Control c : {kInfoText, kAgree, kDisagree})
+            ShowWindow(control(c), SW_SHOW);
         break;
     }
     case WizardPage::Progress: {
@@ -306,7 +310,8 @@ void WizardForm::Arrange() {
         break;
     }
     }
-    if (page_ != WizardPage::Progress && progress_.Handle()) ShowWindow(progress_.Handle(), SW_HIDE);
+    if (page_ != WizardPage::Progress && progress_.Handle())
+        ShowWindow(progress_.Handle(), SW_HIDE);
     ArrangeButtons();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -326,13 +331,14 @@ void WizardForm::ArrangeFolderPage(const WizardFrame& frame, const TwipsRect& co
     // SetCheckBoxes: the scope box, then the link boxes under it.
     const bool allUsers = setup_.linkScope == "ALL";
     const bool currentUser = setup_.linkScope == "USER";
-    const OptionBoxPlaces places = PlaceOptionBoxes(
-        {scale_, setup_.state.languageBase == kEnglish, allUsers || currentUser,
-         s.programsCheckVisible, s.startMenuCheckVisible, s.desktopCheckVisible});
+    const OptionBoxPlaces places =
+        PlaceOptionBoxes({scale_, setup_.state.languageBase == kEnglish, allUsers || currentUser,
+                          s.programsCheckVisible, s.startMenuCheckVisible, s.desktopCheckVisible});
     const int boxWidth = width;
     if (allUsers || currentUser) {
         const Control scope = allUsers ? kAllUsers : kCurrentUser;
-        MoveControl(control(scope), left, places.scopeTop, boxWidth, std::max(places.scopeHeight, g.boxHeight));
+        MoveControl(control(scope), left, places.scopeTop, boxWidth,
+                    std::max(places.scopeHeight, g.boxHeight));
         ShowWindow(control(scope), SW_SHOW);
     }
     auto link = [&](Control box, bool visible, int top) {
@@ -387,7 +393,8 @@ void WizardForm::OnPaint(HDC dc) {
 
 LRESULT WizardForm::ColourOf(HDC dc, HWND child) {
     SetBkMode(dc, TRANSPARENT);
-    if (child == control(kChangeLink)) SetTextColor(dc, linkHot_ ? RGB(192, 0, 192) : RGB(0, 0, 255));
+    if (child == control(kChangeLink))
+        SetTextColor(dc, linkHot_ ? RGB(192, 0, 192) : RGB(0, 0, 255));
     if (child == control(kInfoText)) {
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));

@@ -50,11 +50,25 @@ class WizardForm : public Form, public InstallRequestView {
 
   private:
     enum Control : size_t {
-        kTitle, kInstructions, kInstallPath, kChangeLink, kMoreInstructions,
-        kAllUsers, kCurrentUser, kPrograms, kStartMenu, kDesktop,
-        kInfoText, kAgree, kDisagree,
-        kOpenProgram, kReadme, kRestartLabel, kReboot,
-        kAbout, kControlCount
+        kTitle,
+        kInstructions,
+        kInstallPath,
+        kChangeLink,
+        kMoreInstructions,
+        kAllUsers,
+        kCurrentUser,
+        kPrograms,
+        kStartMenu,
+        kDesktop,
+        kInfoText,
+        kAgree,
+        kDisagree,
+        kOpenProgram,
+        kReadme,
+        kRestartLabel,
+        kReboot,
+        kAbout,
+        kControlCount
     };
     enum ButtonSlot : size_t { kNext, kBack, kCancel, kFinish, kButtonCount };
 

@@ -15,7 +15,8 @@ constexpr UINT kAboutCommand = 2003;
 } // namespace
 
 void WizardForm::OnCommand(int id) {
-    if (id == IDOK) id = page_ == WizardPage::Finish ? kFirstButtonId + kFinish : kFirstButtonId + kNext;
+    if (id == IDOK)
+        id = page_ == WizardPage::Finish ? kFirstButtonId + kFinish : kFirstButtonId + kNext;
     if (id == IDCANCEL) {
         if (page_ != WizardPage::Finish) OnCancel();
         return;
@@ -156,7 +157,8 @@ LRESULT WizardForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
         return ColourOf(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case DM_GETDEFID:
-        return MAKELONG(kFirstButtonId + (page_ == WizardPage::Finish ? kFinish : kNext), DC_HASDEFID);
+        return MAKELONG(kFirstButtonId + (page_ == WizardPage::Finish ? kFinish : kNext),
+                        DC_HASDEFID);
     case WM_SETCURSOR: {
         if (installing_) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -173,7 +175,8 @@ LRESULT WizardForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         // Over the form itself every text button's hover state returns to normal.
         if (reinterpret_cast<HWND>(wParam) == hwnd_)
-            for (XpButton& b : buttons_) b.ClearHot();
+            for (XpButton& b : buttons_)
+                b.ClearHot();
         break;
     }
     case WM_ACTIVATE:

@@ -65,8 +65,10 @@ InstallRequest WizardForm::MakeRequest() const {
 void WizardForm::RunInstall() {
     const InstallRequest request = MakeRequest();
     // The page's controls go while the host checks the folder; Cancel takes Next's place.
-    for (HWND c : controls_) ShowWindow(c, SW_HIDE);
-    for (XpButton& b : buttons_) ShowWindow(b.Handle(), SW_HIDE);
+    for (HWND c : controls_)
+        ShowWindow(c, SW_HIDE);
+    for (XpButton& b : buttons_)
+        ShowWindow(b.Handle(), SW_HIDE);
     cancelRequested_ = false;
     installing_ = true;
     const InstallRequestEnd end = setup_.host.Install(request, *this);
@@ -225,8 +227,8 @@ LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
 void ShowWizard(WizardSetup& setup) {
     TheWizard() = std::make_unique<WizardForm>(setup);
     if (!KeyHook())
-        KeyHook() = WindowsHook(SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr,
-                                                  GetCurrentThreadId()));
+        KeyHook() = WindowsHook(
+            SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId()));
     TheWizard()->Show();
 }
 

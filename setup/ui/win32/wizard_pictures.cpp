@@ -57,8 +57,8 @@ BitmapHandle LoadResourcePicture(const std::string& name, int placeWidthPixels) 
 
 BitmapHandle LoadPictureFile(const std::string& path) {
     if (path.empty()) return {};
-    BitmapHandle bitmap(static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    BitmapHandle bitmap(static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                        LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (bitmap) return bitmap;
     // JPEG and GIF through the system's picture loader.
     const int wideLength = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
@@ -94,7 +94,8 @@ RgbImage ReadPixels(HBITMAP bitmap) {
     image.width = size.cx;
     image.height = size.cy;
     image.pixels.reserve(raw.size());
-    for (const RGBQUAD& q : raw) image.pixels.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
+    for (const RGBQUAD& q : raw)
+        image.pixels.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
     return image;
 }
 
@@ -105,7 +106,8 @@ BitmapHandle MakeBitmap(const RgbImage& image) {
     BitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits) return {};
     auto* out = static_cast<RGBQUAD*>(bits);
-    for (const Rgb& p : image.pixels) *out++ = RGBQUAD{p.blue, p.green, p.red, 0};
+    for (const Rgb& p : image.pixels)
+        *out++ = RGBQUAD{p.blue, p.green, p.red, 0};
     return bitmap;
 }
 

@@ -36,11 +36,11 @@ struct WizardSetup {
     MessageLookup message; // message N of the active language
 
     int32_t osMajor = 5, osMinor = 1;
-    std::string linkScope;        // "ALL", "USER" or empty: which scope box shows
-    std::string foundProgramName; // an upgrade's earlier version
-    std::string previousFolder;   // its folder (UPGRADEFOLDERMODE 3)
-    std::string browseStartFolder; // where the folder tree opens; empty: the proposed folder
-    std::string ownVersion;        // the About notice
+    std::string linkScope;                // "ALL", "USER" or empty: which scope box shows
+    std::string foundProgramName;         // an upgrade's earlier version
+    std::string previousFolder;           // its folder (UPGRADEFOLDERMODE 3)
+    std::string browseStartFolder;        // where the folder tree opens; empty: the proposed folder
+    std::string ownVersion;               // the About notice
     bool noInstallSuccessMessage = false; // "/NOINSTSUCCESSMSG" on the command line
     HICON icon = nullptr;
 

@@ -19,9 +19,9 @@ void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
     for (int y = 0; y < height; ++y) {
         const int t = height > 1 ? y * 255 / (height - 1) : 0;
         auto lerp = [t](int a, int b) { return a + (b - a) * t / 255; };
-        const COLORREF c = RGB(lerp(GetRValue(top), GetRValue(bottom)),
-                               lerp(GetGValue(top), GetGValue(bottom)),
-                               lerp(GetBValue(top), GetBValue(bottom)));
+        const COLORREF c =
+            RGB(lerp(GetRValue(top), GetRValue(bottom)), lerp(GetGValue(top), GetGValue(bottom)),
+                lerp(GetBValue(top), GetBValue(bottom)));
         BrushHandle brush(CreateSolidBrush(c));
         RECT line{r.left, r.top + y, r.right, r.top + y + 1};
         FillRect(dc, &line, brush.Get());
@@ -163,7 +163,8 @@ void XpButton::DrawFace(HDC dc, RECT r, bool enabled, bool pressed, bool focused
 void XpButton::DrawContent(HDC dc, RECT r, bool enabled, bool pressed) const {
     const std::string text = TextOf(button_);
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(button_, WM_GETFONT, 0, 0));
-    const SelectedObject selectedFont = SelectInto(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const SelectedObject selectedFont =
+        SelectInto(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE textSize{0, 0};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);
     // A long caption (in some languages) keeps the button readable by leaving out the picture.
