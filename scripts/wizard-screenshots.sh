@@ -18,7 +18,7 @@ tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make
 
 shots=("$@")
 [ ${#shots[@]} -gt 0 ] || shots=(
-    100:WIZARD1:folder 100:WIZARD1:agreement 100:WIZARD1:progress 100:WIZARD1:finish
+    100:WIZARD1:folder 100:WIZARD1:browse 100:WIZARD1:agreement 100:WIZARD1:progress 100:WIZARD1:finish
     400:WIZARD1:folder:de_DE.UTF-8 400:WIZARD1:finish:de_DE.UTF-8
     100:WIZARD2:agreement 100:WIZARD3:folder 100:WIZARD4:agreement 100:WIZARD6:finish
     800:WIZARD1:folder:ja_JP.UTF-8 1200:WIZARD5:agreement:ru_RU.UTF-8
@@ -34,12 +34,14 @@ for shot in "${shots[@]}"; do
     pid=$!
     id=""
     for _ in $(seq 100); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "Sample Tool 1.0" | awk '{print $1}' | head -1 || true)
+        title="Sample Tool 1.0"
+        [ "$page" != browse ] || title="Choose Folder"
+        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title" | awk '{print $1}' | head -1 || true)
         [ -n "$id" ] && break
         sleep 0.2
     done
     case $page in
-    folder) sleep 1.5 ;; agreement) sleep 2.5 ;; progress) sleep 3 ;; finish) sleep 8 ;;
+    folder | browse) sleep 1.5 ;; agreement) sleep 2.5 ;; progress) sleep 3 ;; finish) sleep 8 ;;
     esac
     if [ -n "$id" ]; then
         import -window "$id" "$out/$name.png" && echo "$out/$name.png"

@@ -1,6 +1,7 @@
 // Shows the wizard with a stand-in install, to look at its pages in every look
 // and language: wizard_preview <language base> <GUITYPE> <page> [HIRESOLUTIONSCALE]
-// where page is folder, agreement, progress or finish. The program clicks Next
+// where page is folder, agreement, progress, finish or browse (the folder
+// selection window). The program clicks Next
 // itself until the page is reached, then waits to be closed.
 
 #include <windows.h>
@@ -55,6 +56,18 @@ void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
     win32::WizardForm* wizard = win32::ActiveWizard();
     if (!wizard) return;
     const WizardPage page = wizard->WhichScreen();
+    if (targetPage == "browse") {
+        // The Change link opens the folder selection window once.
+        static bool opened = false;
+        const std::string change = Message(win32::Program().state.languageBase, 44);
+        HWND link = FindWindowExA(wizard->Handle(), nullptr, "STATIC", change.c_str());
+        if (!opened && link) {
+            opened = true;
+            PostMessageA(wizard->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+                         reinterpret_cast<LPARAM>(link));
+        }
+        return;
+    }
     const bool reached = (targetPage == "folder") ||
                          (targetPage == "agreement" && page == WizardPage::Agreement) ||
                          page == WizardPage::Progress || page == WizardPage::Finish;
