@@ -9,7 +9,7 @@ namespace qvl::win32 {
 
 namespace {
 constexpr const char* kClassName = "QVLProgressBar";
-constexpr int kSegmentWidth = 8, kSegmentGap = 2;
+constexpr int kSegmentWidthTwips = 120, kSegmentGapTwips = 30; // 8 and 2 pixels at 96 dpi
 } // namespace
 
 bool ProgressBar::Create(HWND parent, const RECT& place, int pointSize) {
@@ -25,7 +25,7 @@ bool ProgressBar::Create(HWND parent, const RECT& place, int pointSize) {
         wc.lpszClassName = kClassName;
         if (!RegisterClassExA(&wc)) return false;
     }
-    font_ = FormFont({L"Tahoma", pointSize, false, DEFAULT_CHARSET});
+    font_ = FormFont({L"Tahoma", pointSize, true, DEFAULT_CHARSET}); // bold reads over the bar
     window_ = CreateWindowExA(WS_EX_STATICEDGE, kClassName, "", WS_CHILD, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, parent, nullptr,
                               instance, this);
@@ -81,8 +81,10 @@ void ProgressBar::Paint(HDC target) const {
     const int barWidth = (r.right - 2) * Percent() / 100;
     BrushHandle bar(CreateSolidBrush(barColour_));
     if (segments_) {
-        for (int x = 1; x < 1 + barWidth; x += kSegmentWidth + kSegmentGap) {
-            RECT chunk{x, 2, std::min(x + kSegmentWidth, 1 + barWidth), r.bottom - 2};
+        const int segment = TwipsToPixelsX(kSegmentWidthTwips);
+        const int gap = std::max(1, TwipsToPixelsX(kSegmentGapTwips));
+        for (int x = 1; x < 1 + barWidth; x += segment + gap) {
+            RECT chunk{x, 2, std::min(x + segment, 1 + barWidth), r.bottom - 2};
             FillRect(dc, &chunk, bar.Get());
         }
     } else {

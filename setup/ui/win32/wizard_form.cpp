@@ -83,9 +83,13 @@ void WizardForm::Load() {
 void WizardForm::ComputeScale() {
     const SetupSettings& s = setup_.settings;
     const bool scopeShown = setup_.linkScope == "ALL" || setup_.linkScope == "USER";
-    const LayoutScale layout = ComputeLayoutScale(
-        {s.hiResolutionScale, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-         scopeShown, s.programsCheckVisible, s.startMenuCheckVisible, s.desktopCheckVisible});
+    // The scale rules count pixels of a 96-dpi screen; a denser screen has room for less.
+    const int dpi = TwipsToPixelsX(1440);
+    const int screenWidth = MulDiv(GetSystemMetrics(SM_CXSCREEN), 96, dpi);
+    const int screenHeight = MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi);
+    const LayoutScale layout = ComputeLayoutScale({s.hiResolutionScale, screenWidth, screenHeight,
+                                                   scopeShown, s.programsCheckVisible,
+                                                   s.startMenuCheckVisible, s.desktopCheckVisible});
     scale_ = layout.scale;
     if (layout.dropProgramsBox) setup_.settings.programsCheckVisible = false;
     widthExtra_ = style_.textButtons ? ButtonWidthExtra(setup_.state.languageBase, scale_) : 0;
