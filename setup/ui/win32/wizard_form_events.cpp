@@ -58,10 +58,7 @@ void WizardForm::OnCommand(int id) {
 
 bool WizardForm::OnQueryUnload() {
     // The close box is a Cancel click; the window never closes itself this way.
-    if (page_ == WizardPage::Finish)
-        OnFinish();
-    else
-        OnCancel();
+    OnCancel();
     return false;
 }
 
