@@ -25,7 +25,7 @@ bool ProgressBar::Create(HWND parent, const RECT& place, int pointSize) {
         wc.lpszClassName = kClassName;
         if (!RegisterClassExA(&wc)) return false;
     }
-    font_ = FormFont({L"Tahoma", pointSize, true, DEFAULT_CHARSET}); // bold reads over the bar
+    font_ = FormFont({L"Tahoma", pointSize, false, DEFAULT_CHARSET});
     window_ = CreateWindowExA(WS_EX_STATICEDGE, kClassName, "", WS_CHILD, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, parent, nullptr,
                               instance, this);
@@ -92,19 +92,14 @@ void ProgressBar::Paint(HDC target) const {
         FillRect(dc, &solid, bar.Get());
     }
     if (showText_ && !text_.empty()) {
+        // The blanks around the text give it a plain backing that reads over any part of the bar.
         const std::string framed = " " + text_ + " ";
         const SelectedObject font =
             SelectInto(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        // The text reads over both parts: bar colour text on the background, light on the bar.
-        SetTextColor(dc, barColour_);
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, backColour_);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         DrawTextA(dc, framed.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        RECT onBar{0, 0, 1 + barWidth, r.bottom};
-        const int saved = SaveDC(dc);
-        IntersectClipRect(dc, onBar.left, onBar.top, onBar.right, onBar.bottom);
-        SetTextColor(dc, barTextColour_);
-        DrawTextA(dc, framed.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        RestoreDC(dc, saved);
     }
     BitBlt(target, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
 }

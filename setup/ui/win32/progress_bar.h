@@ -36,7 +36,6 @@ class ProgressBar {
     HFONT font_ = nullptr;
     COLORREF backColour_ = GetSysColor(COLOR_BTNFACE);
     COLORREF barColour_ = GetSysColor(COLOR_HIGHLIGHT);
-    COLORREF barTextColour_ = RGB(255, 255, 255);
 };
 
 } // namespace qvl::win32
