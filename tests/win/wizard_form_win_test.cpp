@@ -109,10 +109,13 @@ TEST_F(WizardFormTest, WithoutDisclaimerNextInstallsAndTheFinishPageHandsOverIts
 }
 
 TEST_F(WizardFormTest, AgreementLocksNextUntilAcceptedAndBackReturns) {
-    items.disclaimer.disclaimerText = "Terms\r\n";
+    items.disclaimer.disclaimerText = "Terms\nMore\r\n";
     win32::WizardForm& wizard = Open();
     Click("m61");
     EXPECT_EQ(wizard.WhichScreen(), WizardPage::Agreement);
+    char shown[64] = {};
+    GetWindowTextA(Find("EDIT", ""), shown, sizeof shown);
+    EXPECT_STREQ(shown, "Terms\r\nMore\r\n"); // bare line ends shown as lines too
     EXPECT_TRUE(wizard.NextLocked());
     EXPECT_TRUE(Shown("m62")); // Back
     // The first look ignores Next without showing it disabled.

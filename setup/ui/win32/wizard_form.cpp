@@ -78,6 +78,7 @@ void WizardForm::Load() {
     ApplyCaptions();
     Arrange();
     CentreOnScreen();
+    if (setup_.checkAlreadyInstalled) setup_.checkAlreadyInstalled();
 }
 
 void WizardForm::ComputeScale() {

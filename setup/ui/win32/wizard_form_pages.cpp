@@ -10,7 +10,16 @@
 namespace qvl::win32 {
 
 namespace {
-constexpr int16_t kEnglish = 100;
+// A text box breaks lines only at CR LF; a file written with bare LF still shows its lines.
+std::string WithWindowsLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
 } // namespace
 
 void WizardForm::OnNext() {
@@ -39,7 +48,7 @@ void WizardForm::OnNext() {
 
 void WizardForm::ShowAgreementPage(const std::string& text) {
     page_ = WizardPage::Agreement;
-    SetWindowTextA(control(kInfoText), text.c_str());
+    SetWindowTextA(control(kInfoText), WithWindowsLineEnds(text).c_str());
     SetChecked(kAgree, false);
     SetChecked(kDisagree, true);
     nextLocked_ = !Checked(kAgree);

@@ -50,6 +50,9 @@ struct WizardSetup {
     std::function<bool(const std::string& folder)> askCreateFolder;
     // Gives a control the font of the active language (bases 800 to 1200) at a point size.
     std::function<void(HWND control, int points)> applyLanguageFont;
+    // CheckAlreadyInstalled, run once the wizard is built; it ends the program when this very
+    // version is installed already.
+    std::function<void()> checkAlreadyInstalled;
     // Unloads the welcome splash (the wizard's first activation).
     std::function<void()> unloadSplash;
     // True while the running install may be cancelled.
