@@ -2,9 +2,11 @@
 // The wizard's texts: captions of every page, the folder label, the button
 // captions of each look, and the fixed information texts.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "setup/ui/wizard_style.h"
 
@@ -49,6 +51,11 @@ struct ButtonCaptions {
 // scale: the layout scale (arrows are longer at scale 0).
 ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale,
                                   const MessageLookup& message);
+
+// The access key of each caption (Alt + the letter clicks the button): the first letter or
+// digit of the caption not taken by an earlier one; npos when there is none (captions in
+// scripts without Latin letters).
+std::vector<size_t> ChooseAccessKeys(const std::vector<std::string>& captions);
 
 std::string AgreementTitle(const WizardCaptionInput& input, const MessageLookup& message);
 // Two lines: "Installing <name>" and "Please wait..." (with its leading blank).

@@ -91,6 +91,16 @@ TEST(WizardCaptions, ButtonCaptionsPerLook) {
     EXPECT_EQ(MakeButtonCaptions(one, 0, Message).ok, "m33");
 }
 
+TEST(WizardCaptions, AccessKeysTakeTheFirstFreeLetter) {
+    const size_t none = std::string::npos;
+    EXPECT_EQ(ChooseAccessKeys({"Next", "Back", "Cancel", "OK"}),
+              (std::vector<size_t>{0, 0, 0, 0}));
+    EXPECT_EQ(ChooseAccessKeys({"m61 ->", "<- m62", "Cancel", "Close"}),
+              (std::vector<size_t>{0, 4, 0, 1}));
+    EXPECT_EQ(ChooseAccessKeys({"\xe6\xac\xa1\xe3\x81\xb8", "OK", "ok"}),
+              (std::vector<size_t>{none, 0, 1}));
+}
+
 TEST(WizardCaptions, PageTitles) {
     EXPECT_EQ(AgreementTitle(Input(100), Message), "Sample Tool 1.0 m25");
     EXPECT_EQ(ProgressTitle("Sample Tool", Message), "Installing Sample Tool\r\n Please wait...");

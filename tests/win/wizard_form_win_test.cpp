@@ -203,6 +203,18 @@ TEST_F(WizardFormTest, EnterIsNextAndEscapeIsCancelWhereverTheFocusIs) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(WizardFormTest, AltAndAnAccessKeyClicksItsButton) {
+    items.disclaimer.disclaimerText = "Terms\r\n";
+    win32::WizardForm& wizard = Open();
+    HWND focus = Find("BUTTON", "m12");
+    MSG next{focus, WM_SYSCHAR, 'm', 0, 0, {0, 0}}; // "m61": the first free letter is m
+    EXPECT_TRUE(wizard.PreTranslate(next));
+    EXPECT_EQ(wizard.WhichScreen(), WizardPage::Agreement);
+    MSG back{focus, WM_SYSCHAR, '6', 0, 0, {0, 0}}; // "m62": m is taken, 6 is next
+    EXPECT_TRUE(wizard.PreTranslate(back));
+    EXPECT_EQ(wizard.WhichScreen(), WizardPage::Folder);
+}
+
 TEST_F(WizardFormTest, RefusedFolderStaysOnTheFolderPage) {
     host.during = [](InstallRequestView&) { return InstallRequestEnd::Stay; };
     win32::WizardForm& wizard = Open();

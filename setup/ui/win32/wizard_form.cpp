@@ -1,5 +1,7 @@
 #include "setup/ui/win32/wizard_form.h"
 
+#include <vector>
+
 #include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/wizard_pictures.h"
 
@@ -203,6 +205,9 @@ void WizardForm::ApplyCaptions() {
     SetWindowTextA(buttons_[kBack].Handle(), b.back.c_str());
     SetWindowTextA(buttons_[kCancel].Handle(), b.cancel.c_str());
     SetWindowTextA(buttons_[kFinish].Handle(), b.ok.c_str());
+    const std::vector<size_t> keys = ChooseAccessKeys({b.next, b.back, b.cancel, b.ok});
+    for (size_t i = 0; i < kButtonCount; ++i)
+        buttons_[i].SetAccessKey(keys[i]);
 }
 
 void WizardForm::ApplyFonts() {

@@ -3,6 +3,8 @@
 
 #include "setup/ui/win32/wizard_form.h"
 
+#include <cctype>
+
 #include "setup/ui/win32/folder_browse_form.h"
 #include "setup/ui/wizard_flow.h"
 
@@ -137,6 +139,18 @@ bool WizardForm::PreTranslate(MSG& msg) {
         else
             OnRestorePointKey();
         return true;
+    }
+    if (msg.message == WM_SYSCHAR) {
+        // Alt + a button's access key clicks it.
+        const char letter = static_cast<char>(std::toupper(static_cast<int>(msg.wParam & 0xFF)));
+        for (size_t i = 0; i < kButtonCount; ++i) {
+            HWND button = buttons_[i].Handle();
+            if (letter && buttons_[i].AccessLetter() == letter && IsWindowVisible(button) &&
+                IsWindowEnabled(button)) {
+                SendMessageA(button, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
     }
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     return IsDialogMessageA(hwnd_, &msg) != FALSE;

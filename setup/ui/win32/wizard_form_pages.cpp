@@ -104,7 +104,7 @@ void WizardForm::InstallStarting() {
     progress_.SetText("0%");
     Arrange();
     ShowWindow(buttons_[kCancel].Handle(), SW_SHOW);
-    EnableWindow(buttons_[kCancel].Handle(), TRUE);
+    EnableWindow(buttons_[kCancel].Handle(), setup_.cancelAllowed && setup_.cancelAllowed());
     SetFocus(buttons_[kCancel].Handle());
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateWindow(hwnd_);

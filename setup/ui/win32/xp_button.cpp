@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cctype>
 #include <string>
 
 #include "setup/platform/win32/win32_handle.h"
@@ -64,6 +65,15 @@ void XpButton::SetPicture(RgbImage picture) {
 
 void XpButton::SetDefault(bool isDefault) {
     isDefault_ = isDefault;
+    if (button_) InvalidateRect(button_, nullptr, TRUE);
+}
+
+void XpButton::SetAccessKey(size_t index) {
+    accessKey_ = index;
+    const std::string text = button_ ? TextOf(button_) : std::string();
+    accessLetter_ = index < text.size()
+                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[index])))
+                        : 0;
     if (button_) InvalidateRect(button_, nullptr, TRUE);
 }
 
@@ -199,16 +209,24 @@ void XpButton::DrawContent(HDC dc, RECT r, bool enabled, bool pressed) const {
     }
     SetBkMode(dc, TRANSPARENT);
     RECT textRect{x, centreY - textSize.cy / 2, x + textSize.cx, centreY + textSize.cy / 2 + 1};
+    // The access key shows underlined: "&" marks it, other ampersands are doubled.
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == accessKey_) shown += '&';
+        if (text[i] == '&') shown += '&';
+        shown += text[i];
+    }
+    const UINT prefix = accessKey_ < text.size() ? 0 : DT_NOPREFIX;
     if (enabled) {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | prefix);
     } else {
         RECT etched = textRect;
         OffsetRect(&etched, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, text.c_str(), -1, &etched, DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextA(dc, shown.c_str(), -1, &etched, DT_SINGLELINE | prefix);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextA(dc, text.c_str(), -1, &textRect, DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | prefix);
     }
     if (withPicture && alignment_ == ButtonAlignment::PictureAfterText)
         drawPicture(x + textSize.cx + gap);

@@ -23,6 +23,9 @@ class XpButton {
     void Attach(HWND button, bool xpLook, ButtonAlignment alignment, bool greyByAverage);
     void SetPicture(RgbImage picture); // mask colour: magenta
     void SetDefault(bool isDefault);
+    // The caption's letter underlined as its access key (npos: none); the upper-cased letter.
+    void SetAccessKey(size_t index);
+    char AccessLetter() const { return accessLetter_; }
     void ClearHot();
     HWND Handle() const { return button_; }
     // Paints the button for WM_DRAWITEM of its parent.
@@ -40,6 +43,8 @@ class XpButton {
     bool isDefault_ = false;
     bool hot_ = false;
     RgbImage picture_, greyPicture_;
+    size_t accessKey_ = std::string::npos;
+    char accessLetter_ = 0;
 };
 
 inline constexpr Rgb kPictureMask{255, 0, 255};
