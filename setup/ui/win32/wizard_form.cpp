@@ -274,7 +274,7 @@ void WizardForm::Arrange() {
 
     switch (page_) {
     case WizardPage::Folder:
-        ArrangeFolderPage(frame, {left, 0, columnWidth, 0});
+        ArrangeFolderPage(left, columnWidth);
         break;
     case WizardPage::Agreement: {
         // The agreement's caption may take two lines in some languages.
@@ -326,10 +326,9 @@ void WizardForm::Arrange() {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void WizardForm::ArrangeFolderPage(const WizardFrame& frame, const TwipsRect& column) {
+void WizardForm::ArrangeFolderPage(int left, int width) {
     const Geometry g = GeometryAt(scale_);
     const SetupSettings& s = setup_.settings;
-    const int left = column.left, width = column.width;
     MoveControl(control(kInstructions), left, g.instructions, width, g.instructionsHeight);
     MoveControl(control(kInstallPath), left, g.path, width, g.pathHeight);
     MoveControl(control(kChangeLink), left, g.link, std::min(width, 2400), g.linkHeight);
@@ -359,7 +358,6 @@ void WizardForm::ArrangeFolderPage(const WizardFrame& frame, const TwipsRect& co
     link(kPrograms, s.programsCheckVisible, places.programsTop);
     link(kStartMenu, s.startMenuCheckVisible, places.startMenuTop);
     link(kDesktop, s.desktopCheckVisible, places.desktopTop);
-    (void)frame;
 }
 
 void WizardForm::ArrangeButtons() {
@@ -374,11 +372,9 @@ void WizardForm::ArrangeButtons() {
         ShowWindow(buttons_[i].Handle(), shown[i] ? SW_SHOW : SW_HIDE);
         buttons_[i].ClearHot();
     }
-    const WizardFrame frame = FrameAt(scale_);
     MoveControl(control(kAbout), 120, places.next.top, 1000, places.next.height);
     ShowWindow(control(kAbout),
                setup_.settings.showAboutButton && page_ == WizardPage::Folder ? SW_SHOW : SW_HIDE);
-    (void)frame;
 }
 
 void WizardForm::OnPaint(HDC dc) {

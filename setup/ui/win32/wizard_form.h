@@ -82,7 +82,7 @@ class WizardForm : public Form, public InstallRequestView {
     void InitialCheckValues();
     // Places, shows and hides every control for the page and the scale.
     void Arrange();
-    void ArrangeFolderPage(const WizardFrame& frame, const TwipsRect& column);
+    void ArrangeFolderPage(int left, int width);
     void ArrangeButtons();
     void PrepareLeftPicture(const WizardFrame& frame);
     std::string PageTitle() const;
