@@ -104,13 +104,18 @@ ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale,
     return b;
 }
 
-std::vector<size_t> ChooseAccessKeys(const std::vector<std::string>& captions) {
+std::vector<size_t> ChooseAccessKeys(const std::vector<std::string>& captions,
+                                     LeadByteTest isLeadByte) {
     std::vector<size_t> keys;
     std::string taken;
     for (const std::string& caption : captions) {
         size_t key = std::string::npos;
         for (size_t i = 0; i < caption.size(); ++i) {
             const auto c = static_cast<unsigned char>(caption[i]);
+            if (isLeadByte(c)) {
+                ++i; // its second byte may look like a letter
+                continue;
+            }
             if (c >= 0x80 || !std::isalnum(c)) continue;
             const char letter = static_cast<char>(std::toupper(c));
             if (taken.find(letter) != std::string::npos) continue;

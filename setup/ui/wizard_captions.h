@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/startup/text_length.h"
 #include "setup/ui/wizard_style.h"
 
 namespace qvl {
@@ -54,8 +55,9 @@ ButtonCaptions MakeButtonCaptions(const WizardStyle& style, int scale,
 
 // The access key of each caption (Alt + the letter clicks the button): the first letter or
 // digit of the caption not taken by an earlier one; npos when there is none (captions in
-// scripts without Latin letters).
-std::vector<size_t> ChooseAccessKeys(const std::vector<std::string>& captions);
+// scripts without Latin letters). The second byte of a double-byte character is never one.
+std::vector<size_t> ChooseAccessKeys(const std::vector<std::string>& captions,
+                                     LeadByteTest isLeadByte);
 
 std::string AgreementTitle(const WizardCaptionInput& input, const MessageLookup& message);
 // Two lines: "Installing <name>" and "Please wait..." (with its leading blank).

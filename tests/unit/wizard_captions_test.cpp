@@ -93,12 +93,16 @@ TEST(WizardCaptions, ButtonCaptionsPerLook) {
 
 TEST(WizardCaptions, AccessKeysTakeTheFirstFreeLetter) {
     const size_t none = std::string::npos;
-    EXPECT_EQ(ChooseAccessKeys({"Next", "Back", "Cancel", "OK"}),
+    EXPECT_EQ(ChooseAccessKeys({"Next", "Back", "Cancel", "OK"}, NoLeadBytes),
               (std::vector<size_t>{0, 0, 0, 0}));
-    EXPECT_EQ(ChooseAccessKeys({"m61 ->", "<- m62", "Cancel", "Close"}),
+    EXPECT_EQ(ChooseAccessKeys({"m61 ->", "<- m62", "Cancel", "Close"}, NoLeadBytes),
               (std::vector<size_t>{0, 4, 0, 1}));
-    EXPECT_EQ(ChooseAccessKeys({"\xe6\xac\xa1\xe3\x81\xb8", "OK", "ok"}),
+    EXPECT_EQ(ChooseAccessKeys({"\xe6\xac\xa1\xe3\x81\xb8", "OK", "ok"}, NoLeadBytes),
               (std::vector<size_t>{none, 0, 1}));
+    // Shift-JIS "キャンセル" begins 0x83 0x4C: the L inside the first character is no key.
+    auto shiftJisLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; };
+    EXPECT_EQ(ChooseAccessKeys({"\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B", "OK"}, shiftJisLead),
+              (std::vector<size_t>{none, 0}));
 }
 
 TEST(WizardCaptions, PageTitles) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "setup/platform/win32/win32_code_page.h"
 #include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/wizard_pictures.h"
 
@@ -205,7 +206,8 @@ void WizardForm::ApplyCaptions() {
     SetWindowTextA(buttons_[kBack].Handle(), b.back.c_str());
     SetWindowTextA(buttons_[kCancel].Handle(), b.cancel.c_str());
     SetWindowTextA(buttons_[kFinish].Handle(), b.ok.c_str());
-    const std::vector<size_t> keys = ChooseAccessKeys({b.next, b.back, b.cancel, b.ok});
+    const std::vector<size_t> keys =
+        ChooseAccessKeys({b.next, b.back, b.cancel, b.ok}, IsAnsiLeadByte);
     for (size_t i = 0; i < kButtonCount; ++i)
         buttons_[i].SetAccessKey(keys[i]);
 }

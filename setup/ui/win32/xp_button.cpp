@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/wizard_pictures.h"
 #include "setup/ui/xp_button_look.h"
 
@@ -34,6 +35,13 @@ void RoundFrame(HDC dc, RECT r, COLORREF colour, int radius) {
     const SelectedObject p = SelectInto(dc, pen.Get());
     const SelectedObject b = SelectInto(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, r.left, r.top, r.right, r.bottom, radius, radius);
+}
+
+// Measured the way it is drawn, so that fallback fonts count as they show.
+SIZE MeasureText(HDC dc, const std::string& text) {
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 std::string TextOf(HWND window) {
@@ -176,9 +184,19 @@ void XpButton::DrawContent(HDC dc, RECT r, bool enabled, bool pressed) const {
     const SelectedObject selectedFont =
         SelectInto(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE textSize{0, 0};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);
-    // A long caption (in some languages) keeps the button readable by leaving out the picture.
+    textSize = MeasureText(dc, text);
     const int room = r.right - r.left - 10;
+    // A caption wider than the button takes a smaller size of its font.
+    SelectedObject smallerFont;
+    LOGFONTW lf{};
+    if (textSize.cx > room && font && GetObjectW(font, sizeof lf, &lf) && lf.lfHeight != 0) {
+        lf.lfHeight = MulDiv(lf.lfHeight, room, textSize.cx);
+        if (HFONT smaller = ProgramFonts().Font(lf)) {
+            smallerFont = SelectInto(dc, smaller);
+            textSize = MeasureText(dc, text);
+        }
+    }
+    // A long caption (in some languages) keeps the button readable by leaving out the picture.
     const bool withPicture = alignment_ != ButtonAlignment::TextOnly && picture_.width > 0 &&
                              textSize.cx + 6 + picture_.width <= room;
     const int gap = withPicture && !text.empty() ? 6 : 0;
@@ -219,14 +237,14 @@ void XpButton::DrawContent(HDC dc, RECT r, bool enabled, bool pressed) const {
     const UINT prefix = accessKey_ < text.size() ? 0 : DT_NOPREFIX;
     if (enabled) {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | prefix);
+        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | DT_NOCLIP | prefix);
     } else {
         RECT etched = textRect;
         OffsetRect(&etched, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, shown.c_str(), -1, &etched, DT_SINGLELINE | prefix);
+        DrawTextA(dc, shown.c_str(), -1, &etched, DT_SINGLELINE | DT_NOCLIP | prefix);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | prefix);
+        DrawTextA(dc, shown.c_str(), -1, &textRect, DT_SINGLELINE | DT_NOCLIP | prefix);
     }
     if (withPicture && alignment_ == ButtonAlignment::PictureAfterText)
         drawPicture(x + textSize.cx + gap);
