@@ -215,6 +215,24 @@ TEST_F(WizardFormTest, AltAndAnAccessKeyClicksItsButton) {
     EXPECT_EQ(wizard.WhichScreen(), WizardPage::Folder);
 }
 
+// Closes the information box that the hidden keys show.
+void CALLBACK CloseInformationBox(HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND box = FindWindowA("#32770", "Information")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(WizardFormTest, AltF12KeepsTheLogAndAltF11AsksForARestorePoint) {
+    win32::WizardForm& wizard = Open();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseInformationBox);
+    MSG keepLog{Find("BUTTON", "m12"), WM_SYSKEYDOWN, VK_F12, 0, 0, {0, 0}};
+    EXPECT_TRUE(wizard.PreTranslate(keepLog));
+    EXPECT_TRUE(settings.keepLogFile);
+    EXPECT_FALSE(setup.forceRestorePoint);
+    MSG restorePoint{wizard.Handle(), WM_SYSKEYDOWN, VK_F11, 0, 0, {0, 0}};
+    EXPECT_TRUE(wizard.PreTranslate(restorePoint));
+    EXPECT_TRUE(setup.forceRestorePoint);
+    KillTimer(nullptr, timer);
+}
+
 TEST_F(WizardFormTest, RefusedFolderStaysOnTheFolderPage) {
     host.during = [](InstallRequestView&) { return InstallRequestEnd::Stay; };
     win32::WizardForm& wizard = Open();
