@@ -83,6 +83,21 @@ template <typename Pointee> struct CoTaskMem {
     void Close(Type memory) const { CoTaskMemFree(memory); }
 };
 
+// A DC of CreateCompatibleDC, for drawing off screen.
+struct MemoryDc {
+    using Type = HDC;
+    static Type Empty() { return nullptr; }
+    static bool Holds(Type dc) { return dc != nullptr; }
+    void Close(Type dc) const { DeleteDC(dc); }
+};
+
+struct WindowsHook {
+    using Type = HHOOK;
+    static Type Empty() { return nullptr; }
+    static bool Holds(Type hook) { return hook != nullptr; }
+    void Close(Type hook) const { UnhookWindowsHookEx(hook); }
+};
+
 struct Window {
     using Type = HWND;
     static Type Empty() { return nullptr; }
@@ -107,6 +122,9 @@ using WindowDc = UniqueHandle<handle_traits::WindowDc>;
 using SelectedObject = UniqueHandle<handle_traits::Selection>;
 template <typename Pointee> using CoTaskMemory = UniqueHandle<handle_traits::CoTaskMem<Pointee>>;
 using OwnedWindow = UniqueHandle<handle_traits::Window>;
+using MemoryDc = UniqueHandle<handle_traits::MemoryDc>;
+using WindowsHook = UniqueHandle<handle_traits::WindowsHook>;
+using BitmapHandle = GdiObject<HBITMAP>;
 
 // The DC of a window (null: the screen), released to it at the end.
 inline WindowDc DcOf(HWND window) {

@@ -1,0 +1,22 @@
+#include "setup/ui/background_audio.h"
+
+#include "setup/startup/file_helpers.h"
+
+#include <utility>
+
+namespace qvl {
+
+AudioChoice ChooseBackgroundAudio(const std::string& sourceFolder, FileSystem& files) {
+    for (auto [name, kind] : {std::pair{"audio.wav", AudioChoice::Kind::Wav},
+                              std::pair{"audio.mp3", AudioChoice::Kind::Mp3}}) {
+        const std::string path = sourceFolder + "\\" + name;
+        if (PathExists(files, path) && !FolderExists(files, path)) return {kind, path};
+    }
+    return {};
+}
+
+std::string MciPlayCommand(const std::string& shortPath, bool loop) {
+    return "play " + shortPath + (loop ? " REPEAT" : "");
+}
+
+} // namespace qvl

@@ -1,0 +1,221 @@
+// The wizard's events: clicks, keys, the close box, the link's hover colour,
+// and the system menu's About entry.
+
+#include "setup/ui/win32/wizard_form.h"
+
+#include <cctype>
+
+#include "setup/ui/win32/folder_browse_form.h"
+#include "setup/ui/wizard_flow.h"
+
+namespace qvl::win32 {
+
+namespace {
+constexpr int kFirstControlId = 400;
+constexpr int kFirstButtonId = 450;
+constexpr UINT kAboutCommand = 2003;
+} // namespace
+
+void WizardForm::OnCommand(int id) {
+    if (id == IDOK)
+        id = page_ == WizardPage::Finish ? kFirstButtonId + kFinish : kFirstButtonId + kNext;
+    if (id == IDCANCEL) {
+        if (page_ != WizardPage::Finish) OnCancel();
+        return;
+    }
+    const int control = id - kFirstControlId;
+    switch (id - kFirstButtonId) {
+    case kNext:
+        if (IsWindowVisible(buttons_[kNext].Handle())) OnNext();
+        return;
+    case kBack:
+        if (IsWindowVisible(buttons_[kBack].Handle())) ResetObjectsToFirstScreen();
+        return;
+    case kCancel:
+        OnCancel();
+        return;
+    case kFinish:
+        if (IsWindowVisible(buttons_[kFinish].Handle())) OnFinish();
+        return;
+    default:
+        break;
+    }
+    switch (control) {
+    case kChangeLink:
+        OnChangeFolder();
+        break;
+    case kAbout:
+        OnAbout();
+        break;
+    case kAgree:
+        OnAgreeChanged(Checked(kAgree));
+        break;
+    case kDisagree:
+        OnAgreeChanged(!Checked(kDisagree));
+        break;
+    default:
+        break;
+    }
+}
+
+bool WizardForm::OnQueryUnload() {
+    // The close box is a Cancel click; the window never closes itself this way.
+    OnCancel();
+    return false;
+}
+
+void WizardForm::OnCancel() {
+    const bool allowed = setup_.cancelAllowed && setup_.cancelAllowed();
+    switch (DecideCancel(installing_, allowed)) {
+    case CancelAction::EndProgram:
+        if (setup_.endProgram) setup_.endProgram();
+        break;
+    case CancelAction::RequestCancel:
+        cancelRequested_ = true;
+        ShowWindow(buttons_[kCancel].Handle(), SW_HIDE);
+        EnableWindow(buttons_[kCancel].Handle(), FALSE);
+        break;
+    case CancelAction::Ignore:
+        break;
+    }
+}
+
+void WizardForm::OnChangeFolder() {
+    linkHot_ = false;
+    InvalidateRect(control(kChangeLink), nullptr, TRUE);
+    const SetupSettings& s = setup_.settings;
+    if (s.msgOnFolderChange.find_first_not_of(" \r\n") != std::string::npos)
+        Notice(s.msgOnFolderChange);
+    if (setup_.state.installScope == 2) Notice(kNotAdminFolderWarning);
+    FolderBrowseInput input;
+    input.initText1 = setup_.install.initText1;
+    input.startFolder =
+        setup_.browseStartFolder.empty() ? setup_.install.initText1 : setup_.browseStartFolder;
+    input.languageBase = setup_.state.languageBase;
+    input.message = setup_.message;
+    input.showNotice = [this](const std::string& text) { Notice(text); };
+    if (setup_.state.languageBase >= 800 && setup_.applyLanguageFont)
+        input.applyLanguageFont = [this](HWND c) { setup_.applyLanguageFont(c, 8); };
+    FolderBrowseForm browser;
+    const FolderBrowseResult result = browser.ShowModal(input, hwnd_);
+    SetForegroundWindow(hwnd_);
+    if (result.cancelled) return;
+    const bool blank = result.selectedFolder.find_first_not_of(' ') == std::string::npos;
+    SetFolder(blank ? setup_.install.initText1 : result.selectedFolder);
+}
+
+void WizardForm::OnAbout() {
+    SetFocus(buttons_[kNext].Handle());
+    Notice(AboutNoticeText(setup_.ownVersion, setup_.message));
+}
+
+void WizardForm::OnAgreeChanged(bool agreed) {
+    nextLocked_ = !agreed;
+    if (!style_.disablesLockedNext()) return;
+    EnableWindow(buttons_[kNext].Handle(), agreed);
+    if (agreed) SetFocus(buttons_[kNext].Handle());
+}
+
+void WizardForm::OnKeepLogKey() {
+    MessageBoxA(hwnd_, KeepLogInformation(setup_.settings.name).c_str(), kInformationTitle,
+                MB_OK | MB_ICONINFORMATION);
+    setup_.settings.keepLogFile = true;
+}
+
+void WizardForm::OnRestorePointKey() {
+    MessageBoxA(hwnd_, kRestorePointInformation, kInformationTitle, MB_OK | MB_ICONINFORMATION);
+    setup_.forceRestorePoint = true;
+}
+
+void WizardForm::Notice(const std::string& text) {
+    if (setup_.showReport) setup_.showReport(Report::Notice(text));
+}
+
+bool WizardForm::PreTranslate(MSG& msg) {
+    if (!IsOpen() || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+    if (msg.message == WM_SYSKEYDOWN && (msg.wParam == VK_F11 || msg.wParam == VK_F12)) {
+        if (msg.wParam == VK_F12)
+            OnKeepLogKey();
+        else
+            OnRestorePointKey();
+        return true;
+    }
+    if (msg.message == WM_SYSCHAR) {
+        // Alt + a button's access key clicks it.
+        const char letter = static_cast<char>(std::toupper(static_cast<int>(msg.wParam & 0xFF)));
+        for (size_t i = 0; i < kButtonCount; ++i) {
+            HWND button = buttons_[i].Handle();
+            if (letter && buttons_[i].AccessLetter() == letter && IsWindowVisible(button) &&
+                IsWindowEnabled(button)) {
+                SendMessageA(button, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
+    }
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+}
+
+LRESULT WizardForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        for (const XpButton& b : buttons_)
+            if (b.Handle() == item->hwndItem) b.Draw(*item);
+        return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return ColourOf(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case DM_GETDEFID:
+        return MAKELONG(kFirstButtonId + (page_ == WizardPage::Finish ? kFinish : kNext),
+                        DC_HASDEFID);
+    case WM_SETCURSOR: {
+        if (installing_) {
+            SetCursor(LoadCursor(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        const bool overLink = reinterpret_cast<HWND>(wParam) == control(kChangeLink);
+        if (overLink != linkHot_) {
+            linkHot_ = overLink;
+            InvalidateRect(control(kChangeLink), nullptr, TRUE);
+        }
+        if (overLink) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        // Over the form itself every text button's hover state returns to normal.
+        if (reinterpret_cast<HWND>(wParam) == hwnd_)
+            for (XpButton& b : buttons_)
+                b.ClearHot();
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            lastFocus_ = GetFocus();
+        } else {
+            if (!activated_) {
+                activated_ = true;
+                if (setup_.unloadSplash) setup_.unloadSplash();
+            }
+            HWND focus = lastFocus_ && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_)
+                             ? lastFocus_
+                             : buttons_[kNext].Handle();
+            SetFocus(focus);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        if (wParam == kAboutCommand) {
+            OnAbout();
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1; // the paint fills everything
+    default:
+        break;
+    }
+    return Form::OnMessage(message, wParam, lParam);
+}
+
+} // namespace qvl::win32

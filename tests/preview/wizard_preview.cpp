@@ -1,0 +1,149 @@
+// Shows the wizard with a stand-in install, to look at its pages in every look
+// and language: wizard_preview <language base> <GUITYPE> <page> [HIRESOLUTIONSCALE]
+// where page is folder, agreement, progress, finish or browse (the folder
+// selection window). The program clicks Next
+// itself until the page is reached, then waits to be closed.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "setup/definition/settings.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/setup_program.h"
+#include "setup/ui/win32/notice_form.h"
+#include "setup/ui/win32/wizard_form.h"
+
+namespace {
+
+using namespace qvl;
+
+std::string Message(int base, int number) {
+    char text[2048] = {};
+    const int n =
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(base + number), text, sizeof text);
+    return std::string(text, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+// Installs nothing: shows progress for a while (for ever on the progress page).
+class PreviewHost : public InstallHost {
+  public:
+    explicit PreviewHost(bool endless) : endless_(endless) {}
+    InstallRequestEnd Install(const InstallRequest&, InstallRequestView& view) override {
+        view.InstallStarting();
+        for (int step = 0; endless_ || step < 8; ++step) {
+            for (int i = 0; i < 5; ++i) {
+                Sleep(20);
+                view.PumpEvents();
+            }
+            view.UpdateProgress();
+            if (view.CancelRequested()) return InstallRequestEnd::StartOver;
+        }
+        return InstallRequestEnd::Installed;
+    }
+
+  private:
+    bool endless_;
+};
+
+std::string targetPage;
+
+void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
+    win32::WizardForm* wizard = win32::ActiveWizard();
+    if (!wizard) return;
+    const WizardPage page = wizard->WhichScreen();
+    if (targetPage == "browse") {
+        // The Change link opens the folder selection window once.
+        static bool opened = false;
+        const std::string change = Message(win32::Program().state.languageBase, 44);
+        HWND link = FindWindowExA(wizard->Handle(), nullptr, "STATIC", change.c_str());
+        if (!opened && link) {
+            opened = true;
+            PostMessageA(wizard->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+                         reinterpret_cast<LPARAM>(link));
+        }
+        return;
+    }
+    const bool reached = (targetPage == "folder") ||
+                         (targetPage == "agreement" && page == WizardPage::Agreement) ||
+                         page == WizardPage::Progress || page == WizardPage::Finish;
+    if (reached) return;
+    if (page == WizardPage::Agreement) {
+        // Accept the agreement first: the radio button that says so.
+        const std::string agree = Message(win32::Program().state.languageBase, 45);
+        if (HWND box = FindWindowExA(wizard->Handle(), nullptr, "BUTTON", agree.c_str()))
+            SendMessageA(box, BM_CLICK, 0, 0);
+    }
+    // Next is the default button: Enter reaches it through the form.
+    PostMessageA(wizard->Handle(), WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    int argc = 0;
+    LPWSTR* argvW = CommandLineToArgvW(GetCommandLineW(), &argc);
+    auto arg = [&](int i, const char* fallback) {
+        if (i >= argc) return std::string(fallback);
+        char buffer[512] = {};
+        WideCharToMultiByte(CP_ACP, 0, argvW[i], -1, buffer, sizeof buffer, nullptr, nullptr);
+        return std::string(buffer);
+    };
+    const int base = std::atoi(arg(1, "100").c_str());
+    std::string guiType = arg(2, "WIZARD1");
+    targetPage = arg(3, "folder");
+    const int16_t scaleSetting = static_cast<int16_t>(std::atoi(arg(4, "1").c_str()));
+
+    win32::SetupProgram& program = win32::Program();
+    program.state.languageBase = static_cast<int16_t>(base);
+    program.install.initText1 = "C:\\Program Files\\Sample Tool";
+    program.install.initCurrentDir = "C:\\";
+
+    static SetupSettings settings;
+    settings.name = "Sample Tool";
+    settings.version = " 1.0";
+    settings.wizardStyle4 = guiType == "WIZARD4";
+    settings.wizardStyle5 = guiType == "WIZARD5";
+    settings.wizardStyle6 = guiType == "WIZARD6";
+    if (guiType >= "WIZARD3") guiType = "WIZARD3";
+    settings.guiType = guiType;
+    settings.startMenuCheckVisible = true;
+    settings.openProgram = "tool.exe";
+    settings.openReadme = "readme.txt";
+    settings.openReadmeChecked = false;
+    settings.showAboutButton = true;
+    settings.hiResolutionScale = scaleSetting;
+    static ItemLists items;
+    items.disclaimer.disclaimerText =
+        "Sample Tool licence\r\n\r\nYou may use this program on any number of computers. It "
+        "comes without any warranty.\r\n";
+    static win32::Win32FileSystem files;
+    static PreviewHost host(targetPage == "progress");
+    static win32::WizardSetup setup(settings, program.state, program.install, items, files, host,
+                                    [base](int n) { return Message(base, n); });
+    setup.ownVersion = "1.0";
+    setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC");
+    setup.showReport = [](const Report& report) {
+        win32::Program().install.theCaptionLine = report.text;
+        win32::Program().ShowNotice();
+    };
+    setup.applyLanguageFont = [](HWND control, int points) {
+        win32::ApplyLanguageFont(control, points);
+    };
+    setup.cancelAllowed = [] { return true; };
+    setup.endProgram = [] { ExitProcess(0); };
+    setup.onFinish = [](bool, bool, bool) { ExitProcess(0); };
+    win32::ShowWizard(setup);
+    SetTimer(nullptr, 0, 700, AutoPilot);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
