@@ -177,18 +177,6 @@ FinishOptions MakeFinishOptions(const FinishOptionsInput& input, const MessageLo
     return o;
 }
 
-std::string AboutNoticeText(const std::string& ownVersion, const MessageLookup& message) {
-    return message(69) + " " + ownVersion + "\r\n\r\n";
-}
-
-std::string KeepLogInformation(const std::string& name) {
-    return "The installation log file will be kept. It will be named Install Log-" + name +
-           ".txt.  It will likely be written in one of the following locations (in order of most "
-           "likely to least likely): (1) folder where Setup.exe is, unless running via "
-           "Self-extracting EXE in which case the user's temp folder, (2) folder user installs "
-           "to, (3) user's temp folder, (4) Windows folder.";
-}
-
 int ExtraDisplayMilliseconds(int elapsedMs, bool animationOn, bool progressBar) {
     if (elapsedMs >= 3000) return 0;
     int extra = animationOn ? 3000 : 1000;

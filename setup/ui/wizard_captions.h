@@ -2,6 +2,9 @@
 // The wizard's texts: captions of every page, the folder label, the button
 // captions of each look, and the fixed information texts.
 
+#include "setup/ui/classic_window.h"
+#include "setup/ui/install_dialogs.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,16 +88,8 @@ struct FinishOptions {
 };
 FinishOptions MakeFinishOptions(const FinishOptionsInput& input, const MessageLookup& message);
 
-// The About notice: the program's version credit.
-std::string AboutNoticeText(const std::string& ownVersion, const MessageLookup& message);
-
-inline constexpr const char* kInformationTitle = "Information";
-std::string KeepLogInformation(const std::string& name);
-inline constexpr const char* kRestorePointInformation = "A system restore point will be created.";
-
-inline constexpr const char* kNotAdminFolderWarning =
-    "Because you are not an Administrator user, it is highly suggested that you install to the "
-    "default folder.  If you choose a different folder, the installation may fail.";
+// The About notice, Alt+F11 and Alt+F12 and the non-administrator warning are
+// the classic window's (classic_window.h, install_dialogs.h).
 
 // How much longer the progress page stays after an install that took elapsedMs, so that
 // it is seen; progressBar adds a last step and one more second.

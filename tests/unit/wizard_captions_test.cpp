@@ -148,8 +148,8 @@ TEST(WizardCaptions, MinimumDisplayTime) {
 }
 
 TEST(WizardCaptions, InformationTexts) {
-    EXPECT_EQ(AboutNoticeText("1.0", Message), "m69 1.0\r\n\r\n");
-    EXPECT_NE(KeepLogInformation("Tool").find("Install Log-Tool.txt.  It will"), std::string::npos);
+    EXPECT_EQ(AboutText("1.0", Message), "m69 1.0\r\n\r\n");
+    EXPECT_NE(KeepLogText("Tool").find("Install Log-Tool.txt.  It will"), std::string::npos);
 }
 
 } // namespace

@@ -122,6 +122,10 @@ SetupInstallHost& InstallHostOfProgram() {
     return host;
 }
 
+bool SetupInstallHost::CancelAllowed() const {
+    return runningFlags_ && runningFlags_->cancelAllowed;
+}
+
 InstallRequest DefaultInstallRequest() {
     const SetupProgram& program = Program();
     const SetupSettings& settings = Data().settings;
@@ -175,8 +179,11 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     ProgramObserver observer(view);
     InstallRun run(observer, request.boxes);
     run.Context().tally.madeProgramFolders = folder.madeAbove;
-    run.Context().flags.forceRestorePoint = forceRestorePoint_;
+    run.Context().flags.forceRestorePoint =
+        forceRestorePoint_ || (forceRestorePointFlag_ && *forceRestorePointFlag_);
+    runningFlags_ = &run.Context().flags;
     const InstallOutcome outcome = run.Run(wizardLoaded_);
+    runningFlags_ = nullptr;
     install.doingTheInstall = false;
 
     switch (outcome.result) {

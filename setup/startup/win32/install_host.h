@@ -2,6 +2,7 @@
 // The composition root's side of "Install Now": it turns the window's request
 // into an installation folder, runs the install and handles how it ended.
 
+#include "setup/engine/install_context.h"
 #include "setup/ui/install_request.h"
 
 namespace qvl::win32 {
@@ -14,10 +15,16 @@ class SetupInstallHost final : public InstallHost {
     void SetWizardLoaded(bool loaded) { wizardLoaded_ = loaded; }
     // Alt+F11 in a window: a restore point is made even where it would be skipped.
     void ForceRestorePoint() { forceRestorePoint_ = true; }
+    // A window that keeps its own Alt+F11 flag.
+    void WatchForceRestorePoint(const bool* flag) { forceRestorePointFlag_ = flag; }
+    // True while an install runs and may be cancelled.
+    bool CancelAllowed() const;
 
   private:
     bool wizardLoaded_ = false;
     bool forceRestorePoint_ = false;
+    const bool* forceRestorePointFlag_ = nullptr;
+    const InstallFlags* runningFlags_ = nullptr;
 };
 
 SetupInstallHost& InstallHostOfProgram();

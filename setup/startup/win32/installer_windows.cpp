@@ -4,7 +4,12 @@
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/startup/command_line.h"
+#include "setup/startup/win32/system_calls.h"
 #include "setup/ui/win32/classic_window_form.h"
+#include "setup/ui/win32/create_folder_form.h"
+#include "setup/ui/win32/wizard_form.h"
 
 namespace qvl::win32 {
 
@@ -15,7 +20,46 @@ void RemoveLogBeforeEnd() {
     Program().CloseLogAndCleanTemp();
 }
 
+bool AskCreateFolder(HWND owner) {
+    SetupProgram& program = Program();
+    CreateFolderForm form;
+    const int16_t language = program.state.languageBase;
+    LanguageFont font;
+    if (language >= 800 && language <= 1200) font = [](HWND control) { ApplyLanguageFont(control, 0); };
+    return form.ShowModal(PresentCreateFolder([&program](int n) { return program.Message(n); }),
+                          owner, font);
+}
+
 } // namespace
+
+void ShowWizardInstaller() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    SetupInstallHost& host = InstallHostOfProgram();
+    static Win32FileSystem files;
+    static WizardSetup setup(data.settings, program.state, program.install, data.items, files,
+                             host, [&program](int n) { return program.Message(n); });
+    setup.osMajor = data.platform.osMajor;
+    setup.osMinor = data.platform.osMinor;
+    setup.linkScope = data.linkScope;
+    setup.foundProgramName = program.previousInstall.foundProgramName;
+    setup.previousFolder = program.previousInstall.previousFolder;
+    setup.ownVersion = program.install.qvlVersion;
+    setup.noInstallSuccessMessage = HasSwitch(program.state.commandArgs, "/NOINSTSUCCESSMSG");
+    setup.showReport = [&program](const Report& report) { program.Show(report); };
+    setup.askCreateFolder = [](const std::string&) {
+        return AskCreateFolder(ActiveWizard() ? GetActiveWindow() : nullptr);
+    };
+    setup.applyLanguageFont = [](HWND control, int points) { ApplyLanguageFont(control, points); };
+    setup.unloadSplash = [&data] { data.welcome.Unload(); };
+    setup.cancelAllowed = [&host] { return host.CancelAllowed(); };
+    setup.installFinished = [] {}; // the host has closed or removed the log already
+    setup.onFinish = [&program](bool, bool, bool) { program.CleanupAndExit(); };
+    setup.endProgram = [&program] { program.CleanupAndExit(); };
+    host.SetWizardLoaded(true);
+    host.WatchForceRestorePoint(&setup.forceRestorePoint);
+    ShowWizard(setup);
+}
 
 void ShowClassicInstaller() {
     SetupProgram& program = Program();

@@ -7,4 +7,7 @@ namespace qvl::win32 {
 // GUITYPE CLASSIC: the classic window, shown; the message loop runs it.
 void ShowClassicInstaller();
 
+// GUITYPE WIZARD1 .. WIZARD6: the wizard, shown; the message loop runs it.
+void ShowWizardInstaller();
+
 } // namespace qvl::win32

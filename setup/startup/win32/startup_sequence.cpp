@@ -254,6 +254,10 @@ void CarryOut(WindowChoice choice) {
         ShowClassicInstaller();
         return;
     }
+    if (choice == WindowChoice::Wizard) {
+        ShowWizardInstaller();
+        return;
+    }
     if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
     // The first window's Activate is where the splash goes; until those
     // windows exist, the end of start-up stands in for it.

@@ -86,7 +86,7 @@ void WizardForm::OnChangeFolder() {
     const SetupSettings& s = setup_.settings;
     if (s.msgOnFolderChange.find_first_not_of(" \r\n") != std::string::npos)
         Notice(s.msgOnFolderChange);
-    if (setup_.state.installScope == 2) Notice(kNotAdminFolderWarning);
+    if (setup_.state.installScope == 2) Notice(kNotAdministratorFolderText);
     FolderBrowseInput input;
     input.initText1 = setup_.install.initText1;
     input.startFolder =
@@ -106,7 +106,7 @@ void WizardForm::OnChangeFolder() {
 
 void WizardForm::OnAbout() {
     SetFocus(buttons_[kNext].Handle());
-    Notice(AboutNoticeText(setup_.ownVersion, setup_.message));
+    Notice(AboutText(setup_.ownVersion, setup_.message));
 }
 
 void WizardForm::OnAgreeChanged(bool agreed) {
@@ -117,13 +117,13 @@ void WizardForm::OnAgreeChanged(bool agreed) {
 }
 
 void WizardForm::OnKeepLogKey() {
-    MessageBoxA(hwnd_, KeepLogInformation(setup_.settings.name).c_str(), kInformationTitle,
+    MessageBoxA(hwnd_, KeepLogText(setup_.settings.name).c_str(), kInformationTitle,
                 MB_OK | MB_ICONINFORMATION);
     setup_.settings.keepLogFile = true;
 }
 
 void WizardForm::OnRestorePointKey() {
-    MessageBoxA(hwnd_, kRestorePointInformation, kInformationTitle, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(hwnd_, kRestorePointText, kInformationTitle, MB_OK | MB_ICONINFORMATION);
     setup_.forceRestorePoint = true;
 }
 
