@@ -259,27 +259,53 @@ HANDLE Start(std::string commandLine) {
     return process.hProcess;
 }
 
+bool MutexHeld() {
+    SetLastError(0);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "QVLUNINSTALL");
+    const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex) CloseHandle(mutex);
+    return held;
+}
+
+struct Removal {
+    std::optional<DWORD> exitCode;
+    std::vector<std::string> notices; // the texts of the notices answered with OK
+    bool ended = false;               // the uninstaller and its private copy are gone
+};
+
 // The uninstaller run from the install folder hands over to a private copy and
-// ends early: its work is over when the mutex is gone.
-std::optional<DWORD> RunAndWaitForMutex(const std::string& commandLine) {
+// ends early: its work is over when the mutex is gone. Its notices are read and
+// answered on the way.
+Removal RunUninstaller(const std::string& commandLine) {
+    Removal removal;
     HANDLE process = Start(commandLine);
-    if (!process) return std::nullopt;
-    std::optional<DWORD> code;
-    if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) {
-        DWORD exit = 0;
-        GetExitCodeProcess(process, &exit);
-        code = exit;
+    if (!process) return removal;
+    for (int i = 0; i < 150 && !removal.ended; ++i) {
+        if (HWND box = FindWindowA("#32770", "Uninstall")) {
+            char text[2048] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            removal.notices.push_back(text);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            for (int wait = 0; wait < 40 && IsWindow(box); ++wait)
+                Sleep(100);
+        }
+        DWORD exit = STILL_ACTIVE;
+        if (!removal.exitCode && WaitForSingleObject(process, 0) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process, &exit))
+            removal.exitCode = exit;
+        removal.ended = removal.exitCode && !MutexHeld();
+        if (!removal.ended) Sleep(200);
     }
     CloseHandle(process);
-    for (int i = 0; i < 120; ++i) {
-        SetLastError(0);
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "QVLUNINSTALL");
-        const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
-        if (mutex) CloseHandle(mutex);
-        if (!held) break;
-        Sleep(250);
-    }
-    return code;
+    return removal;
+}
+
+// A removal without a window: it ended, with exit code 0.
+void ExpectQuietRemoval(const std::string& commandLine) {
+    const Removal removal = RunUninstaller(commandLine);
+    EXPECT_TRUE(removal.ended) << commandLine;
+    EXPECT_EQ(removal.exitCode, 0u) << commandLine;
+    EXPECT_EQ(removal.notices, std::vector<std::string>{}) << commandLine;
 }
 
 bool GoneWithin(const std::string& path, DWORD milliseconds) {
@@ -609,50 +635,47 @@ void CheckInstalled(const Product& p, const Places& places, const Registry& regi
     EXPECT_NE(uninstallFile.find("REMPROGFOLDER:1\r\n"), std::string::npos);
 }
 
-struct Removal {
+struct RemovalCase {
     const char* name;
     const char* entryValue;
     const char* appended;
+    std::vector<std::string> notices;
 };
 
-class RoundTripRemoval : public RoundTrip, public ::testing::WithParamInterface<Removal> {};
+class RoundTripRemoval : public RoundTrip, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RoundTripRemoval, InstallsEveryKindOfItemAndTheEntryRemovesAllOfIt) {
     const Product p = FullProduct(places);
-    DWORD t0 = GetTickCount();
     const Tree filesBefore = places.Snapshot();
     const Registry registryBefore = SnapshotRegistry();
     const std::string sharedBefore = *ReadTextFile(places.shared + "\\shared.txt");
 
     RemoveFile(TempFolder() + "\\qvlreturnerror.dat");
-    fprintf(stderr, "TIMING snapshot %lu\n", GetTickCount() - t0);
-    t0 = GetTickCount();
     ASSERT_EQ(p.Install(), kInstalled)
         << ReadTextFile(TempFolder() + "\\qvlreturnerror.dat").value_or("") << p.Log();
-    fprintf(stderr, "TIMING install %lu\n", GetTickCount() - t0);
-    t0 = GetTickCount();
     CheckInstalled(p, places, registryBefore);
-    fprintf(stderr, "TIMING check %lu\n", GetTickCount() - t0);
-    t0 = GetTickCount();
 
     const auto command = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), GetParam().entryValue);
     ASSERT_TRUE(command);
-    EXPECT_EQ(RunAndWaitForMutex(*command + GetParam().appended), 0u) << *command;
-    fprintf(stderr, "TIMING uninstall %lu\n", GetTickCount() - t0);
-    t0 = GetTickCount();
+    const Removal removal = RunUninstaller(*command + GetParam().appended);
+    EXPECT_TRUE(removal.ended);
+    EXPECT_EQ(removal.exitCode, 0u);
+    EXPECT_EQ(removal.notices, GetParam().notices);
     EXPECT_TRUE(GoneWithin(p.target, 20000));
-    fprintf(stderr, "TIMING gone %lu\n", GetTickCount() - t0);
-    t0 = GetTickCount();
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(ReadTextFile(places.shared + "\\shared.txt"), sharedBefore);
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RoundTrip, RoundTripRemoval,
-    ::testing::Values(Removal{"UninstallStringAuto", "UninstallString", " /AUTO"},
-                      Removal{"QuietUninstallString", "QuietUninstallString", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripRemoval,
+                         ::testing::Values(
+                             // No question, only the result.
+                             RemovalCase{"UninstallStringAuto",
+                                         "UninstallString",
+                                         " /AUTO",
+                                         {"RT Full 1.0 was removed from your computer."}},
+                             RemovalCase{"QuietUninstallString", "QuietUninstallString", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A small product of its own files, a link and a value.
 Product SmallProduct(const Places& places, const std::string& name, const std::string& file) {
@@ -681,14 +704,14 @@ TEST_F(RoundTrip, SecondProductInTheSameFolderIsRemovedOnItsOwn) {
     const auto secondQuiet = ValueText(HKEY_LOCAL_MACHINE, second.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(secondQuiet);
     EXPECT_NE(secondQuiet->find("QVLun1.dat"), std::string::npos) << *secondQuiet;
-    EXPECT_EQ(RunAndWaitForMutex(*secondQuiet), 0u);
+    ExpectQuietRemoval(*secondQuiet);
     EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
     EXPECT_EQ(Changes(filesFirst, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryFirst, SnapshotRegistry()), std::vector<std::string>{});
 
     const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(firstQuiet);
-    EXPECT_EQ(RunAndWaitForMutex(*firstQuiet), 0u);
+    ExpectQuietRemoval(*firstQuiet);
     EXPECT_TRUE(GoneWithin(first.target, 20000));
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
@@ -738,7 +761,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
 
     const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWaitForMutex(*quiet), 0u);
+    ExpectQuietRemoval(*quiet);
     EXPECT_TRUE(GoneWithin(p.target, 20000));
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
