@@ -391,7 +391,8 @@ void RemoveLeftovers(const std::string& root, const std::vector<std::string>& li
         } while (FindNextFileA(find, &found));
         FindClose(find);
     }
-    for (const char* product : {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0"})
+    for (const char* product :
+         {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0", "RT Kept 1.0"})
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + product).c_str());
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qvrt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qvrtfile");
@@ -437,7 +438,9 @@ class RoundTrip : public ::testing::Test {
         RegCreateKeyExA(HKEY_CURRENT_USER, (kTestKey + "\\Doomed").c_str(), 0, nullptr, 0,
                         KEY_ALL_ACCESS, nullptr, &doomed, nullptr);
         RegCloseKey(doomed);
+        // Read-only, as shared files often are: the restored file must be read-only again.
         WriteTextFile(places.shared + "\\shared.txt", "the machine's own shared file\r\n");
+        SetFileAttributesA((places.shared + "\\shared.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     }
     void TearDown() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey.c_str());
@@ -767,6 +770,25 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
     RemoveFile(ownLink);
+}
+
+TEST_F(RoundTrip, FilesTheUserAddedToTheFolderStay) {
+    const Product p = SmallProduct(places, "RT Kept", "kept.txt");
+    const Tree filesBefore = places.Snapshot();
+    ASSERT_EQ(p.Install(), kInstalled) << p.Log();
+    WriteTextFile(p.target + "\\notes.txt", "the user's notes");
+    CreateDirectoryA((p.target + "\\saved").c_str(), nullptr);
+    WriteTextFile(p.target + "\\saved\\game.sav", "the user's game");
+
+    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    ExpectQuietRemoval(*quiet);
+    EXPECT_TRUE(GoneWithin(p.Uninstaller(), 20000));
+    const std::string t = Upper(p.target);
+    const std::vector<std::string> left = {"+" + t, "+" + t + "\\NOTES.TXT", "+" + t + "\\SAVED",
+                                           "+" + t + "\\SAVED\\GAME.SAV"};
+    EXPECT_EQ(Changes(filesBefore, places.Snapshot()), left);
+    EXPECT_EQ(ReadTextFile(p.target + "\\saved\\game.sav"), "the user's game");
 }
 
 } // namespace
