@@ -720,6 +720,38 @@ TEST_F(RoundTrip, SecondProductInTheSameFolderIsRemovedOnItsOwn) {
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
 }
 
+TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
+    const Tree filesBefore = places.Snapshot();
+    const Registry registryBefore = SnapshotRegistry();
+    const Product first = SmallProduct(places, "RT First", "first.txt");
+    const Product second = SmallProduct(places, "RT Second", "second.txt");
+    ASSERT_EQ(first.Install(), kInstalled) << first.Log();
+    ASSERT_EQ(second.Install(), kInstalled) << second.Log();
+    const Tree filesBoth = places.Snapshot();
+    const Registry registryBoth = SnapshotRegistry();
+
+    // The first product made the folder; its removal takes only its own parts.
+    const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
+    ASSERT_TRUE(firstQuiet);
+    ExpectQuietRemoval(*firstQuiet);
+    EXPECT_TRUE(GoneWithin(first.Uninstaller(), 20000));
+    const std::string t = Upper(first.target);
+    const std::vector<std::string> firstParts = {
+        "-" + Upper(places.desktop) + "\\RT FIRST.LNK", "-" + t + "\\FIRST.TXT",
+        "-" + t + "\\QVLEXEC.DAT", "-" + t + "\\QVLUN.DAT", "-" + t + "\\UNINSTALL-RTFIRST.EXE"};
+    EXPECT_EQ(Changes(filesBoth, places.Snapshot()), firstParts);
+    for (const std::string& change : Changes(registryBoth, SnapshotRegistry()))
+        EXPECT_NE(Upper(change).find("RT FIRST"), std::string::npos) << change;
+
+    const auto secondQuiet = ValueText(HKEY_LOCAL_MACHINE, second.ArpKey(), "QuietUninstallString");
+    ASSERT_TRUE(secondQuiet);
+    ExpectQuietRemoval(*secondQuiet);
+    EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
+    // The second product did not make the folder, so it leaves it, empty.
+    EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{"+" + t});
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
+}
+
 TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     // The user's own shortcut, with the name one of the product's links would take.
     const std::string ownLink = places.desktop + "\\RT Mine.lnk";
