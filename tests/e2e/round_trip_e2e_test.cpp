@@ -391,8 +391,8 @@ void RemoveLeftovers(const std::string& root, const std::vector<std::string>& li
         } while (FindNextFileA(find, &found));
         FindClose(find);
     }
-    for (const char* product :
-         {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0", "RT Kept 1.0"})
+    for (const char* product : {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0",
+                                "RT Kept 1.0", "RT Note 1.0"})
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + product).c_str());
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qvrt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qvrtfile");
@@ -784,8 +784,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
         << log;
     EXPECT_FALSE(FileExists(places.desktop + "\\RT Missing.lnk"));
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
-    // Nothing under HKEY_LOCAL_MACHINE stands in for the roots it does not know.
-    // Only the entry is new: no statement went to a key it does not name.
+    // Only the entry is new: no statement went to a key under a root it does not know.
     const std::string arp = Upper("HKLM\\" + p.ArpKey());
     for (const std::string& change : Changes(registryBefore, SnapshotRegistry()))
         EXPECT_EQ(change.substr(0, arp.size() + 1), "+" + arp) << change;
@@ -802,6 +801,30 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
     RemoveFile(ownLink);
+}
+
+// The restore statement of an overwritten value goes into QVLun.dat as one line: a line
+// break in the old data must not give the uninstaller a statement of its own to carry out.
+TEST_F(RoundTrip, AValueWithALineBreakAddsNoStatementForTheUninstaller) {
+    SetText(kTestKey + "\\Existing", "Note",
+            "first line\r\nDELETEKEY:" + kTestKeyText + "\\Doomed");
+    Product p("RT Note", places.installParent + "\\RT Note",
+              "<INSTALL>\r\nproduct\\tool.txt<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n"
+              "<REGISTRY>\r\nSETKEYVALUE:" +
+                  kTestKeyText + "\\Existing<VALUE>Note<TO>the product's note\r\n</REGISTRY>\r\n");
+    p.File("tool.txt", "tool\r\n");
+    const Registry registryBefore = SnapshotRegistry();
+    ASSERT_EQ(p.Install(), kInstalled) << p.Log();
+    EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "the product's note");
+
+    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    ExpectQuietRemoval(*quiet);
+    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    // The first line comes back; the key named in the second is not touched.
+    EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "first line");
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()),
+              std::vector<std::string>{"~" + Upper("HKCU\\" + kTestKey) + "\\EXISTING|Note"});
 }
 
 TEST_F(RoundTrip, FilesTheUserAddedToTheFolderStay) {
