@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
-#include <shobjidl.h>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/machine_state.h"
 #include "driver/setup_driver.h"
 
 namespace qvl::test {
@@ -23,281 +21,8 @@ constexpr DWORD kInstalled = 0;
 const std::string kTestKey = "Software\\QVL RoundTrip";
 const std::string kTestKeyText = "HKEY_CURRENT_USER\\" + kTestKey;
 const std::string kUninstallKey = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\";
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(toupper(c)); });
-    return text;
-}
-
-std::string ShellFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, path);
-    return path;
-}
-
-// Size and FNV-1a hash: short enough to read in a failure message.
-std::string Digest(const std::string& bytes) {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : bytes)
-        hash = (hash ^ c) * 1099511628211ull;
-    return std::to_string(bytes.size()) + " bytes, " + std::to_string(hash);
-}
-
-// Path -> "<folder>" or the attributes, size and hash of the file.
-using Tree = std::map<std::string, std::string>;
-
-void AddTree(const std::string& folder, Tree& out) {
-    WIN32_FIND_DATAA found{};
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "\\" + name;
-        // Wine's menu builder mirrors each desktop link as a .desktop file of its own.
-        if (Upper(name).ends_with(".DESKTOP")) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            out[Upper(path)] = "<folder>";
-            AddTree(path, out);
-        } else {
-            out[Upper(path)] = std::to_string(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) +
-                               ":" + Digest(ReadTextFile(path).value_or("<unreadable>"));
-        }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-}
-
-// Key path (upper case) -> value name -> type and data.
-using Registry = std::map<std::string, std::map<std::string, std::string>>;
-
-// Keys that Wine's own processes change while the tests run.
-bool Volatile(const std::string& upperPath) {
-    for (const char* skipped :
-         {"\\CLASSES", "\\WINE", "\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER"})
-        if (upperPath.ends_with(skipped)) return true;
-    return false;
-}
-
-void AddKey(HKEY root, const std::string& rootName, const std::string& path, Registry& out) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    const std::string upper = Upper(rootName + "\\" + path);
-    auto& values = out[upper];
-    DWORD subkeys = 0, maxSubkey = 0, count = 0, maxName = 0, maxData = 0;
-    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, &maxSubkey, nullptr, &count,
-                     &maxName, &maxData, nullptr, nullptr);
-    std::vector<char> name(maxName + 2);
-    std::vector<BYTE> data(maxData + 2);
-    for (DWORD i = 0; i < count; ++i) {
-        DWORD nameLength = static_cast<DWORD>(name.size()), type = 0;
-        DWORD dataLength = static_cast<DWORD>(data.size());
-        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &type, data.data(),
-                          &dataLength) != ERROR_SUCCESS)
-            continue;
-        values[std::string(name.data(), nameLength)] =
-            std::to_string(type) + ":" +
-            std::string(reinterpret_cast<const char*>(data.data()), dataLength);
-    }
-    std::vector<std::string> children;
-    std::vector<char> child(maxSubkey + 2);
-    for (DWORD i = 0; i < subkeys; ++i) {
-        DWORD length = static_cast<DWORD>(child.size());
-        if (RegEnumKeyExA(key, i, child.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
-            ERROR_SUCCESS)
-            children.emplace_back(child.data(), length);
-    }
-    RegCloseKey(key);
-    for (const std::string& c : children) {
-        const std::string childPath = path.empty() ? c : path + "\\" + c;
-        if (!Volatile(Upper(rootName + "\\" + childPath))) AddKey(root, rootName, childPath, out);
-    }
-}
-
-// The registry an install may change: the software keys of the machine and the
-// user (Wine's own churn left out) and the file type keys of the test.
-Registry SnapshotRegistry() {
-    Registry out;
-    AddKey(HKEY_LOCAL_MACHINE, "HKLM", "SOFTWARE", out);
-    AddKey(HKEY_CURRENT_USER, "HKCU", "Software", out);
-    AddKey(HKEY_CLASSES_ROOT, "HKCR", ".qvrt", out);
-    AddKey(HKEY_CLASSES_ROOT, "HKCR", "qvrtfile", out);
-    return out;
-}
-
-// "+key", "-key", "+key|value", "-key|value", "~key|value": what after has
-// that before had not, or had otherwise.
-std::vector<std::string> Changes(const Registry& before, const Registry& after) {
-    std::vector<std::string> changes;
-    for (const auto& [key, values] : after) {
-        const auto old = before.find(key);
-        if (old == before.end()) changes.push_back("+" + key);
-        for (const auto& [name, data] : values) {
-            if (old == before.end() || !old->second.contains(name))
-                changes.push_back("+" + key + "|" + name);
-            else if (old->second.at(name) != data)
-                changes.push_back("~" + key + "|" + name);
-        }
-        if (old != before.end())
-            for (const auto& [name, data] : old->second)
-                if (!values.contains(name)) changes.push_back("-" + key + "|" + name);
-    }
-    for (const auto& [key, values] : before)
-        if (!after.contains(key)) changes.push_back("-" + key);
-    std::sort(changes.begin(), changes.end());
-    return changes;
-}
-
-std::vector<std::string> Changes(const Tree& before, const Tree& after) {
-    std::vector<std::string> changes;
-    for (const auto& [path, digest] : after) {
-        const auto old = before.find(path);
-        if (old == before.end())
-            changes.push_back("+" + path);
-        else if (old->second != digest)
-            changes.push_back("~" + path);
-    }
-    for (const auto& [path, digest] : before)
-        if (!after.contains(path)) changes.push_back("-" + path);
-    return changes;
-}
-
-std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
-    char data[2048] = {};
-    DWORD size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(),
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, data,
-                     &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return std::string(data);
-}
-
-std::optional<DWORD> ValueNumber(HKEY root, const std::string& key, const std::string& name) {
-    DWORD data = 0, size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &data, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return data;
-}
-
-DWORD ValueType(HKEY root, const std::string& key, const std::string& name) {
-    DWORD type = 0;
-    RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                 nullptr);
-    return type;
-}
-
-void SetText(const std::string& key, const std::string& name, const std::string& value) {
-    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ, value.c_str(),
-                    static_cast<DWORD>(value.size() + 1));
-}
-
-void SetNumber(const std::string& key, const std::string& name, DWORD value) {
-    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_DWORD, &value, sizeof value);
-}
-
-// Target and arguments of a shell link, as the shell reads them.
-struct ShellLinkParts {
-    std::string target;
-    std::string arguments;
-};
-
-std::optional<ShellLinkParts> ReadShellLink(const std::string& path) {
-    CoInitialize(nullptr);
-    std::optional<ShellLinkParts> parts;
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            const std::wstring wide(path.begin(), path.end());
-            if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ))) {
-                char target[MAX_PATH] = {}, arguments[1024] = {};
-                link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
-                link->GetArguments(arguments, sizeof arguments);
-                parts = ShellLinkParts{target, arguments};
-            }
-            file->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return parts;
-}
-
-// The lines of one section of QVLun.dat.
-std::vector<std::string> SectionLines(const std::string& text, const std::string& section) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "</" + section + ">") break;
-        if (inside) lines.push_back(line);
-        if (line == "<" + section + ">") inside = true;
-    }
-    return lines;
-}
-
-std::vector<std::string> UpperSorted(std::vector<std::string> lines) {
-    for (auto& line : lines)
-        line = Upper(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-HANDLE Start(std::string commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
-}
-
-bool MutexHeld() {
-    SetLastError(0);
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, "QVLUNINSTALL");
-    const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
-    if (mutex) CloseHandle(mutex);
-    return held;
-}
-
-struct Removal {
-    std::optional<DWORD> exitCode;
-    std::vector<std::string> notices; // the texts of the notices answered with OK
-    bool ended = false;               // the uninstaller and its private copy are gone
-};
-
-// The uninstaller run from the install folder hands over to a private copy and
-// ends early: its work is over when the mutex is gone. Its notices are read and
-// answered on the way.
-Removal RunUninstaller(const std::string& commandLine) {
-    Removal removal;
-    HANDLE process = Start(commandLine);
-    if (!process) return removal;
-    for (int i = 0; i < 150 && !removal.ended; ++i) {
-        if (HWND box = FindWindowA("#32770", "Uninstall")) {
-            char text[2048] = {};
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            removal.notices.push_back(text);
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            for (int wait = 0; wait < 40 && IsWindow(box); ++wait)
-                Sleep(100);
-        }
-        DWORD exit = STILL_ACTIVE;
-        if (!removal.exitCode && WaitForSingleObject(process, 0) == WAIT_OBJECT_0 &&
-            GetExitCodeProcess(process, &exit))
-            removal.exitCode = exit;
-        removal.ended = removal.exitCode && !MutexHeld();
-        if (!removal.ended) Sleep(200);
-    }
-    CloseHandle(process);
-    return removal;
-}
+// The keys of the file type the full product associates.
+const std::vector<std::string> kClassesKeys = {".qvrt", "qvrtfile"};
 
 // A removal without a window: it ended, with exit code 0.
 void ExpectQuietRemoval(const std::string& commandLine) {
@@ -305,19 +30,6 @@ void ExpectQuietRemoval(const std::string& commandLine) {
     EXPECT_TRUE(removal.ended) << commandLine;
     EXPECT_EQ(removal.exitCode, 0u) << commandLine;
     EXPECT_EQ(removal.notices, std::vector<std::string>{}) << commandLine;
-}
-
-bool GoneWithin(const std::string& path, DWORD milliseconds) {
-    for (DWORD waited = 0; waited < milliseconds; waited += 200) {
-        if (!FileExists(path)) return true;
-        Sleep(200);
-    }
-    return !FileExists(path);
-}
-
-std::string StripBlanks(std::string name) {
-    std::erase(name, ' ');
-    return name;
 }
 
 // A package of one product: the product files lie in its "product" folder,
@@ -354,25 +66,6 @@ struct Product {
         return ReadTextFile(folder + "\\Install Log-" + StripBlanks(name) + ".txt").value_or("");
     }
 };
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found{};
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 // What a run that stopped half-way left: the test's files, links and entries ("RT " names).
 void RemoveLeftovers(const std::string& root, const std::vector<std::string>& linkFolders) {
@@ -552,7 +245,7 @@ void CheckInstalled(const Product& p, const Places& places, const Registry& regi
           "InstallDate", "QuietUninstallString"})
         expected.push_back("+" + arp + "|" + name);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), expected);
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), expected);
 
     const HKEY cu = HKEY_CURRENT_USER;
     EXPECT_EQ(ValueText(cu, kTestKey + "\\New", "Folder"), t);
@@ -649,7 +342,7 @@ class RoundTripRemoval : public RoundTrip, public ::testing::WithParamInterface<
 TEST_P(RoundTripRemoval, InstallsEveryKindOfItemAndTheEntryRemovesAllOfIt) {
     const Product p = FullProduct(places);
     const Tree filesBefore = places.Snapshot();
-    const Registry registryBefore = SnapshotRegistry();
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
     const std::string sharedBefore = *ReadTextFile(places.shared + "\\shared.txt");
 
     RemoveFile(TempFolder() + "\\qvlreturnerror.dat");
@@ -666,7 +359,7 @@ TEST_P(RoundTripRemoval, InstallsEveryKindOfItemAndTheEntryRemovesAllOfIt) {
     EXPECT_TRUE(GoneWithin(p.target, 20000));
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(ReadTextFile(places.shared + "\\shared.txt"), sharedBefore);
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTripRemoval,
@@ -694,12 +387,12 @@ Product SmallProduct(const Places& places, const std::string& name, const std::s
 
 TEST_F(RoundTrip, SecondProductInTheSameFolderIsRemovedOnItsOwn) {
     const Tree filesBefore = places.Snapshot();
-    const Registry registryBefore = SnapshotRegistry();
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
     const Product first = SmallProduct(places, "RT First", "first.txt");
     const Product second = SmallProduct(places, "RT Second", "second.txt");
     ASSERT_EQ(first.Install(), kInstalled) << first.Log();
     const Tree filesFirst = places.Snapshot();
-    const Registry registryFirst = SnapshotRegistry();
+    const Registry registryFirst = SnapshotRegistry(kClassesKeys);
 
     ASSERT_EQ(second.Install(), kInstalled) << second.Log();
     EXPECT_TRUE(FileExists(second.target + "\\QVLun1.dat"));
@@ -709,25 +402,25 @@ TEST_F(RoundTrip, SecondProductInTheSameFolderIsRemovedOnItsOwn) {
     ExpectQuietRemoval(*secondQuiet);
     EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
     EXPECT_EQ(Changes(filesFirst, places.Snapshot()), std::vector<std::string>{});
-    EXPECT_EQ(Changes(registryFirst, SnapshotRegistry()), std::vector<std::string>{});
+    EXPECT_EQ(Changes(registryFirst, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 
     const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(firstQuiet);
     ExpectQuietRemoval(*firstQuiet);
     EXPECT_TRUE(GoneWithin(first.target, 20000));
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 }
 
 TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
     const Tree filesBefore = places.Snapshot();
-    const Registry registryBefore = SnapshotRegistry();
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
     const Product first = SmallProduct(places, "RT First", "first.txt");
     const Product second = SmallProduct(places, "RT Second", "second.txt");
     ASSERT_EQ(first.Install(), kInstalled) << first.Log();
     ASSERT_EQ(second.Install(), kInstalled) << second.Log();
     const Tree filesBoth = places.Snapshot();
-    const Registry registryBoth = SnapshotRegistry();
+    const Registry registryBoth = SnapshotRegistry(kClassesKeys);
 
     // The first product made the folder; its removal takes only its own parts.
     const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
@@ -739,7 +432,7 @@ TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
         "-" + Upper(places.desktop) + "\\RT FIRST.LNK", "-" + t + "\\FIRST.TXT",
         "-" + t + "\\QVLEXEC.DAT", "-" + t + "\\QVLUN.DAT", "-" + t + "\\UNINSTALL-RTFIRST.EXE"};
     EXPECT_EQ(Changes(filesBoth, places.Snapshot()), firstParts);
-    for (const std::string& change : Changes(registryBoth, SnapshotRegistry()))
+    for (const std::string& change : Changes(registryBoth, SnapshotRegistry(kClassesKeys)))
         EXPECT_NE(Upper(change).find("RT FIRST"), std::string::npos) << change;
 
     const auto secondQuiet = ValueText(HKEY_LOCAL_MACHINE, second.ArpKey(), "QuietUninstallString");
@@ -748,7 +441,7 @@ TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
     EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
     // The second product did not make the folder, so it leaves it, empty.
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{"+" + t});
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 }
 
 TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
@@ -769,7 +462,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
                   kTestKey + "<VALUE>Short<TO>x\r\n</REGISTRY>\r\n");
     p.File("tool.txt", "tool\r\n");
     const Tree filesBefore = places.Snapshot();
-    const Registry registryBefore = SnapshotRegistry();
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
 
     ASSERT_EQ(p.Install(), kInstalled) << p.Log();
     const std::string log = p.Log();
@@ -785,7 +478,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
     // Only the entry is new: no statement went to a key under a root it does not know.
     const std::string arp = Upper("HKLM\\" + p.ArpKey());
-    for (const std::string& change : Changes(registryBefore, SnapshotRegistry()))
+    for (const std::string& change : Changes(registryBefore, SnapshotRegistry(kClassesKeys)))
         EXPECT_EQ(change.substr(0, arp.size() + 1), "+" + arp) << change;
 
     const std::string uninstallFile = ReadTextFile(p.target + "\\QVLun.dat").value_or("");
@@ -798,7 +491,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     EXPECT_TRUE(GoneWithin(p.target, 20000));
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()), std::vector<std::string>{});
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
     RemoveFile(ownLink);
 }
 
@@ -812,7 +505,7 @@ TEST_F(RoundTrip, AValueWithALineBreakAddsNoStatementForTheUninstaller) {
               "<REGISTRY>\r\nSETKEYVALUE:" +
                   kTestKeyText + "\\Existing<VALUE>Note<TO>the product's note\r\n</REGISTRY>\r\n");
     p.File("tool.txt", "tool\r\n");
-    const Registry registryBefore = SnapshotRegistry();
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
     ASSERT_EQ(p.Install(), kInstalled) << p.Log();
     EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "the product's note");
 
@@ -822,7 +515,7 @@ TEST_F(RoundTrip, AValueWithALineBreakAddsNoStatementForTheUninstaller) {
     EXPECT_TRUE(GoneWithin(p.target, 20000));
     // The first line comes back; the key named in the second is not touched.
     EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "first line");
-    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry()),
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)),
               std::vector<std::string>{"~" + Upper("HKCU\\" + kTestKey) + "\\EXISTING|Note"});
 }
 
