@@ -14,13 +14,13 @@ constexpr std::size_t kBoxWidth = 64;
 class Lines {
   public:
     void Add(const std::string& line) { text_ += line + "\r\n"; }
-    void AddAll(const std::vector<std::string>& lines) {
-        for (const auto& line : lines)
-            Add(line);
+    void AddAll(const std::vector<std::string>& entries) {
+        for (const auto& entry : entries)
+            AddEntry(entry);
     }
-    void AddReversed(const std::vector<std::string>& lines) {
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-            Add(*it);
+    void AddReversed(const std::vector<std::string>& entries) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            AddEntry(*it);
     }
     void Block(const std::string& tag, const std::vector<std::string>& lines) {
         Add("<" + tag + ">");
@@ -31,6 +31,10 @@ class Lines {
     std::string Text() && { return std::move(text_); }
 
   private:
+    // One entry is one line: a line break in a restored registry value must not become a
+    // statement of its own for the uninstaller, so the entry ends there.
+    void AddEntry(const std::string& entry) { Add(entry.substr(0, entry.find_first_of("\r\n"))); }
+
     std::string text_;
 };
 

@@ -146,6 +146,23 @@ TEST(UninstallFileText, PlainInstallLeavesOutTheOptionalLines) {
     EXPECT_EQ(without.find("Uninstall-Tool.exe"), std::string::npos);
 }
 
+// A value that held a line break must not smuggle a statement of its own into the file.
+TEST(UninstallFileText, AnEntryEndsAtItsFirstLineBreak) {
+    UninstallFileInput in;
+    in.name = "Tool";
+    in.installedFiles = {"C:\\Tool\\a.txt\nC:\\Windows\\win.ini"};
+    in.uninstallRegistry = {
+        "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Tool<VALUE>Note<TO>first\r\n"
+        "DELETEKEY:HKEY_LOCAL_MACHINE\\SOFTWARE\\Victim",
+        "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Tool<VALUE>Other<TO>one\rtwo"};
+    const UninstallDefinition d = ReadUninstallFile(UninstallFileText(in));
+    EXPECT_TRUE(d.problems.empty());
+    EXPECT_EQ(d.files, std::vector<std::string>{"C:\\Tool\\a.txt"});
+    EXPECT_EQ(d.registry, (std::vector<std::string>{
+                              "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Tool<VALUE>Note<TO>first",
+                              "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\Tool<VALUE>Other<TO>one"}));
+}
+
 TEST(UninstallFileText, HeaderBoxWidthFollowsTheDisplayName) {
     struct Case {
         std::size_t nameLength;

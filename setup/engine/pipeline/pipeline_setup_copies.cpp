@@ -42,6 +42,9 @@ StageResult AddSetupCopies(PipelineRun& run) {
     InstallContext& context = run.context;
     FileSystem& files = context.services.files;
     const std::string copyTarget = context.install.programPath + "\\qvlexec.dat";
+    // Another product installed into this folder brought its copy: it is that product's to
+    // keep and remove, and listing ours would make the existing-file check refuse the install.
+    if (PathExists(files, copyTarget)) return StageResult::Continue();
     bool anyReached = false;
     for (const char* name : {"\\Setup.exe", "\\Yorn1.exe", "\\Yorn2.exe", "\\SetupProgram.exe"}) {
         std::string source = context.run.sourceFolder + name;
