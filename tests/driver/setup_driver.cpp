@@ -196,7 +196,7 @@ std::string ReadableCaption(std::string caption) {
 
 bool ClickButton(HWND window, const std::string& buttonText) {
     for (HWND child : Children(window)) {
-        if (ClassOf(child) == "Button" &&
+        if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
             ReadableCaption(WindowText(child)) == ReadableCaption(buttonText)) {
             PostMessageA(child, BM_CLICK, 0, 0);
             return true;

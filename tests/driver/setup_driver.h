@@ -63,7 +63,8 @@ std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
 std::vector<HWND> Children(HWND window);
 std::vector<std::string> ChildTexts(HWND window);
-// Clicks the child button whose text is buttonText; false when there is none.
+// Clicks the visible child button whose text is buttonText (mnemonic marks aside); false
+// when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);
 // Waits until a window is gone, e.g. after a click closed it.
 bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout = 10s);

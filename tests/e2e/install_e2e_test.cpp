@@ -293,5 +293,37 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     EXPECT_EQ(RunAndWait(*quiet), 0u);
 }
 
+TEST(Wizard, NextInstallsAndOkOnTheFinishPageEnds) {
+    Package package("Wizard Click", "");
+    const std::string definition = *ReadTextFile(package.folder + "\\QVLset.dat");
+    WriteTextFile(package.folder + "\\QVLset.dat",
+                  definition + "<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    // The administrator's folder stands in for the proposal; the window shows it.
+    SetupRun run(package.folder,
+                 "\"" + package.folder + "\\QVLset.dat\" \"/DIR=" + package.target + "\"");
+    ASSERT_TRUE(run.Started());
+    HWND wizard = run.WaitForWindow({"", "Wizard Click 1.0 Install"});
+    ASSERT_NE(wizard, nullptr);
+    const std::vector<std::string> texts = ChildTexts(wizard);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), package.target), texts.end());
+    ASSERT_TRUE(ClickButton(wizard, "Next"));
+    HWND question = run.WaitForWindow({"", "Create Folder?"});
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickButton(question, "Yes"));
+    // The finish page: its OK ends the program.
+    bool clicked = false;
+    for (int i = 0; i < 300 && !clicked; ++i) {
+        clicked = ClickButton(wizard, "OK");
+        if (!clicked) Sleep(100);
+    }
+    EXPECT_TRUE(clicked) << "no finish page";
+    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
+    const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Wizard Click 1.0"),
+                                    "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunAndWait(*quiet), 0u);
+}
+
 } // namespace
 } // namespace qvl::test
