@@ -325,5 +325,51 @@ TEST(Wizard, NextInstallsAndOkOnTheFinishPageEnds) {
     EXPECT_EQ(RunAndWait(*quiet), 0u);
 }
 
+std::string QvlToolPath() {
+    const std::string setup = SetupExePath();
+    return setup.substr(0, setup.rfind('\\')) + "\\qvltool.exe";
+}
+
+TEST(SealedPackage, InstallsWhenWholeAndIsRefusedUntouchedWhenAFileIsCut) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a file cut short" : "whole");
+        Package package(cut ? "Sealed Cut" : "Sealed Whole", "");
+        ASSERT_EQ(RunAndWait("\"" + QvlToolPath() + "\" seal \"" + package.folder + "\""), 0u);
+        ASSERT_TRUE(FileExists(package.folder + "\\QVLseal.dat"));
+        const std::string data = package.product + "\\tree\\data.bin";
+        if (cut) WriteTextFile(data, ReadTextFile(data)->substr(0, 1000));
+        const std::vector<std::string> before = FilesBelow(package.folder);
+        RemoveFile(ReturnErrorFile());
+        std::optional<DWORD> exit;
+        {
+            SetupRun run(package.folder, package.Arguments());
+            ASSERT_TRUE(run.Started());
+            exit = run.WaitForExit(60s);
+        }
+        if (!cut) {
+            EXPECT_EQ(exit, kInstalled);
+            EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") == ReadTextFile(data));
+            const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"),
+                                            "QuietUninstallString");
+            ASSERT_TRUE(quiet);
+            EXPECT_EQ(RunAndWait(*quiet), 0u);
+            continue;
+        }
+        EXPECT_EQ(exit, kNotInstalled);
+        const std::string returned = ReadTextFile(ReturnErrorFile()).value_or("");
+        EXPECT_EQ(returned.find("Setup Error! Did you extract your files?"), 0u) << returned;
+        EXPECT_FALSE(FileExists(package.target));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ArpKey("Sealed Cut 1.0")));
+        // The package folder holds what it held, and the failed run's log, which names the file.
+        std::vector<std::string> after = FilesBelow(package.folder);
+        std::erase(after, package.Log());
+        EXPECT_EQ(after, before);
+        const std::string log = ReadTextFile(package.folder + "\\" + package.Log()).value_or("");
+        EXPECT_NE(log.find(" - Package seal: size changed: product\\tree\\data.bin (1000 bytes"),
+                  std::string::npos)
+            << log;
+    }
+}
+
 } // namespace
 } // namespace qvl::test
