@@ -4,10 +4,14 @@ namespace qvl {
 
 InstallStages::InstallStages(const InstallStageServices& services, const LinkCheckBoxes& boxes)
     : copy_(services.copy),
-      links_(services.shellFolders, services.shellLinks, boxes),
-      registry_(services.fileReader),
+      runningProcesses_(services.lifecycle.processes, services.lifecycle.waiting),
+      restorePoint_(services.lifecycle.restore),
+      upgrade_({services.lifecycle.runner, services.lifecycle.waiting, services.shellFolders}),
+      links_(services.shellFolders, services.shellLinks, boxes), registry_(services.fileReader),
       arpEntry_(services.fileSizes, services.calendar),
-      steps_{copy_,    associations_, pending_,       pending_,  pending_, pending_,
-             links_,   registry_,     uninstallFile_, arpEntry_, pending_, pending_} {}
+      runPrograms_(
+          {services.lifecycle.runner, services.lifecycle.starter, services.lifecycle.manifests}),
+      steps_{copy_,  associations_, runningProcesses_, restorePoint_, upgrade_,     patch_,
+             links_, registry_,     uninstallFile_,    arpEntry_,     runPrograms_, runPrograms_} {}
 
 } // namespace qvl
