@@ -29,7 +29,7 @@ struct RestoreStatus {
 };
 
 using SetRestorePoint = BOOL(WINAPI*)(RestorePointRecord*, RestoreStatus*);
-using RemoveRestorePoint = DWORD(WINAPI*)(DWORD);
+using RemoveRestorePointEntry = DWORD(WINAPI*)(DWORD);
 
 // The library lives as long as the program: restore points begin and end far apart.
 HMODULE RestoreLibrary() {
@@ -73,7 +73,7 @@ bool Win32SystemRestore::EndSystemChange(int64_t sequenceNumber) {
 }
 
 bool Win32SystemRestore::RemoveRestorePoint(int64_t sequenceNumber) {
-    const auto remove = Entry<RemoveRestorePoint>("SRRemoveRestorePoint");
+    const auto remove = Entry<RemoveRestorePointEntry>("SRRemoveRestorePoint");
     if (!remove) return false;
     return remove(static_cast<DWORD>(sequenceNumber)) != static_cast<DWORD>(-1);
 }
