@@ -28,10 +28,20 @@ bool KeyExists(HKEY root, const std::string& key) {
     return true;
 }
 
+std::string ArpKey(const std::string& displayName) {
+    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
+}
+
 bool ArpEntryExists(const std::string& displayName) {
-    const std::string key =
-        "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
-    return KeyExists(HKEY_LOCAL_MACHINE, key) || KeyExists(HKEY_CURRENT_USER, key);
+    return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
+           KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
+}
+
+// An earlier run in the same prefix leaves its versions registered.
+void ForgetEarlierRuns() {
+    for (const char* version : {" 1.0", " 2.0"})
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            RegDeleteTreeA(root, ArpKey(std::string(kProduct) + version).c_str());
 }
 
 std::string SystemFolder() {
@@ -70,7 +80,9 @@ struct Version {
 };
 
 TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
-    const std::string target = WorkFolder() + "\\Life Cycle Here";
+    ForgetEarlierRuns();
+    const std::string target =
+        WorkFolder() + "\\Life Cycle Here " + std::to_string(GetCurrentProcessId());
     const std::string order = WorkFolder() + "\\lifecycle-order.txt";
     RemoveFile(order);
 
