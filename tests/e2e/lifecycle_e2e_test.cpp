@@ -82,7 +82,7 @@ struct Version {
 TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     ForgetEarlierRuns();
     const std::string target =
-        WorkFolder() + "\\Life Cycle Here " + std::to_string(GetCurrentProcessId());
+        WorkFolder() + "\\Life Cycle Here " + std::to_string(GetTickCount64());
     const std::string order = WorkFolder() + "\\lifecycle-order.txt";
     RemoveFile(order);
 
