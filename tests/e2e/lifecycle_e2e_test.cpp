@@ -38,10 +38,15 @@ bool ArpEntryExists(const std::string& displayName) {
 }
 
 // An earlier run in the same prefix leaves its versions registered.
-void ForgetEarlierRuns() {
+void ForgetEarlierRuns(const std::string& product) {
     for (const char* version : {" 1.0", " 2.0"})
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(std::string(kProduct) + version).c_str());
+            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+}
+
+std::string FreshTarget(const std::string& product) {
+    ForgetEarlierRuns(product);
+    return WorkFolder() + "\\" + product + " Here " + std::to_string(GetTickCount64());
 }
 
 std::string SystemFolder() {
@@ -55,21 +60,24 @@ struct Version {
     std::string folder;
     std::string log;
 
-    Version(const std::string& version, const std::string& type, const std::string& installLines,
-            const std::string& sections) {
+    Version(const std::string& product, const std::string& version, const std::string& type,
+            const std::string& installLines, const std::string& sections) {
         folder = MakePackage("lifecycle", std::nullopt);
         CreateDirectoryA((folder + "\\product").c_str(), nullptr);
         WriteTextFile(folder + "\\product\\tool.txt", "tool " + version + "\r\n");
         WriteTextFile(folder + "\\product\\data.txt", "default data " + version + "\r\n");
         WriteTextFile(folder + "\\QVLset.dat",
-                      "<PROGRAMINFO>\r\nNAME:" + std::string(kProduct) + "\r\nVERSION:" + version +
-                          "\r\nTYPE:" + type +
-                          "\r\n</PROGRAMINFO>\r\n<MISCELLANEOUS>\r\nKEEPLOGFILE:1\r\n"
+                      "<PROGRAMINFO>\r\nNAME:" + product + "\r\nVERSION:" + version +
+                          "\r\nTYPE:" + type + "\r\n" +
+                          (version == "1.0" ? "" : "UPGRADETHIS:" + product + " 1.0\r\n") +
+                          "</PROGRAMINFO>\r\n<MISCELLANEOUS>\r\nKEEPLOGFILE:1\r\n"
                           "</MISCELLANEOUS>\r\n<INSTALL>\r\n"
                           "product\\tool.txt<TO><PROGRAMFOLDER>\r\n"
                           "product\\data.txt<TO><PROGRAMFOLDER>\r\n" +
                           installLines + "</INSTALL>\r\n" + sections);
-        log = folder + "\\Install Log-LifeCycle.txt";
+        std::string file = product;
+        std::erase(file, ' ');
+        log = folder + "\\Install Log-" + file + ".txt";
     }
 
     DWORD InstallInto(const std::string& target) const {
@@ -80,13 +88,11 @@ struct Version {
 };
 
 TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
-    ForgetEarlierRuns();
-    const std::string target =
-        WorkFolder() + "\\Life Cycle Here " + std::to_string(GetTickCount64());
+    const std::string target = FreshTarget(kProduct);
     const std::string order = WorkFolder() + "\\lifecycle-order.txt";
     RemoveFile(order);
 
-    Version v1("1.0", "APPLICATION", "product\\old-only.txt<TO><PROGRAMFOLDER>\r\n", "");
+    Version v1(kProduct, "1.0", "APPLICATION", "product\\old-only.txt<TO><PROGRAMFOLDER>\r\n", "");
     WriteTextFile(v1.folder + "\\product\\old-only.txt", "only in 1.0");
     RemoveFile(ReturnErrorFile());
     ASSERT_EQ(v1.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
@@ -100,17 +106,12 @@ TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     WriteTextFile(target + "\\data.txt", userData);
 
     const std::string cmd = SystemFolder() + "\\cmd.exe";
-    Version v2("2.0", "APPWITHUPGRADE", "",
+    Version v2(kProduct, "2.0", "APPWITHUPGRADE", "",
                "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n"
                "<RUNPROGRAMS>\r\n" +
                    cmd + " /c echo first>>" + order + "\r\n" + WorkFolder() +
                    "\\no-such-folder\\missing.exe\r\n" + cmd + " /c echo third>>" + order +
                    "\r\n</RUNPROGRAMS>\r\n");
-    // The upgrade list sits with the program's own settings.
-    std::string definition = ReadTextFile(v2.folder + "\\QVLset.dat").value_or("");
-    definition.replace(definition.find("</PROGRAMINFO>"), 0,
-                       "UPGRADETHIS:" + std::string(kProduct) + " 1.0\r\n");
-    WriteTextFile(v2.folder + "\\QVLset.dat", definition);
 
     RemoveFile(ReturnErrorFile());
     ASSERT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
@@ -136,6 +137,52 @@ TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
               "This appears to already have been installed on your computer.\r\n");
     EXPECT_EQ(ReadTextFile(target + "\\data.txt"), userData);
+}
+
+// The old version's program, still running: a copy of this test program that waits.
+TEST(LifeCycleHelper, DISABLED_StaysRunning) {
+    Sleep(120000);
+}
+
+std::string OwnProgram() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
+    const std::string product = "Busy Product";
+    const std::string target = FreshTarget(product);
+    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
+    ASSERT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
+    ASSERT_EQ(v1.InstallInto(target), kInstalled);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION busy{};
+    std::string line = "\"" + target +
+                       "\\busy.exe\" --gtest_also_run_disabled_tests "
+                       "--gtest_filter=LifeCycleHelper.DISABLED_StaysRunning";
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &busy));
+    CloseHandle(busy.hThread);
+    Sleep(1000);
+
+    Version v2(product, "2.0", "APPWITHUPGRADE", "", "");
+    RemoveFile(ReturnErrorFile());
+    EXPECT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
+    const bool ended = WaitForSingleObject(busy.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(busy.hProcess, 1);
+    CloseHandle(busy.hProcess);
+    EXPECT_TRUE(ended);
+    const std::string log = ReadTextFile(v2.log).value_or("");
+    EXPECT_NE(log.find(" - Inteferring Process: One or more files in: " + target),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" - Processes killed successfully - now continuing"), std::string::npos);
+    EXPECT_FALSE(FileExists(target + "\\busy.exe"));
+    EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
 }
 
 } // namespace
