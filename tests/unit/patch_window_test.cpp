@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/ui/install_question.h"
 #include "setup/ui/patch_window.h"
 
 namespace qvl {
@@ -49,6 +50,20 @@ TEST(PatchWindow, SaysWhatItPatchesOrWhyItCannot) {
         facts.silentLevel = SilentLevel::Silent;
         EXPECT_TRUE(PatchWindowOnLoad(facts, Message).endsSilently);
     }
+}
+
+TEST(InstallQuestion, EnglishTextsNameTheKindOfInstallOthersComeFromTheTable) {
+    InstallQuestionTexts texts = InstallQuestionOnLoad(100, true, Message);
+    EXPECT_EQ(texts.caption, "Question");
+    EXPECT_EQ(texts.label, "In order to patch this program, it is important that one or more of "
+                           "your open programs be closed.\r\n\r\nm84\r\n\r\nm85");
+    EXPECT_EQ(texts.yes, "m18");
+    EXPECT_TRUE(texts.wide);
+    EXPECT_NE(InstallQuestionOnLoad(100, false, Message).label.find("upgrade this program"),
+              std::string::npos);
+    texts = InstallQuestionOnLoad(300, false, Message);
+    EXPECT_EQ(texts.caption, "m22");
+    EXPECT_EQ(texts.label, "m83\r\n\r\nm84\r\n\r\nm85");
 }
 
 } // namespace
