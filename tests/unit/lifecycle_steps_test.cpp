@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_file_versions.h"
 #include "fakes/fake_lifecycle_services.h"
+#include "fakes/fake_shell_folders.h"
 #include "fakes/recording_step_log.h"
 #include "install_fixture.h"
 #include "setup/engine/rollback.h"
 #include "setup/steps/already_installed.h"
 #include "setup/steps/finishing.h"
+#include "setup/steps/non_admin_install.h"
 #include "setup/steps/patch_stage.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/process_matching.h"
@@ -419,6 +422,58 @@ TEST_F(PatchStageTest, AMissingUninstallFileEndsThePatch) {
     ASSERT_TRUE(result.Failed());
     EXPECT_EQ(result.notice->silentReturnText,
               "Could not modify the uninstall settings file for the program to patch.");
+}
+
+struct NonAdminTest : ::testing::Test, testing::InstallFixture {
+    fakes::FakeFileVersions versions;
+    fakes::FakeShellFolders shell;
+    NonAdminCheck Check(NonAdminFacts facts = {}) {
+        return CheckNonAdminInstall({files, versions, shell, registryHelpers}, settings, run, items,
+                                    facts);
+    }
+    // Folders below prefix refuse new entries, as for a user without rights there.
+    void Protect(const std::string& prefix) {
+        files.SetFault(
+            [prefix](const fakes::FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+                if (call.op == "CreateFolder" && call.path.starts_with(prefix))
+                    return winerr::kAccessDenied;
+                return std::nullopt;
+            });
+    }
+};
+
+TEST_F(NonAdminTest, EveryPlaceTheInstallWritesMustBeTheUsers) {
+    shell.Set(0x1A, "C:\\Users\\me\\AppData");
+    memory.AddFolder("C:\\Users\\me\\AppData");
+    NonAdminCheck check = Check();
+    EXPECT_TRUE(check.allowed);
+    EXPECT_EQ(check.baseFolder, "C:\\Program Files");
+
+    Protect("C:\\Program Files");
+    check = Check();
+    EXPECT_TRUE(check.allowed);
+    EXPECT_EQ(check.baseFolder, "C:\\Users\\me\\AppData");
+
+    EXPECT_FALSE(Check({true, false}).allowed);
+    EXPECT_FALSE(Check({false, true}).allowed);
+
+    ASSERT_TRUE(
+        items.installItems.Append({"D:\\SETUP\\a.dll", "C:\\Program Files\\Shared\\a.dll", 1, 0}));
+    EXPECT_FALSE(Check().allowed);
+    files.SetFault({});
+    memory.AddFolder("C:\\Program Files\\Shared");
+    EXPECT_TRUE(Check().allowed);
+
+    ASSERT_TRUE(items.createKeys.Append("HKEY_LOCAL_MACHINE\\Software\\Demo"));
+    EXPECT_FALSE(Check().allowed);
+}
+
+TEST_F(NonAdminTest, TheOldUpdaterNeedsItsControl) {
+    memory.AddFile("C:\\TEMP\\QVLIU.exe", "MZ");
+    versions.Set("C:\\TEMP\\QVLIU.exe", 1, 0, 0, 0);
+    EXPECT_FALSE(Check().allowed);
+    memory.AddFile("C:\\WINDOWS\\system32\\MSINET.OCX", "MZ");
+    EXPECT_TRUE(Check().allowed);
 }
 
 } // namespace
