@@ -24,6 +24,13 @@ class InstallObserver {
     // very silent level its return text, when it has one, goes to the
     // return-error file instead.
     virtual void ShowNotice(const Report& report) = 0;
+    // Asked at SilentLevel 0 only: may the running programs that block this upgrade (or
+    // patch, when patch is set) be ended? A window shows its yes/no question; an observer
+    // without one lets them be ended.
+    virtual bool AskEndRunningPrograms(bool patch) {
+        (void)patch;
+        return true;
+    }
 };
 
 } // namespace qvl

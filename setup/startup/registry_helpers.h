@@ -34,6 +34,8 @@ class RegistryHelpers {
 
     void SetPolicy(const RegistryViewPolicy& policy) { policy_ = policy; }
     void SelectNormalRegistryView() { view_ = kNormalRegistryView; }
+    // The native view of 64-bit Windows, whatever the settings say.
+    void Select64BitRegistryView() { view_ = k64BitRegistryView; }
     void SelectInstallRegistryView();
     void SelectStatementRegistryView();
     const RegistryView& View() const { return view_; }

@@ -234,6 +234,9 @@ TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
     CreateDirectoryA(shared.c_str(), nullptr);
     WriteTextFile(target, "old");
     Package package("Held Open", "OVERWRITE:1\r\nproduct\\tool.txt<TO>" + target + "\r\n");
+    // An earlier run in this prefix left this version registered: it would be refused.
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        RegDeleteTreeA(root, ArpKey("Held Open 1.0").c_str());
     // Open as a running program holds its file: no one may delete it.
     HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);

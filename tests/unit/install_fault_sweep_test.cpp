@@ -6,6 +6,7 @@
 
 #include "fakes/fake_component_host.h"
 #include "fakes/fake_file_versions.h"
+#include "fakes/fake_lifecycle_services.h"
 #include "fakes/fake_restart_replacement.h"
 #include "fakes/fake_shell_folders.h"
 #include "fakes/fake_shell_links.h"
@@ -92,8 +93,15 @@ struct SweepRun : testing::PipelineFixture {
     LinkCheckBoxes boxes;
     TableSizes sizes;
     FixedCalendar calendar;
-    InstallStages stages{{{versions, components, restart}, shellFolders, shellLinks, reader, sizes,
-                          calendar},
+    fakes::FakeLifecycle lifecycle;
+    InstallStages stages{{{versions, components, restart},
+                          shellFolders,
+                          shellLinks,
+                          reader,
+                          sizes,
+                          calendar,
+                          {lifecycle.runner, lifecycle.starter, lifecycle.waiting,
+                           lifecycle.processes, lifecycle.restore, lifecycle.manifests}},
                          boxes};
 
     SweepRun() {

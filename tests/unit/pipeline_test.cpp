@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pipeline_fixture.h"
-#include "setup/engine/pipeline/pipeline_pending_steps.h"
+#include "fakes/framing_only_steps.h"
 #include "setup/engine/pipeline/pipeline_stages.h"
 
 #include <string>
@@ -106,7 +106,7 @@ TEST_F(PipelineTest, WritesTheFrameLinesOfEveryStage) {
     settings.installAs64Bit = true;
     settings.processRegistryAs64Bit = true;
     context.machine.is64BitWindows = true;
-    PendingSteps pending;
+    fakes::FramingOnlySteps pending;
     PipelineSteps withPending{recorder, recorder, pending,  pending,  pending, pending, recorder,
                               recorder, recorder, recorder, pending,  pending, recorder};
     InstallOutcome outcome = RunInstallPipeline(context, withPending, true);

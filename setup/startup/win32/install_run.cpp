@@ -5,6 +5,8 @@
 #include "setup/startup/win32/system_calls.h"
 #include "setup/startup/win32/system_folders.h"
 
+#include "setup/steps/already_installed.h"
+
 #include <variant>
 
 namespace qvl::win32 {
@@ -29,24 +31,29 @@ MachineFacts MachineFactsOf(const PlatformInfo& platform, const RunState& state)
 } // namespace
 
 InstallRun::InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes)
-    : boxes_(boxes),
-      context_{Data().settings,
-               Data().items,
-               Data().lines,
-               Program().state,
-               Program().install,
-               &Program().previousInstall,
-               &Data().platform,
-               MachineFactsOf(Data().platform, Program().state),
-               {},
-               {},
-               {},
-               log_,
-               journal_,
-               {files_, outputs_, registry_, registryHelpers_, redirection_, resources_,
-                privateFolders_, shellNotify_, clock_},
-               observer},
-      stages_({{versions_, components_, restart_}, shell_, links_, reader_, sizes_, calendar_},
+    : boxes_(boxes), context_{Data().settings,
+                              Data().items,
+                              Data().lines,
+                              Program().state,
+                              Program().install,
+                              &Program().previousInstall,
+                              &Data().platform,
+                              MachineFactsOf(Data().platform, Program().state),
+                              {},
+                              {},
+                              {},
+                              log_,
+                              journal_,
+                              {files_, outputs_, registry_, registryHelpers_, redirection_,
+                               resources_, privateFolders_, shellNotify_, clock_},
+                              observer},
+      stages_({{versions_, components_, restart_},
+               shell_,
+               links_,
+               reader_,
+               sizes_,
+               calendar_,
+               {runner_, starter_, waiting_, processes_, restore_, manifests_}},
               boxes_) {
     const SetupSettings& settings = Data().settings;
     registryHelpers_.SetPolicy(
@@ -57,6 +64,7 @@ InstallRun::InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes)
 }
 
 InstallOutcome InstallRun::Run(bool wizardLoaded) {
+    CheckAlreadyInstalledOrEnd();
     return RunInstallPipeline(context_, stages_.Steps(), wizardLoaded);
 }
 
@@ -64,6 +72,48 @@ bool InstallRun::RestartNeeded() const {
     for (const undo::Entry& entry : journal_.Entries())
         if (std::holds_alternative<undo::FileParkedForRestart>(entry)) return true;
     return false;
+}
+
+namespace {
+
+OpenInputs OpenInputsOfProgram() {
+    const PlatformInfo& platform = Data().platform;
+    return {Data().settings, Program().state, static_cast<uint32_t>(platform.osMajor),
+            platform.is64BitWindows};
+}
+
+} // namespace
+
+void CheckAlreadyInstalledOrEnd() {
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    const SetupSettings& settings = Data().settings;
+    helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
+    if (std::optional<Report> refusal =
+            CheckAlreadyInstalled(helpers, settings, Program().state, Is64BitWindows()))
+        Program().Follow(Outcome::Ending(*refusal));
+}
+
+void FinishAfterInstall(const FinishingChoices& choices) {
+    const FinishingPlan plan = PlanFinishing(Data().settings, choices);
+    if (plan.closingMessage) Program().Show(*plan.closingMessage);
+    if (plan.restart) RestartComputer(Data().platform.IsNt());
+    Win32FileSystem files;
+    Win32ProgramStarter starter;
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    const OpenServices services{files, starter, helpers};
+    if (plan.openProgram) OpenProgram(services, OpenInputsOfProgram());
+    if (plan.openReadme) OpenReadme(services, OpenInputsOfProgram());
+}
+
+void OpenProgramAfterSilentInstall() {
+    if (!OpensProgramWithoutWindow(Data().settings, Program().state)) return;
+    Win32FileSystem files;
+    Win32ProgramStarter starter;
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    OpenProgram({files, starter, helpers}, OpenInputsOfProgram());
 }
 
 } // namespace qvl::win32

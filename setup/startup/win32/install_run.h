@@ -4,12 +4,12 @@
 // window needs them (a failure's notice and second rollback come after the
 // pipeline has returned).
 
+#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/pipeline/install_stages.h"
 #include "setup/engine/pipeline/pipeline.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/platform/win32/win32_component_host.h"
 #include "setup/platform/win32/win32_engine_services.h"
 #include "setup/platform/win32/win32_file_reader.h"
@@ -17,12 +17,15 @@
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_file_version.h"
 #include "setup/platform/win32/win32_fs_redirection.h"
+#include "setup/platform/win32/win32_lifecycle_services.h"
 #include "setup/platform/win32/win32_local_calendar.h"
+#include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_restart_replacement.h"
 #include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/platform/win32/win32_shell_links.h"
 #include "setup/startup/registry_helpers.h"
+#include "setup/steps/finishing.h"
 
 namespace qvl::win32 {
 
@@ -33,6 +36,7 @@ class InstallRun {
     InstallRun(const InstallRun&) = delete;
     InstallRun& operator=(const InstallRun&) = delete;
 
+    // Refuses (and ends the program) when this version is installed already.
     InstallOutcome Run(bool wizardLoaded);
     InstallContext& Context() { return context_; }
     InstallLog& Log() { return log_; }
@@ -58,11 +62,29 @@ class InstallRun {
     Win32FileReader reader_;
     Win32FileSizes sizes_;
     Win32LocalCalendar calendar_;
+    Win32ProcessRunner runner_;
+    Win32ProgramStarter starter_;
+    Win32Waiting waiting_;
+    Win32RunningProcesses processes_;
+    Win32SystemRestore restore_;
+    Win32ProgramManifests manifests_;
     LinkCheckBoxes boxes_;
     InstallLog log_{files_, outputs_, clock_};
     UndoJournal journal_;
     InstallContext context_;
     InstallStages stages_;
 };
+
+// Ends the program with the notice when this very version is installed already ("/CLEAR"
+// removes its entries first). The classic window calls it when the user starts the install,
+// the wizard when it opens; a run calls it again before it installs.
+void CheckAlreadyInstalledOrEnd();
+
+// After a successful install: the closing message, the restart, the product's program and its
+// README, as the user left the boxes of the success window or the wizard's last page.
+void FinishAfterInstall(const FinishingChoices& choices);
+
+// A silent run that shows no success window opens the product's program (unless /NOAUTORUN).
+void OpenProgramAfterSilentInstall();
 
 } // namespace qvl::win32

@@ -1,0 +1,64 @@
+#include "setup/platform/win32/win32_lifecycle_services.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "setup/platform/win32/win32_handle.h"
+
+namespace qvl::win32 {
+
+namespace {
+
+void PumpWindowEvents() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+} // namespace
+
+bool Win32ProgramStarter::StartProgram(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION started{};
+    std::string mutableLine = commandLine;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return false;
+    KernelHandle thread(started.hThread);
+    KernelHandle process(started.hProcess);
+    return true;
+}
+
+bool Win32ProgramStarter::OpenDocument(const std::string& document, const std::string& folder) {
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, nullptr, document.c_str(), nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+void Win32Waiting::Pause(uint32_t milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return;
+        const DWORD slice = static_cast<DWORD>(deadline - now < 100 ? deadline - now : 100);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_ALLINPUT);
+        PumpWindowEvents();
+    }
+}
+
+bool Win32Waiting::MutexInUse(const std::string& name) {
+    // Created owned: when it existed already, some process still holds a handle to it.
+    KernelHandle mutex(CreateMutexA(nullptr, TRUE, name.c_str()));
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex.Valid() && !existed) ReleaseMutex(mutex.Get());
+    return existed;
+}
+
+} // namespace qvl::win32

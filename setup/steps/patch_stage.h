@@ -1,0 +1,33 @@
+#pragma once
+// What a patch does besides installing its files: it hooks its own removal into the patched
+// program's uninstall definition file, and records itself in the patched folder.
+
+#include "setup/engine/pipeline_steps.h"
+#include "setup/platform/file_system.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvl {
+
+inline constexpr const char* kPatchRecordFile = "qvlpatch.dat";
+inline constexpr const char* kPatchHookTempFile = "untemp.dat";
+
+// The uninstall definition file's lines with the command run first on removal: the first line
+// inside its <RUNPROGRAMS> block, or a new block just before its end line.
+std::vector<std::string> WithPatchHook(const std::vector<std::string>& lines,
+                                       const std::string& command);
+
+// NAME, "/*\", and " " + VERSION (VERSION carries its leading blank).
+std::string PatchRecordLine(const std::string& name, const std::string& version);
+
+class PatchStage final : public PatchStep {
+  public:
+    // ModifyPatchedUninstallFile; a failure ends the patch.
+    StageResult SpecialPatchProcessing(InstallContext& context) override;
+    // WritePatchRecord; its errors are ignored.
+    StageResult EndPatch(InstallContext& context) override;
+};
+
+} // namespace qvl

@@ -1,0 +1,146 @@
+#include "setup/steps/upgrade_stage.h"
+
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_observer.h"
+#include "setup/platform/error_text.h"
+#include "setup/platform/private_folder.h"
+#include "setup/startup/file_helpers.h"
+#include "setup/startup/folder_scanner.h"
+#include "setup/steps/install_step_log.h"
+#include "setup/steps/previous_install.h"
+#include "setup/steps/upgrade_files.h"
+#include "setup/steps/upgrade_removal.h"
+#include "setup/steps/virtual_store.h"
+
+#include <vector>
+
+namespace qvl {
+
+namespace {
+
+StageResult Failed(WinError error) {
+    return StageResult::Failure(static_cast<int32_t>(error), DescribeWinError(error), std::nullopt);
+}
+
+// Empties and removes a leftover location, deepest entries first; errors are ignored.
+void RemoveLeftover(FileSystem& files, const std::string& folder) {
+    FolderScanner scanner(files);
+    scanner.ScanFolder(folder, "*.*", ScanMode::FoldersAndFiles, true, false);
+    const std::vector<std::string>& entries = scanner.ScanResults();
+    for (size_t i = entries.size(); i-- > 0;) {
+        files.SetAttributes(entries[i], fileattr::kNormal);
+        files.Delete(entries[i]);
+        files.RemoveFolder(entries[i]);
+    }
+    files.RemoveFolder(folder);
+}
+
+} // namespace
+
+void AddExternalUpgradeProgram(BoundedList<RunProgramItem, 100>& runPrograms,
+                               const std::string& externalProgram, const std::string& programPath,
+                               StepLog& log) {
+    if (externalProgram.empty()) return;
+    log.LogStep(" - An external upgrade program was specified for upgrading FROM the version "
+                "found");
+    log.LogStep(" - Adding external upgrade program to the beginning of the RUNPROGRAM list for "
+                "execution at the end of installation");
+    BoundedList<RunProgramItem, 100> moved;
+    (void)moved.Append({externalProgram + " " + programPath, true});
+    for (const RunProgramItem& item : runPrograms)
+        if (!moved.Append(item)) break;
+    runPrograms = std::move(moved);
+}
+
+std::string UpgradeStage::UpgradeTempFolder(InstallContext& context, StageResult& result) {
+    if (context.paths.runTempFolder.empty()) {
+        PrivateFolderResult folder =
+            context.services.privateFolders.CreatePrivateFolder(context.run.tempFolder);
+        if (folder.error) {
+            result = Failed(folder.error);
+            return {};
+        }
+        context.paths.runTempFolder = folder.path;
+    }
+    return context.paths.runTempFolder + "\\QVLUpgradeTemp";
+}
+
+StageResult UpgradeStage::PreinstallUpgrade(InstallContext& context, bool& removedOldVersion) {
+    removedOldVersion = false;
+    InstallStepLog log(context.log);
+    FileSystem& files = context.services.files;
+    const PreviousInstall none;
+    const PreviousInstall& previous = context.previous ? *context.previous : none;
+    log.LogStep(" - BEGIN Preinstall Upgrade Processing");
+
+    if (!context.items.upgradeFiles.Empty()) {
+        log.LogStep(" - Insert old version/new version paths into the upgrade files if not "
+                    "specified");
+        const VirtualStoreSubstitution store(
+            files, services_.shellFolders,
+            {static_cast<int>(context.machine.osMajor), context.settings.noVirtualStoreProcess,
+             previous.previousFolder, context.run.programFilesFolder});
+        CompleteUpgradePaths(context.items.upgradeFiles, previous.previousFolder,
+                             context.ProgramPath(), [&store](const std::string& source) {
+                                 return store.SubstituteVirtualStoreSource(source);
+                             });
+
+        log.LogStep(" - Make temporary upgrade location");
+        StageResult result;
+        tempFolder_ = UpgradeTempFolder(context, result);
+        if (result.Failed()) return result;
+        if (FolderExists(files, tempFolder_)) {
+            log.LogStep(" - Temporary upgrade location already exists - removing it before we "
+                        "continue");
+            RemoveLeftover(files, tempFolder_);
+        }
+        if (WinError error = files.CreateFolder(tempFolder_)) return Failed(error);
+        log.LogStep(" - Temporary location made in: " + tempFolder_);
+        log.LogStep(" - Copy files listed in Upgrade section to the temporary location");
+        SaveUpgradeFiles({files, log, context.run.cdFlagPresent}, context.items.upgradeFiles,
+                         tempFolder_, context.settings.upgradeLeaveOld);
+    }
+
+    if (context.settings.upgradeLeaveOld) {
+        log.LogStep(" - The OLD version will NOT be removed");
+    } else {
+        RemovalResult removal =
+            RemoveOldVersion({files, services_.runner, services_.waiting, log},
+                             {previous.previousUninstallString, previous.previousUninstallFile},
+                             {context.settings.upgradeLeaveOldRegistry, context.run.quiet});
+        if (removal.failure) {
+            StageResult failed = StageResult::Failure(0, "", removal.failure);
+            // The removal has logged its own critical line.
+            failed.writeCriticalError = removal.failure->messageNumber == 37;
+            return failed;
+        }
+        context.tally.takenOverRegistry = std::move(removal.takenOverRegistry);
+        removedOldVersion = true;
+    }
+    log.LogStep(" - END Preinstall Upgrade Processing");
+    log.WriteLogLine("");
+    return StageResult::Continue();
+}
+
+StageResult UpgradeStage::PostcopyUpgrade(InstallContext& context) {
+    InstallStepLog log(context.log);
+    log.LogStep(" - BEGIN Postcopy Upgrade Processing");
+    if (!context.items.upgradeFiles.Empty()) {
+        log.LogStep(" - Copy files listed in Upgrade section from temporary location to the NEW "
+                    "location");
+        RestoredUpgradeFiles restored = RestoreUpgradeFiles(
+            {context.services.files, log, context.run.cdFlagPresent}, tempFolder_,
+            context.tally.createdFolders, [&context] { context.observer.PumpEvents(); });
+        for (std::string& file : restored.installedFiles)
+            context.tally.installedFiles.push_back(std::move(file));
+        for (undo::Entry& change : restored.changes)
+            context.journal.Append(std::move(change));
+    }
+    AddExternalUpgradeProgram(context.items.runPrograms,
+                              context.previous ? context.previous->externalUpgradeProgram : "",
+                              context.ProgramPath(), log);
+    log.LogStep(" - END Postcopy Upgrade Processing");
+    return StageResult::Continue();
+}
+
+} // namespace qvl

@@ -1,0 +1,189 @@
+// The product's life cycle under Wine: a second version upgrades the first in place, keeping
+// the user's data file and removing the first version with its own uninstaller; the same
+// version is not installed twice; the run programs run in order, past one that fails.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver/setup_driver.h"
+
+namespace qvl::test {
+namespace {
+
+constexpr DWORD kInstalled = 0;
+constexpr DWORD kNotInstalled = 1603;
+constexpr const char* kProduct = "Life Cycle";
+
+std::string ReturnErrorFile() {
+    return TempFolder() + "\\qvlreturnerror.dat";
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+std::string ArpKey(const std::string& displayName) {
+    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
+}
+
+bool ArpEntryExists(const std::string& displayName) {
+    return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
+           KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
+}
+
+// An earlier run in the same prefix leaves its versions registered.
+void ForgetEarlierRuns(const std::string& product) {
+    for (const char* version : {" 1.0", " 2.0"})
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+}
+
+std::string FreshTarget(const std::string& product) {
+    ForgetEarlierRuns(product);
+    return WorkFolder() + "\\" + product + " Here " + std::to_string(GetTickCount64());
+}
+
+std::string SystemFolder() {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+// One version of the product: its files in the package's "product" folder.
+struct Version {
+    std::string folder;
+    std::string log;
+
+    Version(const std::string& product, const std::string& version, const std::string& type,
+            const std::string& installLines, const std::string& sections) {
+        folder = MakePackage("lifecycle", std::nullopt);
+        CreateDirectoryA((folder + "\\product").c_str(), nullptr);
+        WriteTextFile(folder + "\\product\\tool.txt", "tool " + version + "\r\n");
+        WriteTextFile(folder + "\\product\\data.txt", "default data " + version + "\r\n");
+        WriteTextFile(folder + "\\QVLset.dat",
+                      "<PROGRAMINFO>\r\nNAME:" + product + "\r\nVERSION:" + version +
+                          "\r\nTYPE:" + type + "\r\n" +
+                          (version == "1.0" ? "" : "UPGRADETHIS:" + product + " 1.0\r\n") +
+                          "</PROGRAMINFO>\r\n<MISCELLANEOUS>\r\nKEEPLOGFILE:1\r\n"
+                          "</MISCELLANEOUS>\r\n<INSTALL>\r\n"
+                          "product\\tool.txt<TO><PROGRAMFOLDER>\r\n"
+                          "product\\data.txt<TO><PROGRAMFOLDER>\r\n" +
+                          installLines + "</INSTALL>\r\n" + sections);
+        std::string file = product;
+        std::erase(file, ' ');
+        log = folder + "\\Install Log-" + file + ".txt";
+    }
+
+    DWORD InstallInto(const std::string& target) const {
+        SetupRun run(folder, "\"" + folder + "\\QVLset.dat\" /QUIET \"/DIR=" + target + "\"");
+        EXPECT_TRUE(run.Started());
+        return run.WaitForExit(120s).value_or(0xFFFFFFFF);
+    }
+};
+
+TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
+    const std::string target = FreshTarget(kProduct);
+    const std::string order = WorkFolder() + "\\lifecycle-order.txt";
+    RemoveFile(order);
+
+    Version v1(kProduct, "1.0", "APPLICATION", "product\\old-only.txt<TO><PROGRAMFOLDER>\r\n", "");
+    WriteTextFile(v1.folder + "\\product\\old-only.txt", "only in 1.0");
+    RemoveFile(ReturnErrorFile());
+    ASSERT_EQ(v1.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
+    ASSERT_TRUE(FileExists(target + "\\old-only.txt"));
+    ASSERT_TRUE(ArpEntryExists("Life Cycle 1.0"));
+
+    // The user's data changes after the first version was installed.
+    std::string userData;
+    for (int i = 0; i < 3000; ++i)
+        userData += static_cast<char>((i * 131) % 256);
+    WriteTextFile(target + "\\data.txt", userData);
+
+    const std::string cmd = SystemFolder() + "\\cmd.exe";
+    Version v2(kProduct, "2.0", "APPWITHUPGRADE", "",
+               "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n"
+               "<RUNPROGRAMS>\r\n" +
+                   cmd + " /c echo first>>" + order + "\r\n" + WorkFolder() +
+                   "\\no-such-folder\\missing.exe\r\n" + cmd + " /c echo third>>" + order +
+                   "\r\n</RUNPROGRAMS>\r\n");
+
+    RemoveFile(ReturnErrorFile());
+    ASSERT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
+    const std::string log = ReadTextFile(v2.log).value_or("");
+    EXPECT_NE(log.find(" - The OLD version was removed"), std::string::npos) << log;
+
+    EXPECT_EQ(ReadTextFile(target + "\\data.txt"), userData);
+    EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 2.0\r\n");
+    EXPECT_FALSE(FileExists(target + "\\old-only.txt"));
+    EXPECT_TRUE(ArpEntryExists("Life Cycle 2.0"));
+    EXPECT_FALSE(ArpEntryExists("Life Cycle 1.0"));
+
+    // The run programs ran in order, and the one that could not start did not stop the rest.
+    EXPECT_EQ(ReadTextFile(order), "first\r\nthird\r\n");
+    const size_t failed = log.find(" - RUN PROGRAM FAILED!");
+    EXPECT_NE(failed, std::string::npos);
+    EXPECT_LT(log.find("missing.exe"), failed);
+    EXPECT_LT(failed, log.find("echo third"));
+
+    // The same version again is refused before anything changes.
+    RemoveFile(ReturnErrorFile());
+    EXPECT_EQ(v2.InstallInto(target), kNotInstalled);
+    EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
+              "This appears to already have been installed on your computer.\r\n");
+    EXPECT_EQ(ReadTextFile(target + "\\data.txt"), userData);
+}
+
+// The old version's program, still running: a copy of this test program that waits.
+TEST(LifeCycleHelper, DISABLED_StaysRunning) {
+    Sleep(120000);
+}
+
+std::string OwnProgram() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
+    const std::string product = "Busy Product";
+    const std::string target = FreshTarget(product);
+    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
+    ASSERT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
+    ASSERT_EQ(v1.InstallInto(target), kInstalled);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION busy{};
+    std::string line = "\"" + target +
+                       "\\busy.exe\" --gtest_also_run_disabled_tests "
+                       "--gtest_filter=LifeCycleHelper.DISABLED_StaysRunning";
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &busy));
+    CloseHandle(busy.hThread);
+    Sleep(1000);
+
+    Version v2(product, "2.0", "APPWITHUPGRADE", "", "");
+    RemoveFile(ReturnErrorFile());
+    EXPECT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
+    const bool ended = WaitForSingleObject(busy.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(busy.hProcess, 1);
+    CloseHandle(busy.hProcess);
+    EXPECT_TRUE(ended);
+    const std::string log = ReadTextFile(v2.log).value_or("");
+    EXPECT_NE(log.find(" - Inteferring Process: One or more files in: " + target),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" - Processes killed successfully - now continuing"), std::string::npos);
+    EXPECT_FALSE(FileExists(target + "\\busy.exe"));
+    EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
+}
+
+} // namespace
+} // namespace qvl::test

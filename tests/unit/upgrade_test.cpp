@@ -1,0 +1,295 @@
+// Upgrades: the upgrade files go to the temporary location and come back into the new
+// installation byte for byte; the old version is removed with its uninstaller, and a failed
+// removal stops the upgrade before anything is copied.
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_lifecycle_services.h"
+#include "fakes/fake_shell_folders.h"
+#include "fakes/recording_step_log.h"
+#include "install_fixture.h"
+#include "setup/steps/previous_install.h"
+#include "setup/steps/upgrade_files.h"
+#include "setup/steps/upgrade_removal.h"
+#include "setup/steps/upgrade_stage.h"
+
+#include <algorithm>
+
+namespace qvl {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool HasLine(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(CompleteUpgradePaths, CompletesRelativePathsAndKeepsFullOnes) {
+    BoundedList<UpgradeFileItem, 2000> items;
+    for (UpgradeFileItem item : std::vector<UpgradeFileItem>{
+             {"data.txt", "data.txt"},
+             {"\\sub\\a.ini", "\\conf\\a.ini"},
+             {"D:\\elsewhere\\b.dat", "E:\\b.dat"},
+             {"\\\\server\\share\\c.dat", "\\\\server\\new\\c.dat"},
+         })
+        ASSERT_TRUE(items.Append(item));
+    CompleteUpgradePaths(items, "C:\\Old", "C:\\New", [](const std::string& s) { return s; });
+    EXPECT_EQ(items.All(), (std::vector<UpgradeFileItem>{
+                               {"C:\\Old\\data.txt", "C:\\New\\data.txt"},
+                               {"C:\\Old\\sub\\a.ini", "C:\\New\\conf\\a.ini"},
+                               {"D:\\elsewhere\\b.dat", "E:\\b.dat"},
+                               {"\\\\server\\share\\c.dat", "\\\\server\\new\\c.dat"},
+                           }));
+}
+
+struct UpgradeFilesTest : ::testing::Test, testing::InstallFixture {
+    fakes::RecordingStepLog stepLog;
+    const std::string temp = "C:\\TEMP\\run1\\QVLUpgradeTemp";
+    BoundedList<UpgradeFileItem, 2000> items;
+
+    UpgradeFilesTest() { memory.AddFolder(temp); }
+    void Add(const std::string& from, const std::string& to) {
+        ASSERT_TRUE(items.Append({from, to}));
+    }
+    UpgradeFileServices Services() { return {files, stepLog, false}; }
+    RestoredUpgradeFiles SaveAndRestore(bool leaveOld) {
+        SaveUpgradeFiles(Services(), items, temp, leaveOld);
+        return RestoreUpgradeFiles(Services(), temp, context.tally.createdFolders, {});
+    }
+};
+
+TEST_F(UpgradeFilesTest, SingleFilesAndRecursivePatternsArriveByteForByte) {
+    const std::string data("user\0data\xff\r\n", 12);
+    memory.AddFile("C:\\Old\\data.txt", data);
+    memory.AddFile("C:\\Old\\saves\\one.sav", "1");
+    memory.AddFile("C:\\Old\\saves\\deep\\two.sav", "2");
+    Add("C:\\Old\\data.txt", "C:\\New\\data.txt");
+    Add("C:\\Old\\saves\\*.*<RECURSIVE>", "C:\\New\\games\\*.*");
+    memory.AddFile("C:\\New\\data.txt", "the new version's default");
+
+    RestoredUpgradeFiles restored = SaveAndRestore(false);
+
+    EXPECT_EQ(memory.ContentOf("C:\\New\\data.txt"), data);
+    EXPECT_EQ(memory.ContentOf("C:\\New\\games\\one.sav"), "1");
+    EXPECT_EQ(memory.ContentOf("C:\\New\\games\\deep\\two.sav"), "2");
+    EXPECT_EQ(restored.installedFiles.size(), 3u);
+    // The originals and the temporary location are gone.
+    EXPECT_FALSE(memory.IsFile("C:\\Old\\data.txt"));
+    EXPECT_FALSE(memory.IsFolder("C:\\Old\\saves"));
+    EXPECT_FALSE(memory.IsFolder(temp));
+    EXPECT_TRUE(
+        HasLine(stepLog.lines,
+                "T - Target file already exists - deleting current file: C:\\New\\data.txt"));
+    EXPECT_TRUE(
+        HasLine(stepLog.lines, "T - Target folder doesn't exist - creating: C:\\New\\games\\deep"));
+}
+
+TEST_F(UpgradeFilesTest, LeaveOldKeepsTheOriginals) {
+    memory.AddFile("C:\\Old\\data.txt", "mine");
+    Add("C:\\Old\\data.txt", "C:\\New\\data.txt");
+    SaveAndRestore(true);
+    EXPECT_EQ(memory.ContentOf("C:\\Old\\data.txt"), "mine");
+    EXPECT_EQ(memory.ContentOf("C:\\New\\data.txt"), "mine");
+}
+
+TEST_F(UpgradeFilesTest, AFileThatCannotBeSavedOrRestoredIsNeverLost) {
+    memory.AddFile("C:\\Old\\a.txt", "first");
+    memory.AddFile("C:\\Old\\b.txt", "second");
+    Add("C:\\Old\\a.txt", "C:\\New\\a.txt");
+    Add("C:\\Old\\b.txt", "C:\\New\\b.txt");
+    // Saving a.txt fails: the original must stay.
+    files.SetFault(
+        [](const fakes::FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+            if ((call.op == "Copy" || call.op == "CopyBytes") && call.path == "C:\\Old\\a.txt")
+                return winerr::kDiskFull;
+            return std::nullopt;
+        });
+    SaveUpgradeFiles(Services(), items, temp, false);
+    EXPECT_EQ(memory.ContentOf("C:\\Old\\a.txt"), "first");
+    EXPECT_FALSE(memory.IsFile("C:\\Old\\b.txt"));
+
+    // Restoring b.txt fails: its saved copy stays in the temporary location.
+    files.SetFault(
+        [this](const fakes::FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
+            if ((call.op == "Copy" || call.op == "CopyBytes") && call.path == temp + "\\2.dat")
+                return winerr::kDiskFull;
+            return std::nullopt;
+        });
+    RestoreUpgradeFiles(Services(), temp, context.tally.createdFolders, {});
+    EXPECT_EQ(memory.ContentOf(temp + "\\2.dat"), "second");
+    EXPECT_TRUE(HasLine(stepLog.lines, "T - ERROR: Error relating to line: " + temp +
+                                           "\\2.dat<TO>C:\\New\\b.txt"));
+    EXPECT_TRUE(HasLine(stepLog.lines, "T - ERROR NUMBER: 112"));
+}
+
+TEST(ReadOldRegistryStatements, TakesTheBlockWithoutTheOldEntryDeletions) {
+    fakes::MemoryFileSystem memory{{"C:"}};
+    memory.AddFile("C:\\Old\\QVLun.dat",
+                   "<UNINSTALLFILES>\r\nC:\\Old\\a.exe\r\n</UNINSTALLFILES>\r\n<REGISTRY>\r\n"
+                   "DELETEKEY:HKEY_CURRENT_USER\\Software\\Demo\r\n"
+                   "deletekey:hkey_local_machine\\software\\microsoft\\windows\\currentversion\\"
+                   "uninstall\\Demo 1.0\r\n"
+                   "DELETEVALUE:HKEY_CURRENT_USER\\Software\\Run<VALUE>Demo\r\n</REGISTRY>\r\n");
+    EXPECT_EQ(ReadOldRegistryStatements(memory, "C:\\Old\\QVLun.dat"),
+              (Lines{"DELETEKEY:HKEY_CURRENT_USER\\Software\\Demo",
+                     "DELETEVALUE:HKEY_CURRENT_USER\\Software\\Run<VALUE>Demo"}));
+    EXPECT_EQ(ReadOldRegistryStatements(memory, "C:\\Old\\missing.dat"), std::nullopt);
+}
+
+struct OldVersionRemovalTest : ::testing::Test {
+    fakes::MemoryFileSystem memory{{"C:"}};
+    fakes::FakeProcessRunner runner;
+    fakes::FakeWaiting waiting;
+    fakes::RecordingStepLog log;
+    const OldVersion old{"\"C:\\Old\\Uninstall.exe\" \"C:\\Old\\QVLun.dat\"", "C:\\Old\\QVLun.dat"};
+
+    RemovalResult Remove(RemovalOptions options = {}) {
+        return RemoveOldVersion({memory, runner, waiting, log}, old, options);
+    }
+};
+
+TEST_F(OldVersionRemovalTest, ExitCodesAndSwitches) {
+    struct Case {
+        const char* name;
+        ProcessRun run;
+        RemovalOptions options;
+        std::string command;
+        bool fails;
+    } cases[] = {
+        {"success", {0, true, 0}, {}, old.uninstallString + " /AUTO /NS", false},
+        {"exit code 1 counts as success",
+         {0, true, 1},
+         {},
+         old.uninstallString + " /AUTO /NS",
+         false},
+        {"exit code 2 fails", {0, true, 2}, {}, old.uninstallString + " /AUTO /NS", true},
+        {"not started",
+         {winerr::kFileNotFound, false, 0},
+         {},
+         old.uninstallString + " /AUTO /NS",
+         true},
+        {"quiet", {0, true, 0}, {false, true}, old.uninstallString + " /AUTO /NS /QUIET", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.commands.clear();
+        runner.results = {{"Uninstall.exe", c.run}};
+        RemovalResult result = Remove(c.options);
+        EXPECT_EQ(runner.commands, Lines{c.command});
+        EXPECT_EQ(result.failure.has_value(), c.fails);
+        if (c.fails) {
+            EXPECT_EQ(result.failure->silentReturnText,
+                      "The OLD version of the program WAS FOUND, but could NOT be removed.");
+        }
+    }
+}
+
+TEST_F(OldVersionRemovalTest, WaitsUntilTheUninstallMutexIsFree) {
+    waiting.mutexBusyTests = 3;
+    EXPECT_FALSE(Remove().failure);
+    EXPECT_EQ(waiting.mutexTests, 4);
+    EXPECT_EQ(log.lines.back(), "T - The OLD version was removed");
+}
+
+TEST_F(OldVersionRemovalTest, LeavingTheOldRegistryTakesItsStatementsOver) {
+    memory.AddFile("C:\\Old\\QVLun.dat",
+                   "<REGISTRY>\r\nCREATEKEY:HKEY_CURRENT_USER\\Software\\Demo\r\n</REGISTRY>\r\n");
+    RemovalResult result = Remove({true, false});
+    EXPECT_EQ(runner.commands, Lines{old.uninstallString + " /AUTO /NS /NR"});
+    EXPECT_EQ(result.takenOverRegistry, Lines{"CREATEKEY:HKEY_CURRENT_USER\\Software\\Demo"});
+
+    // Without the old file the old registry cannot be taken over: nothing is removed.
+    runner.commands.clear();
+    memory.Delete("C:\\Old\\QVLun.dat");
+    result = Remove({true, false});
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->messageNumber, 37);
+    EXPECT_TRUE(runner.commands.empty());
+}
+
+TEST(AddExternalUpgradeProgram, GoesFirstAndWaitedFor) {
+    BoundedList<RunProgramItem, 100> list;
+    ASSERT_TRUE(list.Append({"later.exe", false}));
+    fakes::RecordingStepLog log;
+    AddExternalUpgradeProgram(list, "convert.exe", "C:\\New", log);
+    EXPECT_EQ(list.All(),
+              (std::vector<RunProgramItem>{{"convert.exe C:\\New", true}, {"later.exe", false}}));
+    AddExternalUpgradeProgram(list, "", "C:\\New", log);
+    EXPECT_EQ(list.Count(), 2);
+    // A full list loses its last item.
+    BoundedList<RunProgramItem, 100> full;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(full.Append({"p" + std::to_string(i) + ".exe", true}));
+    AddExternalUpgradeProgram(full, "convert.exe", "C:\\New", log);
+    EXPECT_EQ(full.Count(), 100);
+    EXPECT_EQ(full[1].command, "convert.exe C:\\New");
+    EXPECT_EQ(full[100].command, "p98.exe");
+}
+
+// The whole upgrade stage: an uninstaller that removes the old folder's files.
+struct UpgradeStageTest : ::testing::Test, testing::InstallFixture {
+    fakes::FakeLifecycle lifecycle;
+    fakes::FakeShellFolders shellFolders;
+    PreviousInstall previous;
+    UpgradeStage stage{{lifecycle.runner, lifecycle.waiting, shellFolders}};
+
+    UpgradeStageTest() {
+        run.installType = kTypePatch;
+        run.declaredType = kTypeWithUpgrade;
+        previous.foundProgramName = "Demo 0.9";
+        previous.previousFolder = install.programPath;
+        previous.previousUninstallString = "\"" + install.programPath + "\\Uninstall.exe\" \"" +
+                                           install.programPath + "\\QVLun.dat\"";
+        previous.previousUninstallFile = install.programPath + "\\QVLun.dat";
+        previous.externalUpgradeProgram = "convert.exe";
+        context.previous = &previous;
+        memory.AddFile(install.programPath + "\\data.txt", "mine");
+        memory.AddFile(install.programPath + "\\old.exe", "old");
+        EXPECT_TRUE(items.upgradeFiles.Append({"data.txt", "data.txt"}));
+        lifecycle.runner.onRun = [this](const std::string&) {
+            memory.Delete(install.programPath + "\\old.exe");
+        };
+    }
+};
+
+TEST_F(UpgradeStageTest, RemovesTheOldVersionAndBringsTheDataBack) {
+    bool removed = false;
+    ASSERT_FALSE(stage.PreinstallUpgrade(context, removed).Failed());
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(lifecycle.runner.commands, Lines{previous.previousUninstallString + " /AUTO /NS"});
+    EXPECT_FALSE(memory.IsFile(install.programPath + "\\old.exe"));
+    EXPECT_FALSE(memory.IsFile(install.programPath + "\\data.txt"));
+    // The temporary location is in the run's own folder.
+    ASSERT_FALSE(context.paths.runTempFolder.empty());
+    EXPECT_TRUE(memory.IsFile(context.paths.runTempFolder + "\\QVLUpgradeTemp\\1.dat"));
+
+    memory.AddFile(install.programPath + "\\data.txt", "new default");
+    ASSERT_FALSE(stage.PostcopyUpgrade(context).Failed());
+    EXPECT_EQ(memory.ContentOf(install.programPath + "\\data.txt"), "mine");
+    EXPECT_EQ(context.tally.installedFiles, Lines{install.programPath + "\\data.txt"});
+    EXPECT_EQ(items.runPrograms[1].command, "convert.exe " + install.programPath);
+}
+
+TEST_F(UpgradeStageTest, AFailedRemovalStopsTheUpgrade) {
+    lifecycle.runner.results = {{"Uninstall.exe", {0, true, 2}}};
+    bool removed = false;
+    StageResult result = stage.PreinstallUpgrade(context, removed);
+    ASSERT_TRUE(result.Failed());
+    EXPECT_FALSE(removed);
+    ASSERT_TRUE(result.notice);
+    EXPECT_EQ(result.notice->silentReturnText,
+              "The OLD version of the program WAS FOUND, but could NOT be removed.");
+}
+
+TEST_F(UpgradeStageTest, LeaveOldStartsNoUninstaller) {
+    settings.upgradeLeaveOld = true;
+    bool removed = true;
+    ASSERT_FALSE(stage.PreinstallUpgrade(context, removed).Failed());
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(lifecycle.runner.commands.empty());
+    EXPECT_TRUE(lifecycle.waiting.pauses.empty());
+    EXPECT_EQ(memory.ContentOf(install.programPath + "\\data.txt"), "mine");
+}
+
+} // namespace
+} // namespace qvl
