@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Times an unattended install of our setup.exe against a peer installer on the
+# same generated trees, in one run under wine64, and checks what we installed.
+#
+# Usage: scripts/bench.sh [A] [B]          (default: both trees)
+# Knobs: RUNS [3]  SETUP_EXE [build/win64/bin/setup.exe]  PACKAGES [/tmp/bench_qvl]
+#        BENCH [/work/shared/bench]  and those of $BENCH/bench_lib.sh (TREES, WINEPREFIX).
+# Prints per tree our median, the peer's median and ours/peer; exits 1 when an
+# install failed or a tree did not arrive byte for byte.
+set -uo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+BENCH=${BENCH:-/work/shared/bench}
+SETUP_EXE=${SETUP_EXE:-$repo/build/win64/bin/setup.exe}
+PACKAGES=${PACKAGES:-/tmp/bench_qvl}
+trees=("${@:-A}")
+[ $# -eq 0 ] && trees=(A B)
+
+[ -f "$SETUP_EXE" ] || { echo "No $SETUP_EXE: build it with cmake --build --preset win64 --target setup" >&2; exit 1; }
+"$repo/scripts/install-deps.sh" nsis bc xvfb wine64 || exit 1
+. "$BENCH/bench_lib.sh"
+failures=$(mktemp)
+trap 'wine_down; rm -f "$failures"' EXIT
+
+# The trees are deterministic, so one copy serves every run.
+[ -d "$TREES/A" ] && [ -d "$TREES/B" ] || "$BENCH/make_tree.sh" "$TREES" || exit 1
+
+# A package folder per tree: setup.exe, its definition and the tree in files\,
+# linked rather than copied. Uninstall support stays on (the default), so the
+# uninstaller and the uninstall file land beside the tree's folder "app".
+make_package() { # tree -> package folder
+    local tree=$1 package=$PACKAGES/$1
+    rm -rf "$package" && mkdir -p "$package" || return 1
+    cp -al "$TREES/$tree" "$package/files" && cp "$SETUP_EXE" "$package/setup.exe" || return 1
+    printf '%s\r\n' "<PROGRAMINFO>" "NAME:Bench Tree $tree" "VERSION:1.0" "TYPE:APPLICATION" \
+        "</PROGRAMINFO>" "<MISCELLANEOUS>" "KEEPLOGFILE:1" "</MISCELLANEOUS>" "<INSTALL>" \
+        'files\*.*<RECURSIVE><TO><PROGRAMFOLDER>\app' "</INSTALL>" >"$package/QVLset.dat"
+    echo "$package"
+}
+
+# After each timed run: the tree byte for byte, and a log that says it copied
+# every file and completed. Then the whole target goes, uninstaller included.
+verify_run() { # tree run
+    local tree=$1 run=$2 target=$DRIVE_C/qvl_$1_$2
+    local log="$PACKAGES/$tree/Install Log-BenchTree$tree.txt"
+    local copied
+    copied=$(grep -c ' - Copy file: ' "$log" 2>/dev/null)
+    if ! diff -rq "$TREES/$tree" "$target/app" >/dev/null 2>&1; then
+        echo "$tree run $run: installed tree differs from the source" >>"$failures"
+    elif ! grep -q '^\*\*PROGRAM INSTALLATION COMPLETE!\*\*' "$log" 2>/dev/null; then
+        echo "$tree run $run: the log does not end with a completed installation" >>"$failures"
+    elif [ "$copied" != "$(find "$TREES/$tree" -type f | wc -l)" ]; then
+        echo "$tree run $run: the log lists $copied copied files" >>"$failures"
+    fi
+    rm -rf "$target"
+}
+
+field() { awk -v n="$1" -v t="$2" '$1 == n && $2 == t { print $3 }'; }
+
+wine_up
+declare -A ours peers
+for tree in "${trees[@]}"; do
+    package=$(make_package "$tree") || { echo "cannot make the package for $tree" >&2; exit 1; }
+    peer_out=$(KEEP_WINE=1 "$BENCH/nsis_peer.sh" "$tree" 2>&1)
+    echo "$peer_out"
+    peers[$tree]=$(field nsis-install "$tree" <<<"$peer_out")
+    rm -rf "$DRIVE_C"/qvl_"$tree"_*
+    our_out=$(bench_method qvl-install "$tree" "$DRIVE_C/qvl_${tree}_@RUN@/app" \
+        "(cd '$package' && timeout 600 \$WINE setup.exe /QUIET '/DIR=C:\\qvl_${tree}_@RUN@')" \
+        "verify_run $tree @RUN@" 2>&1)
+    echo "$our_out"
+    ours[$tree]=$(field qvl-install "$tree" <<<"$our_out")
+    grep -q FAIL <<<"$our_out" && echo "$tree: a timed run failed" >>"$failures"
+done
+
+echo
+printf '%-5s %10s %10s %8s\n' tree ours_s peer_s ratio
+for tree in "${trees[@]}"; do
+    ratio=$( [ -n "${ours[$tree]}" ] && [ -n "${peers[$tree]}" ] &&
+        echo "scale=3; ${ours[$tree]} / ${peers[$tree]}" | bc -l)
+    printf '%-5s %10s %10s %8s\n' "$tree" "${ours[$tree]:-?}" "${peers[$tree]:-?}" "${ratio:-?}"
+done
+if [ -s "$failures" ]; then
+    echo "FAILED:" && cat "$failures"
+    exit 1
+fi
+echo "every install exited 0 and placed its tree byte for byte"
