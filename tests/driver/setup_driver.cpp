@@ -205,6 +205,24 @@ bool ClickButton(HWND window, const std::string& buttonText) {
     return false;
 }
 
+bool CancelInstallerWindow(const SetupRun& run) {
+    HWND window = run.WaitForWindow({"frmWizard1", ""});
+    if (!window) window = run.WaitForWindow({"Install", ""}, 2s);
+    return window && ClickButton(window, "Cancel");
+}
+
+std::optional<DWORD> WaitForExitCancellingInstaller(const SetupRun& run,
+                                                    std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto code = run.WaitForExit(200ms)) return code;
+        for (const char* className : {"frmWizard1", "Install"})
+            if (HWND window = run.WaitForWindow({className, ""}, 0ms))
+                ClickButton(window, "Cancel");
+    }
+    return run.WaitForExit(0ms);
+}
+
 bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (IsWindow(window) && IsWindowVisible(window)) {

@@ -66,6 +66,13 @@ std::vector<std::string> ChildTexts(HWND window);
 // Clicks the visible child button whose text is buttonText (mnemonic marks aside); false
 // when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);
+// Waits for the wizard or the classic window and presses its Cancel; false when neither
+// appeared.
+bool CancelInstallerWindow(const SetupRun& run);
+// For a run that may reach the installer window: waits for the end, and when the wizard or
+// the classic window shows meanwhile, cancels it (nothing is installed then).
+std::optional<DWORD> WaitForExitCancellingInstaller(const SetupRun& run,
+                                                    std::chrono::milliseconds timeout = 30s);
 // Waits until a window is gone, e.g. after a click closed it.
 bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout = 10s);
 // Closes a window from its close box.

@@ -29,7 +29,7 @@ void ExpectNoticesThenExit(const SetupRun& run, const std::vector<std::string>& 
         ASSERT_TRUE(ClickButton(notice, "OK"));
         ASSERT_TRUE(WaitUntilGone(notice));
     }
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(WaitForExitCancellingInstaller(run), 0u);
 }
 
 TEST(ItemSections, RefusalsAndNoticesReachTheUser) {

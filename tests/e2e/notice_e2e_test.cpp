@@ -45,7 +45,7 @@ RECT ScreenRect(HWND window) {
 void ConfirmAndWaitForExit(const SetupRun& run, HWND notice) {
     ASSERT_TRUE(ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntilGone(notice));
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(WaitForExitCancellingInstaller(run), 0u);
 }
 
 TEST(Notice, SplashStaysUpWhileTheSecondHalfShowsItsNotices) {

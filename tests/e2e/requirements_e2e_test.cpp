@@ -88,7 +88,8 @@ std::optional<std::string> VerySilentReturnText(const std::string& package) {
     const std::string returnFile = TempFolder() + kReturnFile;
     RemoveFile(returnFile);
     SetupRun run(package, "/VERYSILENT");
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    // A plain package is not silent: it reaches its window unless a requirement refuses it.
+    EXPECT_EQ(WaitForExitCancellingInstaller(run), 0u);
     const auto text = ReadTextFile(returnFile);
     RemoveFile(returnFile);
     return text;

@@ -86,7 +86,8 @@ TEST(Startup, SplashGreetsWithProductNameThenHandsOver) {
     const auto texts = ChildTexts(splash);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Welcome to"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Sample Tool 1.0"), texts.end());
-    // No window of a later stage exists in this build: the hand-over ends the run.
+    // The splash hands over to the wizard; its Cancel ends the run before anything is installed.
+    EXPECT_TRUE(CancelInstallerWindow(run));
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
@@ -123,6 +124,7 @@ TEST(Startup, StartupMessageAndUninstallerWarningLetTheRunContinue) {
     ExpectNoticeAndConfirm(run, "WARNING: No uninstall program was detected in this setup "
                                 "package.  This means that you will be unable to uninstall this "
                                 "program if you choose to install it.");
+    EXPECT_TRUE(CancelInstallerWindow(run));
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 

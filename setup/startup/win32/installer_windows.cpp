@@ -1,6 +1,7 @@
 #include "setup/startup/win32/installer_windows.h"
 
 #include "setup/startup/win32/install_host.h"
+#include "setup/startup/win32/install_run.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
@@ -54,7 +55,18 @@ void ShowWizardInstaller() {
     setup.unloadSplash = [&data] { data.welcome.Unload(); };
     setup.cancelAllowed = [&host] { return host.CancelAllowed(); };
     setup.installFinished = [] {}; // the host has closed or removed the log already
-    setup.onFinish = [&program](bool, bool, bool) { program.CleanupAndExit(); };
+    setup.onFinish = [&program, &data](bool openProgram, bool openReadme, bool reboot) {
+        const SetupSettings& settings = data.settings;
+        FinishingChoices choices;
+        choices.restartBoxShown = settings.reboot == 1;
+        choices.doNotRestartChecked = !reboot;
+        choices.openProgramShown = !settings.openProgram.empty() && settings.reboot != 1;
+        choices.openProgramChecked = openProgram;
+        choices.readmeShown = !settings.openReadme.empty() && settings.reboot != 1;
+        choices.readmeChecked = openReadme;
+        FinishAfterInstall(choices);
+        program.CleanupAndExit();
+    };
     setup.endProgram = [&program] { program.CleanupAndExit(); };
     host.SetWizardLoaded(true);
     host.WatchForceRestorePoint(&setup.forceRestorePoint);

@@ -4,6 +4,7 @@
 
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/startup/win32/install_host.h"
+#include "setup/startup/win32/install_run.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/ui/disclaimer_source.h"
@@ -42,7 +43,9 @@ void RunSilently() {
     if (disclaimer.kind == DisclaimerSource::Kind::MissingFile)
         program.Follow(Outcome::Ending(Report::Notice(kDisclaimerFileMissingText)));
     SilentView view;
-    InstallHostOfProgram().Install(DefaultInstallRequest(), view);
+    const InstallRequestEnd end = InstallHostOfProgram().Install(DefaultInstallRequest(), view);
+    // An upgrade driven silently opens the product's program; /QUIET promises no window at all.
+    if (end == InstallRequestEnd::Installed && !program.state.quiet) OpenProgramAfterSilentInstall();
     program.CleanupAndExit();
 }
 
