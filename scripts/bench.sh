@@ -4,6 +4,7 @@
 #
 # Usage: scripts/bench.sh [A] [B]          (default: both trees)
 # Knobs: RUNS [3]  SETUP_EXE [build/win64/bin/setup.exe]  PACKAGES [/tmp/bench_qvl]
+#        SEALED [1]: also time the same package sealed (QVLTOOL [build/host/bin/qvltool])
 #        BENCH [/work/shared/bench]  and those of $BENCH/bench_lib.sh (TREES, WINEPREFIX).
 # Prints per tree our median, the peer's median and ours/peer; exits 1 when an
 # install failed or a tree did not arrive byte for byte.
@@ -12,6 +13,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 BENCH=${BENCH:-/work/shared/bench}
 SETUP_EXE=${SETUP_EXE:-$repo/build/win64/bin/setup.exe}
 PACKAGES=${PACKAGES:-/tmp/bench_qvl}
+SEALED=${SEALED:-1}
+QVLTOOL=${QVLTOOL:-$repo/build/host/bin/qvltool}
 trees=("${@:-A}")
 [ $# -eq 0 ] && trees=(A B)
 
@@ -37,11 +40,18 @@ make_package() { # tree -> package folder
     echo "$package"
 }
 
+# The same package with its seal (the files stay hard links of the tree).
+seal_package() { # tree -> sealed package folder
+    local package=$PACKAGES/$1-sealed
+    rm -rf "$package" && cp -al "$PACKAGES/$1" "$package" && rm -f "$package"/Install\ Log-* &&
+        "$QVLTOOL" seal "$package" >/dev/null && echo "$package"
+}
+
 # After each timed run: the tree byte for byte, and a log that says it copied
 # every file and completed. Then the whole target goes, uninstaller included.
-verify_run() { # tree run
+verify_run() { # tree run [package folder]
     local tree=$1 run=$2 target=$DRIVE_C/qvl_$1_$2
-    local log="$PACKAGES/$tree/Install Log-BenchTree$tree.txt"
+    local log="${3:-$PACKAGES/$tree}/Install Log-BenchTree$tree.txt"
     local copied
     copied=$(grep -c ' - Copy file: ' "$log" 2>/dev/null)
     if ! diff -rq "$TREES/$tree" "$target/app" >/dev/null 2>&1; then
@@ -52,12 +62,15 @@ verify_run() { # tree run
         echo "$tree run $run: the log lists $copied copied files" >>"$failures"
     fi
     rm -rf "$target"
+    # Its Add/Remove Programs entry goes too, or the next run is refused as installed already.
+    $WINE reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Bench Tree $tree 1.0" \
+        /f >/dev/null 2>&1
 }
 
 field() { awk -v n="$1" -v t="$2" '$1 == n && $2 == t { print $3 }'; }
 
 wine_up
-declare -A ours peers
+declare -A ours peers sealed
 for tree in "${trees[@]}"; do
     package=$(make_package "$tree") || { echo "cannot make the package for $tree" >&2; exit 1; }
     peer_out=$(KEEP_WINE=1 "$BENCH/nsis_peer.sh" "$tree" 2>&1)
@@ -70,14 +83,23 @@ for tree in "${trees[@]}"; do
     echo "$our_out"
     ours[$tree]=$(field qvl-install "$tree" <<<"$our_out")
     grep -q FAIL <<<"$our_out" && echo "$tree: a timed run failed" >>"$failures"
+    [ "$SEALED" = 1 ] || continue
+    sealedPackage=$(seal_package "$tree") || { echo "cannot seal the package for $tree" >&2; exit 1; }
+    sealed_out=$(bench_method qvl-sealed-install "$tree" "$DRIVE_C/qvl_${tree}_@RUN@/app" \
+        "(cd '$sealedPackage' && timeout 600 \$WINE setup.exe /QUIET '/DIR=C:\\qvl_${tree}_@RUN@')" \
+        "verify_run $tree @RUN@ '$sealedPackage'" 2>&1)
+    echo "$sealed_out"
+    sealed[$tree]=$(field qvl-sealed-install "$tree" <<<"$sealed_out")
+    grep -q FAIL <<<"$sealed_out" && echo "$tree: a timed sealed run failed" >>"$failures"
 done
 
 echo
-printf '%-5s %10s %10s %8s\n' tree ours_s peer_s ratio
+ratio_of() { [ -n "$1" ] && [ -n "$2" ] && echo "scale=3; $1 / $2" | bc -l; }
+printf '%-5s %10s %10s %8s %10s %13s\n' tree ours_s peer_s ratio sealed_s sealed/ours
 for tree in "${trees[@]}"; do
-    ratio=$( [ -n "${ours[$tree]}" ] && [ -n "${peers[$tree]}" ] &&
-        echo "scale=3; ${ours[$tree]} / ${peers[$tree]}" | bc -l)
-    printf '%-5s %10s %10s %8s\n' "$tree" "${ours[$tree]:-?}" "${peers[$tree]:-?}" "${ratio:-?}"
+    printf '%-5s %10s %10s %8s %10s %13s\n' "$tree" "${ours[$tree]:-?}" "${peers[$tree]:-?}" \
+        "$(ratio_of "${ours[$tree]}" "${peers[$tree]}")" "${sealed[$tree]:--}" \
+        "$(ratio_of "${sealed[$tree]:-}" "${ours[$tree]}")"
 done
 if [ -s "$failures" ]; then
     echo "FAILED:" && cat "$failures"

@@ -56,7 +56,8 @@ std::optional<SealLine> Fingerprint(PackageFolder& package, const std::string& p
     OpenedFile opened = package.Open(path);
     if (opened.error || !opened.file) return std::nullopt;
     pellox::Sha256Stream digest;
-    std::vector<char> buffer(kReadPiece);
+    // One buffer for every file: a fresh megabyte per file costs more than reading a small one.
+    thread_local std::vector<char> buffer(kReadPiece);
     SealLine line{path, 0, {}};
     for (;;) {
         const FileReadResult read = opened.file->Read(buffer);
