@@ -283,6 +283,34 @@ std::string StripBlanks(std::string name) {
     return name;
 }
 
+std::string ReturnErrorFile() {
+    return TempFolder() + "\\qvlreturnerror.dat";
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+std::string ArpKey(const std::string& displayName) {
+    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
+}
+
+std::optional<DWORD> RunAndWait(std::string commandLine) {
+    HANDLE process = Start(std::move(commandLine));
+    if (!process) return std::nullopt;
+    std::optional<DWORD> code;
+    if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) {
+        DWORD exit = 0;
+        GetExitCodeProcess(process, &exit);
+        code = exit;
+    }
+    CloseHandle(process);
+    return code;
+}
+
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);

@@ -61,6 +61,13 @@ struct Removal {
 Removal RunUninstaller(const std::string& commandLine);
 
 bool GoneWithin(const std::string& path, DWORD milliseconds);
+// %TEMP%\qvlreturnerror.dat, where silent runs leave their messages.
+std::string ReturnErrorFile();
+bool KeyExists(HKEY root, const std::string& key);
+// A product's Add/Remove Programs key below HKLM or HKCU.
+std::string ArpKey(const std::string& displayName);
+// Starts a command line and waits up to a minute; its exit code, or none.
+std::optional<DWORD> RunAndWait(std::string commandLine);
 std::string StripBlanks(std::string name);
 void RemoveTree(const std::string& folder);
 

@@ -1,4 +1,5 @@
 #include "driver/setup_driver.h"
+#include "driver/machine_state.h"
 
 #include <algorithm>
 #include <fstream>
@@ -22,36 +23,12 @@ std::string TempFolder() {
     return folder;
 }
 
-namespace {
-
-// Process ids come round again between runs: what an earlier run left goes.
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
-} // namespace
-
 std::string MakePackage(const std::string& name, const std::optional<std::string>& definition) {
     static int counter = 0;
     const std::string folder = WorkFolder() + "\\" + name + "-" +
                                std::to_string(GetCurrentProcessId()) + "-" +
                                std::to_string(++counter);
-    RemoveTree(folder);
+    RemoveTree(folder); // process ids come round again between runs
     CreateDirectoryA(folder.c_str(), nullptr);
     if (definition) WriteTextFile(folder + "\\QVLset.dat", *definition);
     return folder;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/machine_state.h"
 #include "driver/setup_driver.h"
 
 namespace qvl::test {
@@ -15,54 +16,6 @@ namespace {
 
 constexpr DWORD kInstalled = 0;
 constexpr DWORD kNotInstalled = 1603;
-
-std::string ReturnErrorFile() {
-    return TempFolder() + "\\qvlreturnerror.dat";
-}
-
-std::optional<std::string> RegistryText(HKEY root, const std::string& key,
-                                        const std::string& value) {
-    char data[2048] = {};
-    DWORD size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return std::string(data);
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-    RegCloseKey(opened);
-    return true;
-}
-
-std::optional<DWORD> RunAndWait(std::string commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return std::nullopt;
-    CloseHandle(process.hThread);
-    std::optional<DWORD> code;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        DWORD exit = 0;
-        GetExitCodeProcess(process.hProcess, &exit);
-        code = exit;
-    }
-    CloseHandle(process.hProcess);
-    return code;
-}
-
-// The uninstaller's own file goes a moment after it has ended.
-bool GoneWithin(const std::string& path, DWORD milliseconds) {
-    for (DWORD waited = 0; waited < milliseconds; waited += 200) {
-        if (!FileExists(path)) return true;
-        Sleep(200);
-    }
-    return !FileExists(path);
-}
 
 // Every file below folder, as paths relative to it, sorted.
 void ListFiles(const std::string& folder, const std::string& prefix,
@@ -131,10 +84,6 @@ struct Package {
     }
 };
 
-std::string ArpKey(const std::string& displayName) {
-    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
-}
-
 TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
     const std::string key = "Software\\QVL Tests\\Round Trip";
     Package package("Round Trip", "",
@@ -156,14 +105,14 @@ TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
                              "\\tree\\sub\\deeper\\b.txt"})
         EXPECT_TRUE(ReadTextFile(package.target + name) == ReadTextFile(package.product + name))
             << name;
-    EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, key, "Folder"), package.target);
+    EXPECT_EQ(ValueText(HKEY_CURRENT_USER, key, "Folder"), package.target);
     const std::string uninstallFile = package.target + "\\QVLun.dat";
     ASSERT_TRUE(FileExists(uninstallFile));
     const std::string arp = ArpKey("Round Trip 1.0");
     HKEY scope = KeyExists(HKEY_LOCAL_MACHINE, arp) ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    const auto quietUninstall = RegistryText(scope, arp, "QuietUninstallString");
+    const auto quietUninstall = ValueText(scope, arp, "QuietUninstallString");
     ASSERT_TRUE(quietUninstall) << "no Add/Remove Programs entry";
-    EXPECT_EQ(RegistryText(scope, arp, "InstallLocation"), package.target);
+    EXPECT_EQ(ValueText(scope, arp, "InstallLocation"), package.target);
 
     // The log has its header and its completion line.
     const std::string log = ReadTextFile(package.folder + "\\" + package.Log()).value_or("");
@@ -290,7 +239,7 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
     EXPECT_TRUE(FileExists(package.target + "\\QVLun.dat"));
     // Removed again, so that the machine is as it was for the other tests.
-    const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"),
+    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"),
                                     "QuietUninstallString");
     ASSERT_TRUE(quiet);
     EXPECT_EQ(RunAndWait(*quiet), 0u);
@@ -322,7 +271,7 @@ TEST(Wizard, NextInstallsAndOkOnTheFinishPageEnds) {
     EXPECT_TRUE(clicked) << "no finish page";
     EXPECT_EQ(run.WaitForExit(60s), kInstalled);
     EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
-    const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Wizard Click 1.0"),
+    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Wizard Click 1.0"),
                                     "QuietUninstallString");
     ASSERT_TRUE(quiet);
     EXPECT_EQ(RunAndWait(*quiet), 0u);
@@ -352,7 +301,7 @@ TEST(SealedPackage, InstallsWhenWholeAndIsRefusedUntouchedWhenAFileIsCut) {
         if (!cut) {
             EXPECT_EQ(exit, kInstalled);
             EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") == ReadTextFile(data));
-            const auto quiet = RegistryText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"),
+            const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"),
                                             "QuietUninstallString");
             ASSERT_TRUE(quiet);
             EXPECT_EQ(RunAndWait(*quiet), 0u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/machine_state.h"
 #include "driver/setup_driver.h"
 
 namespace qvl::test {
@@ -16,21 +17,6 @@ namespace {
 constexpr DWORD kInstalled = 0;
 constexpr DWORD kNotInstalled = 1603;
 constexpr const char* kProduct = "Life Cycle";
-
-std::string ReturnErrorFile() {
-    return TempFolder() + "\\qvlreturnerror.dat";
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-    RegCloseKey(opened);
-    return true;
-}
-
-std::string ArpKey(const std::string& displayName) {
-    return "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINSTALL\\" + displayName;
-}
 
 bool ArpEntryExists(const std::string& displayName) {
     return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||

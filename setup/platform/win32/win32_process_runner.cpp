@@ -3,20 +3,9 @@
 #include <windows.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_window_events.h"
 
 namespace qvl::win32 {
-
-namespace {
-
-void PumpWindowEvents() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-} // namespace
 
 ProcessRun Win32ProcessRunner::RunAndWait(const std::string& commandLine, uint32_t timeoutMs) {
     STARTUPINFOA startup{};

@@ -5,20 +5,9 @@
 #include <shellapi.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_window_events.h"
 
 namespace qvl::win32 {
-
-namespace {
-
-void PumpWindowEvents() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-} // namespace
 
 bool Win32ProgramStarter::StartProgram(const std::string& commandLine) {
     STARTUPINFOA startup{};

@@ -104,8 +104,7 @@ void CloseOrRemoveLog(InstallRun& run) {
     }
     // The user left the keep-log box cleared: the log goes with the folder.
     if (program.logNotKept && !run.Log().FilePath().empty()) {
-        SetFileAttributesA(run.Log().FilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
-        run.Log().Delete();
+        run.Log().Delete(); // clears its read-only mark first
         RollbackInstall(run.Context());
     }
     program.CleanupAndExit();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_window_events.h"
 #include "setup/startup/win32/install_host.h"
 #include "setup/startup/win32/install_run.h"
 #include "setup/startup/win32/setup_program.h"
@@ -19,13 +20,7 @@ class SilentView final : public InstallRequestView {
     bool AskCreateFolder(const std::string&) override { return true; }
     void InstallStarting() override {}
     void UpdateProgress() override {}
-    void PumpEvents() override {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    void PumpEvents() override { PumpWindowEvents(); }
     bool CancelRequested() override { return false; }
     void ShowNotice(const Report& report) override { Program().Show(report); }
 };

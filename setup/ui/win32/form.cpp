@@ -1,5 +1,7 @@
 #include "setup/ui/win32/form.h"
 
+#include "setup/platform/win32/win32_window_events.h"
+
 #include "setup/platform/win32/scope_exit.h"
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/font_cache.h"
@@ -159,15 +161,7 @@ void RunModal(Form& form, HWND owner) {
 }
 
 void DoEvents() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    PumpWindowEvents();
 }
 
 } // namespace qvl::win32

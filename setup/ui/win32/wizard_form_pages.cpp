@@ -1,6 +1,7 @@
 // The wizard's pages in turn: the agreement, the install with its progress,
 // the finish page, and the way back to the folder page.
 
+#include "setup/ui/win32/dialog_helpers.h"
 #include "setup/ui/win32/wizard_form.h"
 
 #include <memory>
@@ -8,19 +9,6 @@
 #include "setup/ui/wizard_flow.h"
 
 namespace qvl::win32 {
-
-namespace {
-// A text box breaks lines only at CR LF; a file written with bare LF still shows its lines.
-std::string WithWindowsLineEnds(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-} // namespace
 
 void WizardForm::OnNext() {
     NextInput input;
@@ -48,7 +36,7 @@ void WizardForm::OnNext() {
 
 void WizardForm::ShowAgreementPage(const std::string& text) {
     page_ = WizardPage::Agreement;
-    SetWindowTextA(control(kInfoText), WithWindowsLineEnds(text).c_str());
+    SetWindowTextA(control(kInfoText), WithCrLf(text).c_str());
     SetChecked(kAgree, false);
     SetChecked(kDisagree, true);
     nextLocked_ = !Checked(kAgree);
