@@ -2,6 +2,7 @@
 #include "driver/machine_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -211,6 +212,12 @@ bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout) {
 
 void CloseWindow(HWND window) {
     PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+void PauseForScreenshot() {
+    char text[16] = {};
+    if (GetEnvironmentVariableA("QVL_SCREENSHOT_PAUSE_MS", text, sizeof text) == 0) return;
+    Sleep(static_cast<DWORD>(std::strtoul(text, nullptr, 10)));
 }
 
 } // namespace qvl::test

@@ -77,5 +77,8 @@ std::optional<DWORD> WaitForExitCancellingInstaller(const SetupRun& run,
 bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout = 10s);
 // Closes a window from its close box.
 void CloseWindow(HWND window);
+// Holds a window on the screen for QVL_SCREENSHOT_PAUSE_MS milliseconds (when that variable is
+// set), so that a script can take its picture before the driver answers it.
+void PauseForScreenshot();
 
 } // namespace qvl::test

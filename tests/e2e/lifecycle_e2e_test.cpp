@@ -1,10 +1,13 @@
 // The product's life cycle under Wine: a second version upgrades the first in place, keeping
 // the user's data file and removing the first version with its own uninstaller; the same
-// version is not installed twice; the run programs run in order, past one that fails.
+// version is not installed twice; the run programs run in order, past one that fails; a
+// program of the old version still running is ended once the user agrees, and the success
+// window offers the new version's program and README.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,15 @@ TEST(LifeCycleHelper, DISABLED_StaysRunning) {
     Sleep(120000);
 }
 
+// The new version's program opened from the success window: notes how it was started.
+TEST(LifeCycleHelper, DISABLED_LeavesAMark) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string mark = path;
+    mark = mark.substr(0, mark.rfind('\\')) + "\\opened.txt";
+    WriteTextFile(mark, GetCommandLineA());
+}
+
 std::string OwnProgram() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -169,6 +181,117 @@ TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
     EXPECT_NE(log.find(" - Processes killed successfully - now continuing"), std::string::npos);
     EXPECT_FALSE(FileExists(target + "\\busy.exe"));
     EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
+}
+
+// Starts the copy of this test program in the folder and keeps it running.
+PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION busy{};
+    std::string line = "\"" + folder +
+                       "\\busy.exe\" --gtest_also_run_disabled_tests "
+                       "--gtest_filter=LifeCycleHelper.DISABLED_StaysRunning";
+    EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &busy));
+    CloseHandle(busy.hThread);
+    Sleep(1000);
+    return busy;
+}
+
+// Waits for the visible window of any process with the class and closes it; its title, or
+// nothing when none appeared.
+std::optional<std::string> CloseWindowOfClass(const char* className) {
+    for (int i = 0; i < 200; ++i) {
+        if (HWND window = FindWindowA(className, nullptr); window && IsWindowVisible(window)) {
+            const std::string title = WindowText(window);
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            return title;
+        }
+        Sleep(100);
+    }
+    return std::nullopt;
+}
+
+TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpensTheNewOne) {
+    const std::string product = "Asked Product";
+    const std::string target = FreshTarget(product);
+    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
+    ASSERT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
+    ASSERT_EQ(v1.InstallInto(target), kInstalled);
+    PROCESS_INFORMATION busy = StartStayingProgram(target);
+
+    // The new version, run through the classic window: it opens its program and README.
+    Version v2(
+        product, "2.0", "APPWITHUPGRADE",
+        "product\\busy.exe<TO><PROGRAMFOLDER>\r\nproduct\\read me.txt<TO><PROGRAMFOLDER>\r\n",
+        "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    ASSERT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v2.folder + "\\product\\busy.exe").c_str(), FALSE));
+    WriteTextFile(v2.folder + "\\product\\read me.txt", "Read me first.\r\n");
+    std::string definition = *ReadTextFile(v2.folder + "\\QVLset.dat");
+    const std::string keepLog = "KEEPLOGFILE:1\r\n";
+    definition.insert(definition.find(keepLog) + keepLog.size(),
+                      "OPENPROGRAM:<PROGRAMFOLDER>\\busy.exe --gtest_also_run_disabled_tests "
+                      "--gtest_filter=LifeCycleHelper.DISABLED_LeavesAMark\r\n"
+                      "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
+    WriteTextFile(v2.folder + "\\QVLset.dat", definition);
+    SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
+    ASSERT_TRUE(run.Started());
+    HWND window = run.WaitForWindow({"", product + " 2.0 Setup Program"});
+    ASSERT_NE(window, nullptr);
+    for (HWND child : Children(window))
+        if (ClassOf(child) == "Edit") SetWindowTextA(child, target.c_str());
+    ASSERT_TRUE(ClickButton(window, "Install Now!"));
+
+    HWND question = run.WaitForWindow({"InstallQuestion", ""}, 60s);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(WindowText(question), "Question");
+    const std::vector<std::string> asked = ChildTexts(question);
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& text) {
+        return text.starts_with("In order to upgrade this program, it is important that one or "
+                                "more of your open programs be closed.\r\n\r\nIt is recommended");
+    }));
+    EXPECT_EQ(WaitForSingleObject(busy.hProcess, 0), WAIT_TIMEOUT); // nothing ended yet
+    PauseForScreenshot();
+    ASSERT_TRUE(ClickButton(question, "Yes"));
+
+    HWND success = run.WaitForWindow({"InstSuccess", ""}, 90s);
+    const bool ended = WaitForSingleObject(busy.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(busy.hProcess, 1);
+    CloseHandle(busy.hProcess);
+    EXPECT_TRUE(ended);
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(WindowText(success), "Install Successful");
+    const std::vector<std::string> said = ChildTexts(success);
+    for (const std::string& text :
+         {product + " 2.0 has been successfully installed on your computer!",
+          "Open the " + product + " program when you click OK",
+          std::string("Open the README file when you click OK")})
+        EXPECT_NE(std::find(said.begin(), said.end(), text), said.end()) << text;
+    PauseForScreenshot();
+    ASSERT_TRUE(ClickButton(success, "OK"));
+    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+
+    // The program was started by its full path, quoted, with its arguments.
+    for (int i = 0; i < 100 && !FileExists(target + "\\opened.txt"); ++i)
+        Sleep(100);
+    const std::string started = ReadTextFile(target + "\\opened.txt").value_or("");
+    EXPECT_TRUE(started.starts_with("\"" + target + "\\busy.exe\" --gtest")) << started;
+    // The README came up in Notepad.
+    const std::optional<std::string> notepad = CloseWindowOfClass("Notepad");
+    ASSERT_TRUE(notepad);
+    EXPECT_NE(notepad->find("read me"), std::string::npos) << *notepad;
+
+    // Ended before the copy: the new files came after the answer.
+    const std::string log = ReadTextFile(v2.log).value_or("");
+    const size_t killed = log.find(" - Processes killed successfully - now continuing");
+    ASSERT_NE(killed, std::string::npos) << log;
+    EXPECT_LT(log.find(" - User wants them to end, so we'll kill the processes"), killed);
+    EXPECT_LT(killed, log.find(target + "\\read me.txt")) << log;
+    EXPECT_EQ(ReadTextFile(target + "\\read me.txt"), "Read me first.\r\n");
+    EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
+    EXPECT_FALSE(ArpEntryExists(product + " 1.0"));
 }
 
 } // namespace

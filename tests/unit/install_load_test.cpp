@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_file_versions.h"
+#include "fakes/fake_shell_folders.h"
 #include "fakes/fake_system_facts.h"
 #include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_registry.h"
 #include "setup/environment/install_load.h"
+#include "setup/steps/non_admin_install.h"
 
 namespace qvl {
 namespace {
@@ -50,6 +53,10 @@ struct Machine {
     std::vector<MissingComponent> windowsShown;
     AfterComponentWindow windowAnswer = AfterComponentWindow::GoOn;
     std::optional<std::string> perUserBase = "C:\\Users\\u\\AppData\\Roaming";
+    // When set, the per-user test is the real one over this machine.
+    ItemLists* perUserItems = nullptr;
+    fakes::FakeFileVersions versions;
+    fakes::FakeShellFolders shell{{{0x1A, "C:\\Users\\u\\AppData\\Roaming"}}};
 
     Machine() {
         platform.osMajor = 6;
@@ -86,12 +93,20 @@ struct Machine {
             {},
             {},
             {},
-            [this] { return perUserBase; },
+            [this] { return perUserItems ? CheckPerUser() : perUserBase; },
             {},
             {},
         };
         InstallLoadState state{run, install, settings, platform, "1.0"};
         return RunInstallLoad(state, services);
+    }
+
+    std::optional<std::string> CheckPerUser() {
+        RegistryHelpers helpers(registry);
+        const NonAdminCheck check =
+            CheckNonAdminInstall({files, versions, shell, helpers}, settings, run, *perUserItems,
+                                 {platform.osMajor == 4 && platform.osMinor == 0, false});
+        return check.allowed ? std::optional(check.baseFolder) : std::nullopt;
     }
 
     // Nothing may be created below this folder.
@@ -199,6 +214,44 @@ TEST(InstallLoad, AllowedNonAdministratorGetsThePerUserBaseAndWebDownloads) {
     const InstallLoadResult brokenResult = broken.Load();
     EXPECT_EQ(FatalReturnText(brokenResult), "Administrator account required to install this.");
     EXPECT_FALSE(brokenResult.log.empty());
+}
+
+TEST(InstallLoad, ThePerUserTestDecidesWhetherANonAdministratorMayInstall) {
+    auto nonAdministrator = [](Machine& m, ItemLists& items) {
+        m.facts.administrator.isMember = false;
+        m.settings.allowNonAdmin = true;
+        m.perUserItems = &items;
+    };
+    // Program Files is closed to this user: the base is the user's application data.
+    ItemLists userItems;
+    ASSERT_TRUE(userItems.createKeys.Append("HKEY_CURRENT_USER\\Software\\Tool"));
+    Machine allowed;
+    nonAdministrator(allowed, userItems);
+    allowed.ReadOnly("C:\\Program Files");
+    ASSERT_TRUE(allowed.Load().Continues());
+    EXPECT_EQ(allowed.install.initText1, "C:\\Users\\u\\AppData\\Roaming\\Tool 2.1");
+    EXPECT_EQ(allowed.run.installScope, 2);
+
+    // A machine-wide registry statement needs an administrator.
+    ItemLists machineItems;
+    SetKeyValueItem machineValue;
+    machineValue.key = "HKEY_LOCAL_MACHINE\\Software\\Tool";
+    ASSERT_TRUE(machineItems.setKeyValues.Append(machineValue));
+    Machine refused;
+    nonAdministrator(refused, machineItems);
+    const InstallLoadResult result = refused.Load();
+    ASSERT_TRUE(result.outcome.fatal);
+    EXPECT_EQ(result.outcome.fatal->messageNumber, 64);
+    EXPECT_EQ(FatalReturnText(result), "Administrator account required to install this.");
+    EXPECT_TRUE(refused.install.initText1.empty());
+
+    // Windows NT 4.0 has no per-user install at all.
+    ItemLists noItems;
+    Machine nt4;
+    nonAdministrator(nt4, noItems);
+    nt4.platform.osMajor = 4;
+    nt4.platform.osMinor = 0;
+    EXPECT_EQ(FatalReturnText(nt4.Load()), "Administrator account required to install this.");
 }
 
 TEST(InstallLoad, WindowsVersionRefusals) {

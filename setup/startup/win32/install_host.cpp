@@ -11,8 +11,8 @@
 #include "setup/steps/link_scope.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/install_folder.h"
-#include "setup/ui/install_question.h"
 #include "setup/startup/win32/install_run.h"
+#include "setup/startup/win32/lifecycle_windows.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/startup/win32/startup_sequence.h"
@@ -39,16 +39,8 @@ class ProgramObserver final : public InstallObserver {
     void PumpEvents() override { view_.PumpEvents(); }
     bool CancelRequested() override { return view_.CancelRequested(); }
     void ShowNotice(const Report& report) override { Program().Show(report); }
-    // The question before programs that block an upgrade or a patch are ended: the user
-    // decides; the silent levels have said yes already.
-    bool AskEndRunningPrograms(bool patch) override {
-        SetupProgram& program = Program();
-        if (program.state.silentLevel != SilentLevel::Interactive) return true;
-        const InstallQuestionTexts texts = InstallQuestionOnLoad(
-            program.state.languageBase, patch, [&program](int n) { return program.Message(n); });
-        return MessageBoxA(GetActiveWindow(), texts.label.c_str(), texts.caption.c_str(),
-                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
-    }
+    // The question before programs that block an upgrade or a patch are ended.
+    bool AskEndRunningPrograms(bool patch) override { return AskInstallQuestion(patch); }
 
   private:
     InstallRequestView& view_;

@@ -3,6 +3,7 @@
 #include "setup/startup/win32/install_host.h"
 #include "setup/startup/win32/install_run.h"
 #include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/lifecycle_windows.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/platform/win32/win32_file_system.h"
@@ -94,7 +95,7 @@ void ShowClassicInstaller() {
         [&host] { host.ForceRestorePoint(); },
         RemoveLogBeforeEnd,
         [&program] { program.CleanupAndExit(); },
-        {}, // the success window comes with the finishing steps
+        FinishSuccessfulInstall,
     };
     ShowClassicWindow(setup);
 }

@@ -5,7 +5,7 @@
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_window_events.h"
 #include "setup/startup/win32/install_host.h"
-#include "setup/startup/win32/install_run.h"
+#include "setup/startup/win32/lifecycle_windows.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/ui/disclaimer_source.h"
@@ -39,8 +39,8 @@ void RunSilently() {
         program.Follow(Outcome::Ending(Report::Notice(kDisclaimerFileMissingText)));
     SilentView view;
     const InstallRequestEnd end = InstallHostOfProgram().Install(DefaultInstallRequest(), view);
-    // An upgrade driven silently opens the product's program; /QUIET promises no window at all.
-    if (end == InstallRequestEnd::Installed && !program.state.quiet) OpenProgramAfterSilentInstall();
+    // The product's program, or the success window when a restart is needed.
+    if (end == InstallRequestEnd::Installed) FinishSuccessfulInstall();
     program.CleanupAndExit();
 }
 

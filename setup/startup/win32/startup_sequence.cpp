@@ -9,7 +9,6 @@
 
 #include "setup/definition/definition_file.h"
 #include "setup/definition/folder_tokens.h"
-#include "setup/definition/folder_write_test.h"
 #include "setup/definition/item_reader.h"
 #include "setup/definition/language.h"
 #include "setup/definition/program_files_folders.h"
@@ -20,6 +19,7 @@
 #include "setup/environment/install_load.h"
 #include "setup/platform/win32/win32_code_page.h"
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_file_version.h"
 #include "setup/platform/win32/win32_fs_redirection.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
@@ -36,6 +36,7 @@
 #include "setup/startup/win32/startup_data.h"
 #include "setup/startup/win32/system_folders.h"
 #include "setup/steps/link_scope.h"
+#include "setup/steps/non_admin_install.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/fade_welcome_form.h"
@@ -151,21 +152,25 @@ Outcome ResolveFoldersAndReadPass1() {
     return outcome;
 }
 
-// Where a user without administrator rights may install: the Program Files
-// folder when this user can write there, else the user's application data.
-// The full per-user test (upgrade folders, item destinations, registry
-// statements) belongs to the upgrade checks and joins here when they land.
+// Where a user without administrator rights may install, when every place the install
+// writes is the user's own: the Program Files folder when this user can write there, else the
+// user's application data. On success the links have become the current user's.
 std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
     SetupProgram& program = Program();
-    const PlatformInfo& platform = Data().platform;
-    if (Data().nonAdminBlocked) return std::nullopt;
-    if (platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt()) return std::nullopt;
-    if (IsFolderWritable(files, program.state.programFilesFolder))
-        return program.state.programFilesFolder;
+    StartupData& data = Data();
+    const PlatformInfo& platform = data.platform;
+    Win32FileVersionReader versions;
     Win32ShellFolders shell;
-    std::string appData = shell.GetSpecialFolderPath(csidl::kAppData, 0);
-    if (appData.empty()) return std::nullopt;
-    return appData;
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    helpers.SetPolicy(
+        {data.settings.installAs64Bit, data.settings.processRegistryAs64Bit, Is64BitWindows()});
+    const NonAdminFacts facts{platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt(),
+                              data.nonAdminBlocked};
+    const NonAdminCheck check = CheckNonAdminInstall(
+        {files, versions, shell, helpers}, data.settings, program.state, data.items, facts);
+    if (!check.allowed) return std::nullopt;
+    return check.baseFolder;
 }
 
 // The splash gives way to the missing-component window.

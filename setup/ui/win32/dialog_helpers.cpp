@@ -1,5 +1,6 @@
 #include "setup/ui/win32/dialog_helpers.h"
 
+#include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/form.h"
 
 namespace qvl::win32 {
@@ -25,6 +26,16 @@ std::string WithCrLf(const std::string& text) {
         out += text[i];
     }
     return out;
+}
+
+int WrappedTextHeightTwips(HWND control, const std::string& text, int widthTwips) {
+    const WindowDc dc = DcOf(control);
+    const SelectedObject font =
+        SelectInto(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, TwipsToPixelsX(widthTwips), 0};
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    return PixelsToTwipsY(r.bottom - r.top);
 }
 
 } // namespace qvl::win32

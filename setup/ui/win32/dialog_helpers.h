@@ -20,4 +20,7 @@ void WaitWithEvents(DWORD milliseconds);
 // Text for a multi-line edit box: every line end as CR LF.
 std::string WithCrLf(const std::string& text);
 
+// The height, in twips, that text takes word-wrapped at a width in the control's own font.
+int WrappedTextHeightTwips(HWND control, const std::string& text, int widthTwips);
+
 } // namespace qvl::win32

@@ -2,6 +2,7 @@
 
 #include "setup/platform/win32/win32_code_page.h"
 #include "setup/ui/notice_layout.h"
+#include "setup/ui/win32/dialog_helpers.h"
 
 namespace qvl::win32 {
 
@@ -82,13 +83,7 @@ void NoticeForm::Load(const NoticeContent& content, HWND owner) {
 
 // The word-wrapped height the label takes for the whole of its text at a width.
 int NoticeForm::LabelHeightTwips(const std::string& text, int widthTwips) const {
-    const WindowDc dc = DcOf(label_);
-    const SelectedObject labelFont =
-        SelectInto(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(label_, WM_GETFONT, 0, 0)));
-    RECT r{0, 0, TwipsToPixelsX(widthTwips), 0};
-    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    return PixelsToTwipsY(r.bottom - r.top);
+    return WrappedTextHeightTwips(label_, text, widthTwips);
 }
 
 void NoticeForm::RecordAnswer() {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Takes screenshots of the question before running programs are ended and of the success
+# window, as the life-cycle test drives them through an upgrade (e2e_tests of the win64
+# build) under Xvfb and Wine. The test holds each window while its picture is taken.
+# Usage: scripts/with-display.sh scripts/lifecycle-screenshots.sh [output folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-docs/screenshots}")
+mkdir -p "$out"
+[ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
+tests=$PWD/build/win64/bin/e2e_tests.exe
+[ -f "$tests" ] || { echo "Build the win64 targets setup and e2e_tests first." >&2; exit 1; }
+export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
+# Xvfb has no window manager: let Wine draw the title bars itself.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+QVL_SCREENSHOT_PAUSE_MS=4000 /usr/lib/wine/wine64 "$tests" \
+    --gtest_filter='LifeCycle.TheUserIsAsked*' >"$work/test.log" 2>&1 &
+pid=$!
+
+# shoot <window title> <name>: waits for the window, lets it paint, takes it.
+shoot() {
+    local title=$1 name=$2 id=""
+    for _ in $(seq 600); do
+        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    if [ -z "$id" ]; then
+        echo "no window \"$title\"" >&2
+        return 1
+    fi
+    sleep 1.5
+    import -window "$id" "$out/$name.png" && echo "$out/$name.png"
+}
+
+status=0
+shoot "Question" install-question-english || status=1
+shoot "Install Successful" install-success-english || status=1
+wait "$pid" || { cat "$work/test.log" >&2; status=1; }
+exit $status
