@@ -18,7 +18,7 @@ tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 QVL_SCREENSHOT_PAUSE_MS=4000 /usr/lib/wine/wine64 "$tests" \
-    --gtest_filter='LifeCycle.TheUserIsAsked*' >"$work/test.log" 2>&1 &
+    --gtest_filter='LifeCycle.TheUserIsAsked*:LifeCycle.TheSuccessWindow*' >"$work/test.log" 2>&1 &
 pid=$!
 
 # shoot <window title> <name>: waits for the window, lets it paint, takes it.
@@ -35,10 +35,13 @@ shoot() {
     fi
     sleep 1.5
     import -window "$id" "$out/$name.png" && echo "$out/$name.png"
+    # The next window of the same title is another one.
+    while xwininfo -id "$id" >/dev/null 2>&1; do sleep 0.2; done
 }
 
 status=0
 shoot "Question" install-question-english || status=1
 shoot "Install Successful" install-success-english || status=1
+shoot "Install Successful" install-success-restart-english || status=1
 wait "$pid" || { cat "$work/test.log" >&2; status=1; }
 exit $status

@@ -235,6 +235,10 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     HWND question = run.WaitForWindow({"", "Create Folder?"});
     ASSERT_NE(question, nullptr);
     ASSERT_TRUE(ClickButton(question, "Yes"));
+    // The success window ends the run.
+    HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
+    ASSERT_NE(success, nullptr);
+    ASSERT_TRUE(ClickButton(success, "OK"));
     EXPECT_EQ(run.WaitForExit(60s), kInstalled);
     EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
     EXPECT_TRUE(FileExists(package.target + "\\QVLun.dat"));

@@ -69,6 +69,14 @@ struct Version {
         log = folder + "\\Install Log-" + file + ".txt";
     }
 
+    // Settings of <MISCELLANEOUS>, as lines.
+    void AddMiscellaneous(const std::string& lines) const {
+        std::string definition = *ReadTextFile(folder + "\\QVLset.dat");
+        const std::string keepLog = "KEEPLOGFILE:1\r\n";
+        definition.insert(definition.find(keepLog) + keepLog.size(), lines);
+        WriteTextFile(folder + "\\QVLset.dat", definition);
+    }
+
     DWORD InstallInto(const std::string& target) const {
         SetupRun run(folder, "\"" + folder + "\\QVLset.dat\" /QUIET \"/DIR=" + target + "\"");
         EXPECT_TRUE(run.Started());
@@ -198,6 +206,20 @@ PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
     return busy;
 }
 
+// Chooses the folder in the classic window and starts the install; a folder that is not there
+// yet is made when setup asks.
+bool InstallThroughClassicWindow(const SetupRun& run, const std::string& displayName,
+                                 const std::string& target, bool newFolder) {
+    HWND window = run.WaitForWindow({"", displayName + " Setup Program"});
+    if (!window) return false;
+    for (HWND child : Children(window))
+        if (ClassOf(child) == "Edit") SetWindowTextA(child, target.c_str());
+    if (!ClickButton(window, "Install Now!")) return false;
+    if (!newFolder) return true;
+    HWND question = run.WaitForWindow({"", "Create Folder?"});
+    return question && ClickButton(question, "Yes");
+}
+
 // Waits for the visible window of any process with the class and closes it; its title, or
 // nothing when none appeared.
 std::optional<std::string> CloseWindowOfClass(const char* className) {
@@ -229,20 +251,11 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     ASSERT_TRUE(
         CopyFileA(OwnProgram().c_str(), (v2.folder + "\\product\\busy.exe").c_str(), FALSE));
     WriteTextFile(v2.folder + "\\product\\read me.txt", "Read me first.\r\n");
-    std::string definition = *ReadTextFile(v2.folder + "\\QVLset.dat");
-    const std::string keepLog = "KEEPLOGFILE:1\r\n";
-    definition.insert(definition.find(keepLog) + keepLog.size(),
-                      "OPENPROGRAM:<PROGRAMFOLDER>\\busy.exe --gtest_also_run_disabled_tests "
-                      "--gtest_filter=LifeCycleHelper.DISABLED_LeavesAMark\r\n"
-                      "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
-    WriteTextFile(v2.folder + "\\QVLset.dat", definition);
+    v2.AddMiscellaneous("OPENPROGRAM:<PROGRAMFOLDER>\\busy.exe --gtest_also_run_disabled_tests "
+                        "--gtest_filter=LifeCycleHelper.DISABLED_LeavesAMark\r\n"
+                        "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
     SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
-    ASSERT_TRUE(run.Started());
-    HWND window = run.WaitForWindow({"", product + " 2.0 Setup Program"});
-    ASSERT_NE(window, nullptr);
-    for (HWND child : Children(window))
-        if (ClassOf(child) == "Edit") SetWindowTextA(child, target.c_str());
-    ASSERT_TRUE(ClickButton(window, "Install Now!"));
+    ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 2.0", target, false));
 
     HWND question = run.WaitForWindow({"InstallQuestion", ""}, 60s);
     ASSERT_NE(question, nullptr);
@@ -292,6 +305,49 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     EXPECT_EQ(ReadTextFile(target + "\\read me.txt"), "Read me first.\r\n");
     EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
     EXPECT_FALSE(ArpEntryExists(product + " 1.0"));
+}
+
+TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRunning) {
+    const std::string product = "Restart Product";
+    const std::string target = FreshTarget(product);
+    Version v1(product, "1.0", "APPLICATION", "",
+               "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    v1.AddMiscellaneous("REBOOT:1\r\nOPENPROGRAM:<PROGRAMFOLDER>\\tool.txt\r\n");
+    SetupRun run(v1.folder, "\"" + v1.folder + "\\QVLset.dat\"");
+    ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 1.0", target, true));
+
+    HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
+    ASSERT_NE(success, nullptr);
+    const std::vector<std::string> said = ChildTexts(success);
+    HWND putOff = nullptr;
+    for (HWND child : Children(success)) {
+        if (WindowText(child) == "Do not restart now - I will restart later" &&
+            IsWindowVisible(child))
+            putOff = child;
+        // A restart hides the offer to open the program.
+        EXPECT_FALSE(IsWindowVisible(child) && WindowText(child).starts_with("Open the"));
+    }
+    ASSERT_NE(putOff, nullptr);
+    EXPECT_NE(std::find_if(said.begin(), said.end(),
+                           [](const std::string& text) {
+                               return text.starts_with("Your computer must be restarted");
+                           }),
+              said.end());
+    PauseForScreenshot();
+    // Put off: OK leaves the machine running (an unticked box would restart it).
+    SendMessageA(putOff, BM_CLICK, 0, 0);
+    if (SendMessageA(putOff, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+        qvl::test::CloseWindow(success); // closing without OK restarts nothing
+        FAIL() << "the restart could not be put off";
+    }
+    ASSERT_TRUE(ClickButton(success, "OK"));
+    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 1.0\r\n");
+
+    const auto quiet =
+        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunAndWait(*quiet), 0u);
 }
 
 } // namespace
