@@ -206,6 +206,17 @@ PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
     return busy;
 }
 
+// The command line the product's program noted when it was opened, or empty text.
+std::string WaitForMark(const std::string& folder) {
+    for (int i = 0; i < 100 && !FileExists(folder + "\\opened.txt"); ++i)
+        Sleep(100);
+    return ReadTextFile(folder + "\\opened.txt").value_or("");
+}
+
+constexpr const char* kOpenMarkingProgram =
+    "OPENPROGRAM:<PROGRAMFOLDER>\\busy.exe --gtest_also_run_disabled_tests "
+    "--gtest_filter=LifeCycleHelper.DISABLED_LeavesAMark\r\n";
+
 // Chooses the folder in the classic window and starts the install; a folder that is not there
 // yet is made when setup asks.
 bool InstallThroughClassicWindow(const SetupRun& run, const std::string& displayName,
@@ -251,8 +262,7 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     ASSERT_TRUE(
         CopyFileA(OwnProgram().c_str(), (v2.folder + "\\product\\busy.exe").c_str(), FALSE));
     WriteTextFile(v2.folder + "\\product\\read me.txt", "Read me first.\r\n");
-    v2.AddMiscellaneous("OPENPROGRAM:<PROGRAMFOLDER>\\busy.exe --gtest_also_run_disabled_tests "
-                        "--gtest_filter=LifeCycleHelper.DISABLED_LeavesAMark\r\n"
+    v2.AddMiscellaneous(std::string(kOpenMarkingProgram) +
                         "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
     SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
     ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 2.0", target, false));
@@ -287,9 +297,7 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     EXPECT_EQ(run.WaitForExit(60s), kInstalled);
 
     // The program was started by its full path, quoted, with its arguments.
-    for (int i = 0; i < 100 && !FileExists(target + "\\opened.txt"); ++i)
-        Sleep(100);
-    const std::string started = ReadTextFile(target + "\\opened.txt").value_or("");
+    const std::string started = WaitForMark(target);
     EXPECT_TRUE(started.starts_with("\"" + target + "\\busy.exe\" --gtest")) << started;
     // The README came up in Notepad.
     const std::optional<std::string> notepad = CloseWindowOfClass("Notepad");
@@ -343,6 +351,38 @@ TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRu
     ASSERT_TRUE(ClickButton(success, "OK"));
     EXPECT_EQ(run.WaitForExit(60s), kInstalled);
     EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 1.0\r\n");
+
+    const auto quiet =
+        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunAndWait(*quiet), 0u);
+}
+
+TEST(LifeCycle, TheWizardsFinishPageOpensTheProgramByItsQuotedPath) {
+    const std::string product = "Finish Product";
+    const std::string target = FreshTarget(product);
+    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n",
+               "<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    ASSERT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
+    v1.AddMiscellaneous(kOpenMarkingProgram);
+    SetupRun run(v1.folder, "\"" + v1.folder + "\\QVLset.dat\" \"/DIR=" + target + "\"");
+    HWND wizard = run.WaitForWindow({"", product + " 1.0 Install"});
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(ClickButton(wizard, "Next"));
+    HWND question = run.WaitForWindow({"", "Create Folder?"});
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickButton(question, "Yes"));
+    // The finish page, its open-program box ticked by default: OK opens the program.
+    bool clicked = false;
+    for (int i = 0; i < 300 && !clicked; ++i) {
+        clicked = ClickButton(wizard, "OK");
+        if (!clicked) Sleep(100);
+    }
+    ASSERT_TRUE(clicked) << "no finish page";
+    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    const std::string started = WaitForMark(target);
+    EXPECT_TRUE(started.starts_with("\"" + target + "\\busy.exe\" --gtest")) << started;
 
     const auto quiet =
         ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
