@@ -44,4 +44,7 @@ shoot "Question" install-question-english || status=1
 shoot "Install Successful" install-success-english || status=1
 shoot "Install Successful" install-success-restart-english || status=1
 wait "$pid" || { cat "$work/test.log" >&2; status=1; }
+# The uninstaller the test ran removes its private copy once it has ended: let it finish
+# before the display goes, or the Wine tests find the copy left behind.
+timeout 60 /usr/lib/wine/wineserver -w || true
 exit $status
