@@ -156,41 +156,6 @@ std::string OwnProgram() {
     return path;
 }
 
-TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
-    const std::string product = "Busy Product";
-    const std::string target = FreshTarget(product);
-    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
-    ASSERT_TRUE(
-        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
-    ASSERT_EQ(v1.InstallInto(target), kInstalled);
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION busy{};
-    std::string line = "\"" + target +
-                       "\\busy.exe\" --gtest_also_run_disabled_tests "
-                       "--gtest_filter=LifeCycleHelper.DISABLED_StaysRunning";
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &busy));
-    CloseHandle(busy.hThread);
-    Sleep(1000);
-
-    Version v2(product, "2.0", "APPWITHUPGRADE", "", "");
-    RemoveFile(ReturnErrorFile());
-    EXPECT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
-    const bool ended = WaitForSingleObject(busy.hProcess, 0) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(busy.hProcess, 1);
-    CloseHandle(busy.hProcess);
-    EXPECT_TRUE(ended);
-    const std::string log = ReadTextFile(v2.log).value_or("");
-    EXPECT_NE(log.find(" - Inteferring Process: One or more files in: " + target),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find(" - Processes killed successfully - now continuing"), std::string::npos);
-    EXPECT_FALSE(FileExists(target + "\\busy.exe"));
-    EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
-}
-
 // Starts the copy of this test program in the folder and keeps it running.
 PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
     STARTUPINFOA startup{};
@@ -204,6 +169,42 @@ PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
     CloseHandle(busy.hThread);
     Sleep(1000);
     return busy;
+}
+
+// Version 1.0 of the product with its program busy.exe, installed into target, and that
+// program running.
+PROCESS_INFORMATION InstallAndRunVersionOne(const std::string& product, const std::string& target) {
+    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
+    EXPECT_TRUE(
+        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
+    EXPECT_EQ(v1.InstallInto(target), kInstalled);
+    return StartStayingProgram(target);
+}
+
+// Whether the program had ended; it has ended afterwards either way.
+bool HadEnded(PROCESS_INFORMATION& process) {
+    const bool ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    return ended;
+}
+
+TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
+    const std::string product = "Busy Product";
+    const std::string target = FreshTarget(product);
+    PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
+
+    Version v2(product, "2.0", "APPWITHUPGRADE", "", "");
+    RemoveFile(ReturnErrorFile());
+    EXPECT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
+    EXPECT_TRUE(HadEnded(busy));
+    const std::string log = ReadTextFile(v2.log).value_or("");
+    EXPECT_NE(log.find(" - Inteferring Process: One or more files in: " + target),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" - Processes killed successfully - now continuing"), std::string::npos);
+    EXPECT_FALSE(FileExists(target + "\\busy.exe"));
+    EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
 }
 
 // The command line the product's program noted when it was opened, or empty text.
@@ -248,11 +249,7 @@ std::optional<std::string> CloseWindowOfClass(const char* className) {
 TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpensTheNewOne) {
     const std::string product = "Asked Product";
     const std::string target = FreshTarget(product);
-    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
-    ASSERT_TRUE(
-        CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
-    ASSERT_EQ(v1.InstallInto(target), kInstalled);
-    PROCESS_INFORMATION busy = StartStayingProgram(target);
+    PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
 
     // The new version, run through the classic window: it opens its program and README.
     Version v2(
@@ -280,10 +277,7 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     ASSERT_TRUE(ClickButton(question, "Yes"));
 
     HWND success = run.WaitForWindow({"InstSuccess", ""}, 90s);
-    const bool ended = WaitForSingleObject(busy.hProcess, 0) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(busy.hProcess, 1);
-    CloseHandle(busy.hProcess);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(HadEnded(busy));
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(WindowText(success), "Install Successful");
     const std::vector<std::string> said = ChildTexts(success);
@@ -313,6 +307,39 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     EXPECT_EQ(ReadTextFile(target + "\\read me.txt"), "Read me first.\r\n");
     EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
     EXPECT_FALSE(ArpEntryExists(product + " 1.0"));
+}
+
+TEST(LifeCycle, NoToTheQuestionStopsAnUpgradeIntoTheSameFolder) {
+    const std::string product = "Kept Product";
+    const std::string target = FreshTarget(product);
+    PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
+    Version v2(product, "2.0", "APPWITHUPGRADE", "",
+               "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
+    ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 2.0", target, false));
+    HWND question = run.WaitForWindow({"InstallQuestion", ""}, 60s);
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ClickButton(question, "No"));
+
+    HWND notice = run.WaitForWindow({"", "Notice"}, 30s);
+    ASSERT_NE(notice, nullptr);
+    const std::vector<std::string> said = ChildTexts(notice);
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "Because of the nature of this upgrade, since you chose not to end the "
+                        "interferring processes, the upgrade cannot continue.  You should "
+                        "manually close all open programs and then try again."),
+              said.end());
+    ASSERT_TRUE(ClickButton(notice, "OK"));
+    EXPECT_TRUE(run.WaitForExit(60s));
+    // Left as it was: the old version and its running program.
+    EXPECT_FALSE(HadEnded(busy));
+    EXPECT_TRUE(ArpEntryExists(product + " 1.0"));
+    EXPECT_FALSE(ArpEntryExists(product + " 2.0"));
+    EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 1.0\r\n");
+    const auto quiet =
+        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(RunAndWait(*quiet), 0u);
 }
 
 TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRunning) {
