@@ -21,6 +21,7 @@ if [ -z "${QVL_DEMO_INNER:-}" ]; then
     exec scripts/with-display.sh "$0" "$@"
 fi
 
+[ -n "${DISPLAY:-}" ] || exec scripts/with-display.sh "$0" "$@" # headless: a private Xvfb
 export WINEPREFIX=$root/build/demo/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$root/build/demo"
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix

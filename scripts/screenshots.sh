@@ -5,8 +5,8 @@
 # driver, the wizard's pages in every style and in Japanese, Russian and German
 # (scripts/wizard-screenshots.sh), the folder selection window, the About
 # notice, and one wizard page at 150 % DPI (a Wine prefix of its own).
-# Usage: scripts/with-display.sh scripts/screenshots.sh [output folder]
-# (default: docs/screenshots). Needs the win64 build (targets setup,
+# Usage: scripts/screenshots.sh [output folder] (default: docs/screenshots); without
+# an X display it runs itself under a private Xvfb (scripts/with-display.sh). Needs the win64 build (targets setup,
 # wizard_preview, window_driver), an X display, Wine's own fonts
 # (fonts-wine) and a CJK font (fonts-wqy-microhei), xwininfo and ImageMagick;
 # it installs the packages when missing.
@@ -21,7 +21,7 @@ if ! fc-list | grep -qi "wqy"; then
     echo "fc-list finds no WenQuanYi font: Japanese text would show as boxes." >&2
     exit 1
 fi
-[ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || exec scripts/with-display.sh "$0" "$@" # a private Xvfb
 
 setup_exe=$PWD/build/win64/bin/setup.exe
 driver=$PWD/build/win64/bin/window_driver.exe
