@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and installs the bundled example package under Wine: on
-# your display when there is one, otherwise headless under Xvfb. Prints what
-# the setup program did and where to look.
+# Builds everything and installs the bundled example package under Wine
+# through the wizard: on your display you click through it; headless (a
+# private Xvfb) the window driver clicks and each page is saved under
+# build/demo/. Then it prints what went where and removes it again with the
+# quiet uninstall command of its Add/Remove Programs entry.
 # Usage: scripts/demo.sh [package folder]   (default: examples/hello-tool)
+# Headless without the build step: QVL_DEMO_INNER=1 scripts/with-display.sh scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +21,7 @@ if [ -z "${QVL_DEMO_INNER:-}" ]; then
     exec scripts/with-display.sh "$0" "$@"
 fi
 
+[ -n "${DISPLAY:-}" ] || exec scripts/with-display.sh "$0" "$@" # headless: a private Xvfb
 export WINEPREFIX=$root/build/demo/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$root/build/demo"
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
@@ -30,20 +34,61 @@ temp_unix=$(/usr/lib/wine/wine64 winepath -u "$temp_dir" 2>/dev/null || true)
 rm -f "$temp_unix/qvlreturnerror.dat"
 
 target='C:\Program Files\Hello Tool Demo'
-target_unix=$WINEPREFIX/drive_c/Program\ Files/Hello\ Tool\ Demo
-echo "== installing: setup.exe /QUIET \"/DIR=$target\" in $package"
-echo "   (Wine prefix build/demo/wineprefix, display $DISPLAY)"
-(cd "$package" && /usr/lib/wine/wine64 setup.exe /QUIET "/DIR=$target") && code=0 || code=$?
+title="Hello Tool 1.0 Install"
+if [ -z "${QVL_PRIVATE_DISPLAY:-}" ]; then
+    echo "== installing through the wizard on your display (DISPLAY=$DISPLAY): click it through"
+    echo "   setup.exe \"/DIR=$target\" in build/demo/package"
+    (cd "$package" && /usr/lib/wine/wine64 setup.exe "/DIR=$target") && code=0 || code=$?
+else
+    echo "== installing through the wizard on a private display; the window driver clicks"
+    driver=$root/build/win64/bin/window_driver.exe
+    shots=$root/build/demo/screenshots
+    rm -rf "$shots"
+    mkdir -p "$shots"
+    drive() { /usr/lib/wine/wine64 "$driver" "$@" 2>/dev/null || echo "   the driver gave up: $*"; }
+    # snap <file> <window title>: the window as it stands, its path printed.
+    snap() {
+        local id=""
+        for _ in $(seq 100); do
+            id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$2\"" | awk '{print $1}' | head -1 || true)
+            [ -n "$id" ] && break
+            sleep 0.2
+        done
+        [ -n "$id" ] || { echo "   no window \"$2\" to take"; return; }
+        sleep 0.5
+        import -window "$id" -strip "$shots/$1.png" && echo "   screenshot: build/demo/screenshots/$1.png"
+    }
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    (cd "$package" && /usr/lib/wine/wine64 setup.exe "/DIR=$target") &
+    setup_pid=$!
+    drive wait "$title" "Next"
+    snap 1-folder "$title"
+    drive click "$title" "Next"
+    snap 2-create-folder "Create Folder?"
+    drive click "Create Folder?" "Yes"
+    snap 3-progress "$title"
+    drive wait "$title" "OK"
+    snap 4-finish "$title"
+    # Nobody would read the README here: its box is cleared before OK.
+    drive uncheck "$title" "Open the README file when you click OK"
+    drive click "$title" "OK"
+    wait "$setup_pid" && code=0 || code=$?
+fi
 echo "== setup.exe ended with exit code $code (0 installed, 3010 installed and a restart is needed, 1603 not installed)"
 if [ -f "$temp_unix/qvlreturnerror.dat" ]; then
     echo "   return-error file: $(cat "$temp_unix/qvlreturnerror.dat")"
 fi
+arp='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Tool 1.0'
+arp_value() { /usr/lib/wine/wine64 reg query "$arp" /v "$1" 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r'; }
+# The folder chosen in the wizard, as its Add/Remove Programs entry records it.
+installed=$(arp_value InstallLocation)
+[ -n "$installed" ] && target=$installed
+target_unix=$(/usr/lib/wine/wine64 winepath -u "$target" 2>/dev/null | tr -d '\r')
 if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
     echo "   installed into $target:"
     (cd "$target_unix" && find . -type f | sed 's|^\./|      |' | sort)
     echo "   desktop link: $(cd "$WINEPREFIX/drive_c/users" && find . -iname 'Hello Tool*.lnk' | sed 's|^\./||')"
-    uninstall=$(/usr/lib/wine/wine64 reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Tool 1.0' /v QuietUninstallString 2>/dev/null |
-        sed -n 's/.*REG_SZ *//p' | tr -d '\r')
+    uninstall=$(arp_value QuietUninstallString)
     echo "   Add/Remove Programs entry \"Hello Tool 1.0\": $uninstall"
     log="$package/Install Log-HelloTool.txt"
     [ -f "$log" ] && echo "   installation log: build/demo/package/Install Log-HelloTool.txt ($(wc -l <"$log") lines)"
@@ -57,4 +102,4 @@ if [ "$code" = 0 ] || [ "$code" = 3010 ]; then
             "registry key left: $(/usr/lib/wine/wine64 reg query 'HKCU\Software\Example Publisher\Hello Tool' >/dev/null 2>&1 && echo yes || echo no)"
     fi
 fi
-echo "   The interactive windows (wizard, classic window) run with: cd build/demo/package && wine64 setup.exe"
+echo "   The windows again, by hand: cd build/demo/package && WINEPREFIX=$WINEPREFIX wine64 setup.exe"

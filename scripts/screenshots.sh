@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Takes screenshots of the setup program's windows under Xvfb and Wine:
-# the welcome splash and the notice in English, Japanese and Russian.
-# Usage: scripts/with-display.sh scripts/screenshots.sh [output folder]
-# (default: docs/screenshots). Needs the win64 build, an X display, fc-list and
-# a WenQuanYi font, xwininfo and ImageMagick; it installs the packages when missing.
+# Takes every screenshot of docs/screenshots under Xvfb and Wine: the welcome
+# splash, the notices, the classic window and its dialogs (disclaimer, Create
+# Folder question, the "Installing ..." window) clicked through by the window
+# driver, the wizard's pages in every style and in Japanese, Russian and German
+# (scripts/wizard-screenshots.sh), the folder selection window, the About
+# notice, one wizard page at 150 % DPI (a Wine prefix of its own), and the
+# question and success windows of an upgrade (scripts/lifecycle-screenshots.sh).
+# Usage: scripts/screenshots.sh [output folder] (default: docs/screenshots); without
+# an X display it runs itself under a private Xvfb (scripts/with-display.sh). Needs the win64 build (targets setup,
+# wizard_preview, window_driver), an X display, Wine's own fonts
+# (fonts-wine) and a CJK font (fonts-wqy-microhei), xwininfo and ImageMagick;
+# it installs the packages when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
 # East Asian text needs a font that Wine can fall back to; fc-list shows it is there.
-scripts/install-deps.sh fontconfig fonts-wqy-microhei x11-utils imagemagick
+scripts/install-deps.sh fontconfig fonts-wine fonts-wqy-microhei x11-utils imagemagick
 if ! fc-list | grep -qi "wqy"; then
     echo "fc-list finds no WenQuanYi font: Japanese text would show as boxes." >&2
     exit 1
 fi
-[ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || exec scripts/with-display.sh "$0" "$@" # a private Xvfb
 
 setup_exe=$PWD/build/win64/bin/setup.exe
-[ -f "$setup_exe" ] || { echo "Build the win64 preset first (scripts/build.sh)." >&2; exit 1; }
+driver=$PWD/build/win64/bin/window_driver.exe
+for program in "$setup_exe" "$driver" build/win64/bin/wizard_preview.exe; do
+    [ -f "$program" ] || { echo "Build the win64 preset first (scripts/build.sh): no $program" >&2; exit 1; }
+done
 export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
 # Xvfb has no window manager: let Wine draw the title bars itself.
@@ -56,7 +66,7 @@ shoot() {
         echo "no window \"$title\" for $name" >&2
     else
         sleep 1.2 # let the window paint (and the splash fade)
-        import -window "$id" "$out/$name.png"
+        import -window "$id" -strip "$out/$name.png"
         echo "$out/$name.png"
     fi
     kill "$pid" 2>/dev/null || true
@@ -77,3 +87,86 @@ shoot notice-russian "Уведомление" ru_RU.UTF-8 "$(gui RUSSIAN)"
 dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:$1\r\n</GUI>\r\n<PREREQUISITES>\r\nDOTNETVERSION:6.1\r\n</PREREQUISITES>\r\n<INSTALL>\r\ntool.exe<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n"; }
 shoot missing-requirement-english "Missing Requirement" en_US.UTF-8 "$(dotnet ENGLISH)"
 shoot missing-requirement-german "Fehlende Voraussetzung" de_DE.UTF-8 "$(dotnet GERMAN)"
+
+# The window with this title, as an X window id ("" after 20 seconds).
+x_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
+# snap <name> <window title>: the window as it stands now.
+snap() {
+    local id
+    id=$(x_window "$2")
+    if [ -z "$id" ]; then
+        echo "no window \"$2\" for $1" >&2
+        return
+    fi
+    sleep 0.8 # let it paint
+    import -window "$id" -strip "$out/$1.png" && echo "$out/$1.png"
+}
+drive() { /usr/lib/wine/wine64 "$driver" "$@" >/dev/null 2>&1; }
+
+# The classic window, clicked through: its disclaimer, the Create Folder
+# question and the "Installing ..." window (enough files that it stays a while).
+pkg=$work/classic
+mkdir -p "$pkg/many"
+for i in $(seq 2000); do echo x >"$pkg/many/f$i.txt"; done
+printf 'XYThis licence lets you use Sample Tool on any number of computers. It comes without any warranty.' >"$pkg/licence.txt"
+printf '%b' '<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n<DISCLAIMER>\r\nDEFAULT<USE>licence.txt\r\n</DISCLAIMER>\r\n<INSTALL>\r\nmany\\*.*<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n' >"$pkg/QVLset.dat"
+rm -rf "$WINEPREFIX/drive_c/Sample Screens"
+(cd "$pkg" && /usr/lib/wine/wine64 "$setup_exe" "$pkg/QVLset.dat" '/DIR=C:\Sample Screens\Sample Tool' >/dev/null 2>&1) &
+pid=$!
+snap classic-english "Sample Tool 1.0 Setup Program"
+drive click "Sample Tool 1.0 Setup Program" "Install Now!"
+snap dialog-disclaimer "Sample Tool 1.0 Information"
+drive click "Sample Tool 1.0 Information" "Install Sample Tool"
+snap dialog-create-folder "Create Folder?"
+drive click "Create Folder?" "Yes"
+snap dialog-install-message "Installing Sample Tool"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX/drive_c/Sample Screens"
+
+# The About notice from the wizard's About button.
+pkg=$work/about
+mkdir -p "$pkg"
+echo x >"$pkg/tool.txt"
+printf '%b' '<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PROGRAMINFO>\r\n<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\nSHOWABOUTBUTTON:1\r\n</GUI>\r\n<INSTALL>\r\ntool.txt<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n' >"$pkg/QVLset.dat"
+(cd "$pkg" && /usr/lib/wine/wine64 "$setup_exe" "$pkg/QVLset.dat" >/dev/null 2>&1) &
+pid=$!
+drive click "Sample Tool 1.0 Install" "About"
+snap dialog-about "Notice"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+
+# The wizard's pages: every page of WIZARD1, the folder page of the other
+# styles, three languages, and the folder selection window.
+rm -f "$out"/wizard-*.png
+scripts/wizard-screenshots.sh "$out" \
+    wizard-WIZARD1-folder=100:WIZARD1:folder wizard-WIZARD1-agreement=100:WIZARD1:agreement \
+    wizard-WIZARD1-progress=100:WIZARD1:progress wizard-WIZARD1-finish=100:WIZARD1:finish \
+    wizard-WIZARD2-folder=100:WIZARD2:folder wizard-WIZARD3-folder=100:WIZARD3:folder \
+    wizard-WIZARD4-folder=100:WIZARD4:folder wizard-WIZARD5-folder=100:WIZARD5:folder \
+    wizard-WIZARD6-folder=100:WIZARD6:folder \
+    wizard-japanese=800:WIZARD1:folder:ja_JP.UTF-8 wizard-russian=1200:WIZARD3:folder:ru_RU.UTF-8 \
+    wizard-german=400:WIZARD4:folder:de_DE.UTF-8 \
+    dialog-folder-browse=100:WIZARD1:browse
+
+# 150 %: a prefix of its own whose screen has 144 dots per inch.
+dpi_prefix=$PWD/build/win64/wineprefix-dpi150
+WINEPREFIX=$dpi_prefix tests/wine/run.sh "$dpi_prefix" cmd.exe /c exit 0 >/dev/null 2>&1 || true
+WINEPREFIX=$dpi_prefix /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+WINEPREFIX=$dpi_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+WIZARD_PREFIX=$dpi_prefix scripts/wizard-screenshots.sh "$out" wizard-WIZARD3-folder-150dpi=100:WIZARD3:folder
+
+# The question before running programs are ended and the success window, as the
+# life-cycle Wine test drives them through an upgrade (needs e2e_tests).
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+scripts/lifecycle-screenshots.sh "$out"

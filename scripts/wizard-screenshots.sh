@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Takes screenshots of the wizard's pages with a stand-in install (the
-# wizard_preview program of the win64 build) under Xvfb and Wine.
+# wizard_preview program of the win64 build) under Xvfb and Wine; part of
+# scripts/screenshots.sh, which takes every picture of docs/screenshots.
 # Usage: scripts/with-display.sh scripts/wizard-screenshots.sh [output folder] [shot ...]
-# A shot is <language base>:<GUITYPE>:<page>[:<locale>[:<HIRESOLUTIONSCALE>]], e.g.
-# 100:WIZARD1:folder or 400:WIZARD3:agreement:de_DE.UTF-8:0 (the small layout).
+# A shot is <file name>=<language base>:<GUITYPE>:<page>[:<locale>[:<HIRESOLUTIONSCALE>]],
+# e.g. wizard-german=400:WIZARD3:agreement:de_DE.UTF-8; page is folder, agreement,
+# progress, finish or browse (the folder selection window). WIZARD_PREFIX names
+# another Wine prefix (e.g. one set to 150 % DPI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshots}")
@@ -17,19 +20,13 @@ tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 
 shots=("$@")
-[ ${#shots[@]} -gt 0 ] || shots=(
-    100:WIZARD1:folder 100:WIZARD1:browse 100:WIZARD1:agreement 100:WIZARD1:progress 100:WIZARD1:finish
-    400:WIZARD1:folder:de_DE.UTF-8 400:WIZARD1:finish:de_DE.UTF-8
-    100:WIZARD2:agreement 100:WIZARD3:folder 100:WIZARD4:agreement 100:WIZARD6:finish
-    800:WIZARD1:folder:ja_JP.UTF-8 1200:WIZARD5:agreement:ru_RU.UTF-8
-    100:WIZARD1:folder:en_US.UTF-8:0 400:WIZARD3:agreement:de_DE.UTF-8:0)
+[ ${#shots[@]} -gt 0 ] || shots=(wizard-WIZARD1-folder=100:WIZARD1:folder)
 
 for shot in "${shots[@]}"; do
-    IFS=: read -r base gui page locale scale <<<"$shot"
+    name=${shot%%=*}
+    IFS=: read -r base gui page locale scale <<<"${shot#*=}"
     locale=${locale:-en_US.UTF-8}
     scale=${scale:-1}
-    name="wizard-$gui-$page-$base"
-    [ "$scale" = 1 ] || name="$name-scale$scale"
     LANG=$locale LC_ALL=$locale /usr/lib/wine/wine64 "$preview" "$base" "$gui" "$page" "$scale" >/dev/null 2>&1 &
     pid=$!
     id=""
@@ -44,7 +41,7 @@ for shot in "${shots[@]}"; do
     folder | browse) sleep 1.5 ;; agreement) sleep 2.5 ;; progress) sleep 3 ;; finish) sleep 8 ;;
     esac
     if [ -n "$id" ]; then
-        import -window "$id" "$out/$name.png" && echo "$out/$name.png"
+        import -window "$id" -strip "$out/$name.png" && echo "$out/$name.png"
     else
         echo "no wizard window for $shot" >&2
     fi

@@ -166,16 +166,23 @@ std::vector<std::string> ChildTexts(HWND window) {
     return texts;
 }
 
-// A caption as the user reads it: its mnemonic marks ("&") left out.
+// A caption as the user reads it: its mnemonic marks ("&") left out, and the
+// arrows and blanks that some wizard styles put around a word ("< Back", "Next ->", "OK  ").
 std::string ReadableCaption(std::string caption) {
     std::erase(caption, '&');
-    return caption;
+    const size_t first = caption.find_first_not_of(" <->");
+    if (first == std::string::npos) return caption;
+    return caption.substr(first, caption.find_last_not_of(" <->") - first + 1);
+}
+
+bool ButtonCaptionIs(HWND button, const std::string& buttonText) {
+    return ReadableCaption(WindowText(button)) == ReadableCaption(buttonText);
 }
 
 bool ClickButton(HWND window, const std::string& buttonText) {
     for (HWND child : Children(window)) {
         if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
-            ReadableCaption(WindowText(child)) == ReadableCaption(buttonText)) {
+            ButtonCaptionIs(child, buttonText)) {
             PostMessageA(child, BM_CLICK, 0, 0);
             return true;
         }

@@ -63,9 +63,11 @@ std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
 std::vector<HWND> Children(HWND window);
 std::vector<std::string> ChildTexts(HWND window);
-// Clicks the visible child button whose text is buttonText (mnemonic marks aside); false
-// when there is none.
+// Clicks the visible child button whose text is buttonText (mnemonic marks and the wizard
+// styles' arrows aside); false when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);
+// Whether a button's caption reads as buttonText, as ClickButton compares them.
+bool ButtonCaptionIs(HWND button, const std::string& buttonText);
 // Waits for the wizard or the classic window and presses its Cancel; false when neither
 // appeared.
 bool CancelInstallerWindow(const SetupRun& run);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ struct Package {
         CreateDirectoryA((product + "\\tree\\sub\\deeper").c_str(), nullptr);
         WriteTextFile(product + "\\tool.txt", "tool\r\n");
         std::string bytes;
-        for (int i = 0; i < 70000; ++i) bytes += static_cast<char>((i * 7919) % 256);
+        for (int i = 0; i < 70000; ++i)
+            bytes += static_cast<char>((i * 7919) % 256);
         WriteTextFile(product + "\\tree\\data.bin", bytes);
         WriteTextFile(product + "\\tree\\sub\\a.txt", "a");
         WriteTextFile(product + "\\tree\\sub\\deeper\\b.txt", "b");
@@ -101,8 +103,8 @@ TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
     EXPECT_FALSE(FileExists(ReturnErrorFile())) << ReadTextFile(ReturnErrorFile()).value_or("");
 
     // The files, byte for byte, the tree in its folders.
-    for (const char* name : {"\\tool.txt", "\\tree\\data.bin", "\\tree\\sub\\a.txt",
-                             "\\tree\\sub\\deeper\\b.txt"})
+    for (const char* name :
+         {"\\tool.txt", "\\tree\\data.bin", "\\tree\\sub\\a.txt", "\\tree\\sub\\deeper\\b.txt"})
         EXPECT_TRUE(ReadTextFile(package.target + name) == ReadTextFile(package.product + name))
             << name;
     EXPECT_EQ(ValueText(HKEY_CURRENT_USER, key, "Folder"), package.target);
@@ -187,8 +189,8 @@ TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         RegDeleteTreeA(root, ArpKey("Held Open 1.0").c_str());
     // Open as a running program holds its file: no one may delete it.
-    HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(open, INVALID_HANDLE_VALUE);
     RemoveFile(ReturnErrorFile());
     std::optional<DWORD> exit;
@@ -209,8 +211,7 @@ TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
     const std::string parked = package.target + "\\qvlprocren1.dat";
     char shortParked[MAX_PATH] = {};
     GetShortPathNameA(parked.c_str(), shortParked, MAX_PATH);
-    EXPECT_NE(pending.find(std::string(shortParked) + "|!\\??\\" + shortTarget),
-              std::string::npos)
+    EXPECT_NE(pending.find(std::string(shortParked) + "|!\\??\\" + shortTarget), std::string::npos)
         << pending;
     EXPECT_EQ(ReadTextFile(package.target + "\\qvlprocren1.dat"), "tool\r\n");
 }
@@ -243,42 +244,162 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
     EXPECT_TRUE(FileExists(package.target + "\\QVLun.dat"));
     // Removed again, so that the machine is as it was for the other tests.
-    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"),
-                                    "QuietUninstallString");
+    const auto quiet =
+        ValueText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"), "QuietUninstallString");
     ASSERT_TRUE(quiet);
     EXPECT_EQ(RunAndWait(*quiet), 0u);
 }
 
-TEST(Wizard, NextInstallsAndOkOnTheFinishPageEnds) {
-    Package package("Wizard Click", "");
-    const std::string definition = *ReadTextFile(package.folder + "\\QVLset.dat");
-    WriteTextFile(package.folder + "\\QVLset.dat",
-                  definition + "<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
-    // The administrator's folder stands in for the proposal; the window shows it.
+// Clicks the button as soon as the window shows it (a page change or the end of a copy may
+// come first); false when it did not appear in time.
+bool ClickWhenShown(HWND window, const std::string& button, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ClickButton(window, button)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+bool ShowsText(HWND window, const std::string& text) {
+    const std::vector<std::string> texts = ChildTexts(window);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The package's licence file: its first two bytes are a mark the windows leave out.
+constexpr const char* kLicenceText = "Use this tool well and share it with care.";
+
+// A package whose definition names a window style, optionally with a licence to accept.
+Package StyledPackage(const std::string& name, const std::string& guiType, bool licence,
+                      const std::string& extraInstallLines = "") {
+    Package package(name, extraInstallLines);
+    // An earlier run that stopped half-way left this version registered: it would be refused.
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        RegDeleteTreeA(root, ArpKey(name + " 1.0").c_str());
+    std::string definition = *ReadTextFile(package.folder + "\\QVLset.dat");
+    definition += "<GUI>\r\nGUITYPE:" + guiType + "\r\nSHOWWELCOME:0\r\n</GUI>\r\n";
+    if (licence) {
+        definition += "<DISCLAIMER>\r\nDEFAULT<USE>licence.txt\r\n</DISCLAIMER>\r\n";
+        WriteTextFile(package.folder + "\\licence.txt", std::string("XY") + kLicenceText);
+    }
+    WriteTextFile(package.folder + "\\QVLset.dat", definition);
+    return package;
+}
+
+TEST(InstallerWindow, EachStyleInstallsThroughItsButtonsAndTheQuietUninstallRemovesIt) {
+    for (const char* guiType :
+         {"CLASSIC", "WIZARD1", "WIZARD2", "WIZARD3", "WIZARD4", "WIZARD5", "WIZARD6"}) {
+        for (const bool licence : {false, true}) {
+            const std::string name =
+                std::string("Styled ") + guiType + (licence ? " Licensed" : "");
+            SCOPED_TRACE(name);
+            const bool classic = std::string(guiType) == "CLASSIC";
+            Package package = StyledPackage(name, guiType, licence);
+            SetupRun run(package.folder,
+                         "\"" + package.folder + "\\QVLset.dat\" \"/DIR=" + package.target + "\"");
+            ASSERT_TRUE(run.Started());
+            HWND window = run.WaitForWindow({classic ? "Install" : "frmWizard1", ""});
+            ASSERT_NE(window, nullptr);
+            if (classic) {
+                ASSERT_TRUE(ClickButton(window, "Install Now!"));
+                if (licence) {
+                    // The disclaimer window, accepted with its install button.
+                    HWND disclaimer = run.WaitForWindow({"", name + " 1.0 Information"});
+                    ASSERT_NE(disclaimer, nullptr);
+                    EXPECT_TRUE(ShowsText(disclaimer, kLicenceText));
+                    ASSERT_TRUE(ClickButton(disclaimer, "Install " + name));
+                }
+            } else {
+                // The folder page shows the administrator's folder.
+                EXPECT_TRUE(ShowsText(window, package.target));
+                ASSERT_TRUE(ClickButton(window, "Next"));
+                if (licence) {
+                    // The agreement page: Next goes on only once the licence is accepted.
+                    const auto deadline = std::chrono::steady_clock::now() + 10s;
+                    while (!ShowsText(window, kLicenceText) &&
+                           std::chrono::steady_clock::now() < deadline)
+                        Sleep(50);
+                    ASSERT_TRUE(ShowsText(window, kLicenceText));
+                    ASSERT_TRUE(ClickButton(window, "Next"));
+                    Sleep(300);
+                    EXPECT_FALSE(run.WaitForWindow({"", "Create Folder?"}, 0ms))
+                        << "installs without the licence accepted";
+                    ASSERT_TRUE(
+                        ClickButton(window, "I have read this, understand it, and agree to it"));
+                    ASSERT_TRUE(ClickButton(window, "Next"));
+                }
+            }
+            // The folder does not exist yet: the Create Folder question, answered Yes.
+            HWND question = run.WaitForWindow({"", "Create Folder?"});
+            ASSERT_NE(question, nullptr);
+            ASSERT_TRUE(ClickButton(question, "Yes"));
+            // The wizard ends from its finish page, the classic window from its success window.
+            if (classic) {
+                HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
+                ASSERT_NE(success, nullptr) << "no success window";
+                ASSERT_TRUE(ClickButton(success, "OK"));
+            } else {
+                EXPECT_TRUE(ClickWhenShown(window, "OK", 60s)) << "no finish page";
+            }
+            EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+
+            EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
+            EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") ==
+                        ReadTextFile(package.product + "\\tree\\data.bin"));
+            const std::string arp = ArpKey(name + " 1.0");
+            const auto quiet = ValueText(HKEY_LOCAL_MACHINE, arp, "QuietUninstallString");
+            ASSERT_TRUE(quiet) << "no Add/Remove Programs entry";
+            EXPECT_EQ(RunAndWait(*quiet), 0u);
+            EXPECT_TRUE(GoneWithin(package.target, 20000));
+            EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, arp));
+        }
+    }
+}
+
+TEST(InstallerWindow, CancelWhileCopyingRollsTheInstallBack) {
+    // The copy lets window events in between folders of its first wildcard item: with enough
+    // files in each, it is still copying when the driver's Cancel arrives.
+    Package package = StyledPackage("Cancelled Copy", "WIZARD1", false);
+    for (int f = 0; f < 10; ++f) {
+        const std::string bulk = package.product + "\\tree\\bulk" + std::to_string(f);
+        CreateDirectoryA(bulk.c_str(), nullptr);
+        for (int i = 0; i < 400; ++i)
+            WriteTextFile(bulk + "\\file" + std::to_string(i) + ".txt", "x");
+    }
     SetupRun run(package.folder,
                  "\"" + package.folder + "\\QVLset.dat\" \"/DIR=" + package.target + "\"");
     ASSERT_TRUE(run.Started());
-    HWND wizard = run.WaitForWindow({"", "Wizard Click 1.0 Install"});
+    HWND wizard = run.WaitForWindow({"frmWizard1", ""});
     ASSERT_NE(wizard, nullptr);
-    const std::vector<std::string> texts = ChildTexts(wizard);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), package.target), texts.end());
     ASSERT_TRUE(ClickButton(wizard, "Next"));
     HWND question = run.WaitForWindow({"", "Create Folder?"});
     ASSERT_NE(question, nullptr);
     ASSERT_TRUE(ClickButton(question, "Yes"));
-    // The finish page: its OK ends the program.
-    bool clicked = false;
-    for (int i = 0; i < 300 && !clicked; ++i) {
-        clicked = ClickButton(wizard, "OK");
-        if (!clicked) Sleep(100);
+    // Cancel is enabled once the install has begun and may still be stopped.
+    auto shownButton = [&](const char* caption) -> HWND {
+        for (HWND child : Children(wizard))
+            if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
+                ButtonCaptionIs(child, caption))
+                return child;
+        return nullptr;
+    };
+    HWND cancel = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!cancel && std::chrono::steady_clock::now() < deadline) {
+        HWND shown = shownButton("Cancel");
+        if (shown && IsWindowEnabled(shown) && !shownButton("Next")) cancel = shown;
+        if (!cancel) Sleep(10);
     }
-    EXPECT_TRUE(clicked) << "no finish page";
-    EXPECT_EQ(run.WaitForExit(60s), kInstalled);
-    EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
-    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Wizard Click 1.0"),
-                                    "QuietUninstallString");
-    ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWait(*quiet), 0u);
+    ASSERT_NE(cancel, nullptr) << "no Cancel on the progress page";
+    PostMessageA(cancel, BM_CLICK, 0, 0);
+    // The install says it was cancelled; its notice is answered.
+    HWND notice = run.WaitForWindow({"Notice1", ""}, 60s);
+    ASSERT_NE(notice, nullptr);
+    ClickButton(notice, "OK");
+    EXPECT_TRUE(run.WaitForExit(60s));
+    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ArpKey("Cancelled Copy 1.0")));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ArpKey("Cancelled Copy 1.0")));
 }
 
 std::string QvlToolPath() {
@@ -305,8 +426,8 @@ TEST(SealedPackage, InstallsWhenWholeAndIsRefusedUntouchedWhenAFileIsCut) {
         if (!cut) {
             EXPECT_EQ(exit, kInstalled);
             EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") == ReadTextFile(data));
-            const auto quiet = ValueText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"),
-                                            "QuietUninstallString");
+            const auto quiet =
+                ValueText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"), "QuietUninstallString");
             ASSERT_TRUE(quiet);
             EXPECT_EQ(RunAndWait(*quiet), 0u);
             continue;

@@ -35,6 +35,14 @@ if [ ! -f "$prefix/.ready" ]; then
     ) 9>"$prefix.lock"
 fi
 
+# Marlett, Wine's own font of the title-bar buttons (Debian's fonts-wine), lies where this
+# Wine does not look: without it the close box is the letter "r". The prefix's font folder
+# gets it. (Wine's other fonts stay out: with them bold texts come out thin.)
+fonts=$prefix/drive_c/windows/Fonts
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts" ] && [ ! -e "$fonts/marlett.ttf" ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+fi
+
 # Programs with windows need a display; use a private Xvfb when there is none.
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$@"

@@ -47,6 +47,7 @@ void ShowWizardInstaller() {
     setup.foundProgramName = program.previousInstall.foundProgramName;
     setup.previousFolder = program.previousInstall.previousFolder;
     setup.ownVersion = program.install.qvlVersion;
+    setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"); // the classic window's icon
     setup.noInstallSuccessMessage = HasSwitch(program.state.commandArgs, "/NOINSTSUCCESSMSG");
     setup.showReport = [&program](const Report& report) { program.Show(report); };
     setup.askCreateFolder = [](const std::string&) {
