@@ -3,9 +3,11 @@
 #include <fstream>
 
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_lifecycle_services.h"
 #include "setup/startup/file_helpers.h"
 #include "setup/startup/return_files.h"
 #include "setup/startup/win32/language_font.h"
+#include "setup/startup/win32/startup_data.h"
 #include "setup/ui/win32/notice_form.h"
 
 namespace qvl::win32 {
@@ -57,6 +59,8 @@ void SetupProgram::ShowNotice() {
     NoticeForm notice;
     const NoticeAnswer answer = notice.ShowModal(content, GetActiveWindow());
     if (answer.logNotKept) logNotKept = true;
+    // The restart box was offered (a patch that needs one) and left cleared.
+    if (answer.restartNow) RestartComputer(Data().platform.IsNt());
 }
 
 void SetupProgram::ShowErrorBox(const std::string& text, const std::string& title) {
