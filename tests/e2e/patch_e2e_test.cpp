@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -24,14 +26,14 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 // A package: QVLset.dat with the given <PROGRAMINFO> and <INSTALL> lines, and its files in the
 // "product" folder.
 std::string ProductPackage(const std::string& programInfo, const std::string& installLines,
-                           const Files& files) {
+                           const Files& files, const std::string& sections = "") {
     const std::string folder = MakePackage("patch", std::nullopt);
     CreateDirectoryA((folder + "\\product").c_str(), nullptr);
     for (const auto& [name, text] : files)
         WriteTextFile(folder + "\\product\\" + name, text);
     WriteTextFile(folder + "\\QVLset.dat", "<PROGRAMINFO>\r\n" + programInfo +
                                                "</PROGRAMINFO>\r\n<INSTALL>\r\n" + installLines +
-                                               "</INSTALL>\r\n");
+                                               "</INSTALL>\r\n" + sections);
     return folder;
 }
 
@@ -69,7 +71,9 @@ struct PatchedProduct {
         productPackage = ProductPackage(
             "NAME:" + product + "\r\nVERSION:2.0\r\n",
             "product\\tool.txt<TO><PROGRAMFOLDER>\r\nproduct\\data.txt<TO><PROGRAMFOLDER>\r\n",
-            {{"tool.txt", "tool 2.0\r\n"}, {"data.txt", "data 2.0\r\n"}});
+            {{"tool.txt", "tool 2.0\r\n"}, {"data.txt", "data 2.0\r\n"}},
+            "<LINKS>\r\n<PROGRAMFOLDER>\\tool.txt<LOCATION>PROGRAMSUSER<NAME>" + product +
+                "\r\n</LINKS>\r\n");
         patchPackage = ProductPackage(
             "NAME:" + patch +
                 "\r\nVERSION:1\r\nTYPE:PATCH\r\nPATCHTHIS:No Such Tool 9\r\n"
@@ -112,6 +116,14 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     EXPECT_EQ(ReadTextFile(p.target + "\\OverwriteFileBackups\\1\\tool.txt"), "tool 2.0\r\n");
     EXPECT_EQ(ReadTextFile(p.target + "\\qvlpatch.dat"), "Tool Fix/*\\ 1\r\n");
     EXPECT_EQ(ArpValue("Tool Fix 1", "DisplayName"), "Patched Tool 2.0 - Update: Tool Fix 1");
+    // Its own uninstall link, among the program's links.
+    const std::string updates =
+        ShellFolder(CSIDL_PROGRAMS) + "\\Patched Tool 2.0\\Installed Updates";
+    const std::optional<ShellLinkParts> link =
+        ReadShellLink(updates + "\\Uninstall Update - Tool Fix 1.lnk");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(Upper(link->target), Upper(p.target + "\\Uninstall-PatchedTool.exe"));
+    EXPECT_EQ(Upper(link->arguments), Upper(p.target + "\\QVLun1.dat"));
 
     // The patch's removal runs first when the program goes; the patch names the file it hooked.
     const std::string patchFile = p.target + "\\QVLun1.dat";
@@ -154,6 +166,8 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     EXPECT_EQ(ReadTextFile(p.ProductFile()), productFile);
     EXPECT_FALSE(ArpEntryExists("Tool Fix 1"));
     EXPECT_TRUE(ArpEntryExists("Patched Tool 2.0"));
+    EXPECT_FALSE(FileExists(updates));
+    EXPECT_TRUE(FileExists(ShellFolder(CSIDL_PROGRAMS) + "\\Patched Tool 2.0\\Patched Tool.lnk"));
 
     // Patched again, the program's removal takes the patch with it and leaves nothing.
     p.ApplySilently();
@@ -164,6 +178,7 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     EXPECT_EQ(RunAndWait(*removeProgram), 0u);
     EXPECT_TRUE(GoneWithin(p.target, 10000));
     EXPECT_FALSE(ArpEntryExists("Tool Fix 1"));
+    EXPECT_FALSE(FileExists(ShellFolder(CSIDL_PROGRAMS) + "\\Patched Tool 2.0"));
     EXPECT_FALSE(ArpEntryExists("Patched Tool 2.0"));
 }
 
