@@ -209,6 +209,12 @@ TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
                         "Click 'Next' to apply this patch to Window Tool 2.0.  This patch can be "
                         "removed later if you so choose."),
               texts.end());
+    // Alt+F12 keeps the installation log, and says where to look for it.
+    PostMessageA(window, WM_SYSKEYDOWN, VK_F12, 0x20000000);
+    HWND information = run.WaitForWindow({"", "Information"});
+    ASSERT_NE(information, nullptr);
+    ASSERT_TRUE(ClickButton(information, "OK"));
+    ASSERT_TRUE(WaitUntilGone(information));
     ASSERT_TRUE(ClickButton(window, "Next ->"));
     HWND notice = run.WaitForWindow({"Notice1", ""}, 60s);
     ASSERT_NE(notice, nullptr);
@@ -220,6 +226,9 @@ TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
     EXPECT_EQ(run.WaitForExit(), kFinished);
     EXPECT_EQ(ReadTextFile(p.target + "\\tool.txt"), "tool 2.0 fixed\r\n");
     EXPECT_FALSE(FileExists(p.UpgradeReturnFile())); // only silent runs write it
+    const std::string log =
+        ReadTextFile(p.patchPackage + "\\Install Log-WindowFix.txt").value_or("");
+    EXPECT_NE(log.find(" - BEGIN Special Patch Processing"), std::string::npos) << log;
 
     const std::optional<std::string> removeProgram =
         ArpValue("Window Tool 2.0", "QuietUninstallString");
