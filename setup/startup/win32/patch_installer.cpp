@@ -9,23 +9,20 @@
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/startup/win32/system_calls.h"
-#include "setup/steps/previous_install.h"
+#include "setup/steps/patch_stage.h"
 #include "setup/ui/win32/patch_window_form.h"
 
 namespace qvl::win32 {
 
 namespace {
 
-// This patch's own Add/Remove Programs key: all-users installs look in both roots.
 bool PatchAppliedAlready() {
     const SetupSettings& settings = Data().settings;
     Win32Registry registry;
     RegistryHelpers helpers(registry);
     helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
-    helpers.SelectInstallRegistryView();
-    const std::string key = kUninstallKey + settings.name + settings.version;
-    if (helpers.KeyExists(regroot::kCurrentUser, key)) return true;
-    return Program().state.installScope != 2 && helpers.KeyExists(regroot::kLocalMachine, key);
+    return PatchAlreadyApplied(helpers, settings.name + settings.version,
+                               Program().state.installScope);
 }
 
 PatchWindowSetup PatchSetupOfProgram() {
