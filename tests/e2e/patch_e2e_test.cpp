@@ -182,6 +182,34 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     EXPECT_FALSE(ArpEntryExists("Patched Tool 2.0"));
 }
 
+TEST(Patch, AFailureRollsTheFilesBackAndSaysWhyInTheReturnFile) {
+    PatchedProduct p("Locked Tool", "Locked Fix");
+    ASSERT_EQ(p.InstallProduct(), kFinished) << ReadTextFile(ReturnErrorFile()).value_or("");
+    Tree unpatched;
+    AddTree(p.target, unpatched);
+
+    // The program's uninstall file cannot be read while this handle holds it.
+    HANDLE held = CreateFileA(p.ProductFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RemoveFile(ReturnErrorFile());
+    const DWORD exit = RunSetup(p.patchPackage, "/VERYSILENT");
+    CloseHandle(held);
+    EXPECT_EQ(exit, kFinished);
+    EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
+              "Could not modify the uninstall settings file for the program to patch.\r\n");
+    Tree after;
+    AddTree(p.target, after);
+    EXPECT_EQ(Changes(unpatched, after), std::vector<std::string>{});
+    EXPECT_FALSE(ArpEntryExists("Locked Fix 1"));
+
+    const std::optional<std::string> removeProgram =
+        ArpValue("Locked Tool 2.0", "QuietUninstallString");
+    ASSERT_TRUE(removeProgram);
+    EXPECT_EQ(RunAndWait(*removeProgram), 0u);
+    EXPECT_TRUE(GoneWithin(p.target, 10000));
+}
+
 TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
     PatchedProduct p("Window Tool", "Window Fix");
     // Nothing to patch yet: the window says so, without Next; the very silent run just ends.
