@@ -5,7 +5,8 @@
 # driver, the wizard's pages in every style and in Japanese, Russian and German
 # (scripts/wizard-screenshots.sh), the folder selection window, the About
 # notice, one wizard page at 150 % DPI (a Wine prefix of its own), and the
-# question and success windows of an upgrade (scripts/lifecycle-screenshots.sh).
+# question and success windows of an upgrade (scripts/lifecycle-screenshots.sh)
+# and the patch window (scripts/patch-screenshot.sh).
 # Usage: scripts/screenshots.sh [output folder] (default: docs/screenshots); without
 # an X display it runs itself under a private Xvfb (scripts/with-display.sh). Needs the win64 build (targets setup,
 # wizard_preview, window_driver), an X display, Wine's own fonts
@@ -170,3 +171,7 @@ WIZARD_PREFIX=$dpi_prefix scripts/wizard-screenshots.sh "$out" wizard-WIZARD3-fo
 # life-cycle Wine test drives them through an upgrade (needs e2e_tests).
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 scripts/lifecycle-screenshots.sh "$out"
+
+# The patch window.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+scripts/patch-screenshot.sh "$out"

@@ -5,6 +5,7 @@
 #include "uninstaller/removal_plan.h"
 
 #include "setup/startup/text.h"
+#include "setup/steps/patch_stage.h"
 
 #include <algorithm>
 
@@ -81,6 +82,8 @@ RemovalPlan PlanRemoval(const UninstallDefinition& d, const std::string& uninsta
     for (const auto& line : d.runPrograms)
         plan.programs.push_back(ProgramOf(line));
     plan.patchedUninstallFile = d.addedAutorunUninstallTo;
+    if (!d.addedAutorunUninstallTo.empty())
+        plan.patchRecordLine = PatchRecordLine(d.name, d.version);
     plan.entries = d.files;
     PlanRegistry(d, command, plan);
     plan.sixtyFourBitMode = d.sixtyFourBitMode;

@@ -27,6 +27,7 @@ struct RemovalPlan {
     int languageBase = 100;
     std::vector<ProgramToRun> programs;
     std::string patchedUninstallFile;        // a patch: the file whose hook to undo
+    std::string patchRecordLine;             // a patch: its line in qvlpatch.dat
     std::vector<std::string> entries;        // files, patterns, links and folders, in order
     std::vector<RegistryStatement> registry; // in the order to carry out
     int sixtyFourBitMode = 0;

@@ -5,9 +5,11 @@
 #include "uninstaller/removal_runner.h"
 
 #include "setup/startup/text.h"
+#include "setup/steps/patch_stage.h"
 #include "uninstaller/backup_restore.h"
 #include "uninstaller/file_removal.h"
 #include "uninstaller/patch_hook.h"
+#include "uninstaller/patch_record.h"
 #include "uninstaller/registry_undo.h"
 
 namespace qvl::uninstaller {
@@ -84,6 +86,10 @@ void RemovalRunner::Run(const RemovalPlan& plan, RemovalReport& report, int dept
     RunPrograms(plan, report, depth);
     if (!plan.patchedUninstallFile.empty()) {
         RemovePatchHook(files_, plan.patchedUninstallFile, plan.uninstallFile, report);
+    }
+    if (!plan.patchRecordLine.empty()) {
+        RemovePatchRecord(files_, plan.installFolder + "\\" + kPatchRecordFile,
+                          plan.patchRecordLine, report);
     }
 
     FileRemoval removal(files_, services_, report, NamedFolders(files_, plan),

@@ -43,6 +43,14 @@ std::string PatchRecordLine(const std::string& name, const std::string& version)
     return name + "/*\\" + (version.empty() ? "" : " " + std::string(text::Trim(version)));
 }
 
+bool PatchAlreadyApplied(RegistryHelpers& registry, const std::string& displayName,
+                         int16_t installScope) {
+    registry.SelectInstallRegistryView();
+    const std::string key = kUninstallKey + displayName;
+    if (installScope != 2 && registry.KeyExists(regroot::kLocalMachine, key)) return true;
+    return registry.KeyExists(regroot::kCurrentUser, key);
+}
+
 StageResult PatchStage::SpecialPatchProcessing(InstallContext& context) {
     FileSystem& files = context.services.files;
     const std::string patched = context.previous ? context.previous->previousUninstallFile : "";

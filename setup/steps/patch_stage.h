@@ -4,6 +4,7 @@
 
 #include "setup/engine/pipeline_steps.h"
 #include "setup/platform/file_system.h"
+#include "setup/startup/registry_helpers.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ std::vector<std::string> WithPatchHook(const std::vector<std::string>& lines,
 
 // NAME, "/*\", and " " + VERSION (VERSION carries its leading blank).
 std::string PatchRecordLine(const std::string& name, const std::string& version);
+
+// This patch's Add/Remove Programs key (display name) exists: the patch is applied already.
+// Looked for under HKEY_CURRENT_USER, and for an all-users install also under HKEY_LOCAL_MACHINE,
+// in the view the product's data uses.
+bool PatchAlreadyApplied(RegistryHelpers& registry, const std::string& displayName,
+                         int16_t installScope);
 
 class PatchStage final : public PatchStep {
   public:

@@ -1,7 +1,6 @@
 #include "setup/ui/classic_window.h"
 
 #include "setup/startup/text.h"
-#include "setup/ui/disclaimer_source.h"
 
 namespace qvl {
 
@@ -42,12 +41,6 @@ class ClassicRequestView : public InstallRequestView {
     const ClassicWindowContext& c_;
     ClassicWindowPorts& ports_;
 };
-
-Report EndingNotice(std::string text) {
-    Report report = Report::Notice(text);
-    report.silentReturnText = std::move(text);
-    return report;
-}
 
 } // namespace
 
@@ -98,43 +91,15 @@ void ClassicWindow::About() {
     ports_.ShowNotice(Report::Notice(AboutText(c_.install.qvlVersion, c_.message)));
 }
 
-bool ClassicWindow::AcceptDisclaimer() {
-    const DisclaimerSource source = FindDisclaimer(c_.items.disclaimer, c_.run.languageBase,
-                                                   c_.install.initCurrentDir, c_.files);
-    if (source.kind == DisclaimerSource::Kind::None) return true;
-    if (source.kind == DisclaimerSource::Kind::MissingFile) {
-        // Also silently: an install without its licence file must not go ahead.
-        ports_.ShowNotice(EndingNotice(kDisclaimerFileMissingText));
-        ports_.EndProgram();
-        return false;
-    }
-    if (c_.run.silentLevel != SilentLevel::Interactive) return true;
-
-    const bool fromFile = source.kind == DisclaimerSource::Kind::File;
-    std::string text = source.text;
-    if (fromFile) {
-        std::optional<std::string> read = ReadDisclaimerText(c_.files, source.path);
-        if (!read) {
-            ports_.ShowNotice(Report::Notice(DisclaimerUnreadableText(source.path)));
-            ports_.EndProgram();
-            return false;
-        }
-        text = std::move(*read);
-    }
-    const DisclaimerView view = PresentDisclaimer(c_.settings, c_.run.languageBase, text, fromFile,
-                                                  c_.message, c_.isLeadByte);
-    if (ports_.ShowDisclaimer(view)) return true;
-    ports_.RemoveLog();
-    ports_.EndProgram();
-    return false;
-}
-
 InstallNowEnd ClassicWindow::InstallNow(const ClassicChoice& choice) {
     InstallMembers& install = c_.install;
     if (install.doingTheInstall) return InstallNowEnd::Ignored;
     install.doingTheInstall = true;
     ports_.CheckAlreadyInstalled();
-    if (!AcceptDisclaimer()) return InstallNowEnd::Ended;
+    if (!AcceptDisclaimer({c_.settings, c_.run, c_.items, c_.install.initCurrentDir, c_.message,
+                           c_.isLeadByte, c_.files},
+                          ports_))
+        return InstallNowEnd::Ended;
 
     ClassicRequestView view(c_, ports_);
     const InstallRequest request{choice.text1, choice.boxes, choice.allUsersChecked,

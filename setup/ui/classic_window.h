@@ -14,21 +14,17 @@
 #include "setup/startup/run_state.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/classic_layout.h"
+#include "setup/ui/disclaimer_acceptance.h"
 #include "setup/ui/install_dialogs.h"
 #include "setup/ui/install_request.h"
 
 namespace qvl {
 
-// What the window does on the presenter's behalf.
-class ClassicWindowPorts {
+// What the window does on the presenter's behalf (the disclaimer's requests too).
+class ClassicWindowPorts : public DisclaimerPorts {
   public:
-    virtual ~ClassicWindowPorts() = default;
-    // Notice1, or at the very silent level the report's return line.
-    virtual void ShowNotice(const Report& report) = 0;
     // A message box titled "Information" (the keyboard switches).
     virtual void ShowInformation(const std::string& text) = 0;
-    // The modal disclaimer window; true when the user accepted it.
-    virtual bool ShowDisclaimer(const DisclaimerView& view) = 0;
     virtual bool AskCreateFolder(const CreateFolderView& view) = 0;
     virtual void ShowProgress(const InstallMessageView& view) = 0;
     virtual void CloseProgress() = 0;
@@ -39,9 +35,6 @@ class ClassicWindowPorts {
     // The check that this very version is not installed already; may end the program.
     virtual void CheckAlreadyInstalled() = 0;
     virtual void ForceRestorePoint() = 0;
-    virtual void RemoveLog() = 0;
-    // Ends the program (CleanupAndExit); returns only in tests.
-    virtual void EndProgram() = 0;
     // The success window and the finishing actions.
     virtual void Installed() = 0;
 };
@@ -109,9 +102,6 @@ class ClassicWindow {
     bool ShowAbout() const { return c_.settings.showAboutButton; }
 
   private:
-    // false: the program ends (refused or missing disclaimer).
-    bool AcceptDisclaimer();
-
     ClassicWindowContext c_;
     ClassicWindowPorts& ports_;
     bool activated_ = false;

@@ -6,6 +6,39 @@ namespace qvl {
 
 namespace {
 
+bool VerySilent(const RunState& run) {
+    return run.silentLevel == SilentLevel::VerySilent;
+}
+
+// The patch window's side of a running install: the progress message window and notices.
+class PatchRequestView final : public InstallRequestView {
+  public:
+    PatchRequestView(const PatchWindowContext& c, PatchWindowPorts& ports) : c_(c), ports_(ports) {}
+
+    // The patched program's folder exists; one that vanished since the search is not made anew.
+    bool AskCreateFolder(const std::string& /*folder*/) override { return false; }
+    void InstallStarting() override {
+        started = ports_.SecondsNow();
+        noAnimation = VerySilent(c_.run) || c_.run.skipAnimation;
+        if (VerySilent(c_.run)) return;
+        ports_.ShowProgress(
+            PresentInstallMessage(c_.settings, c_.run.languageBase, noAnimation, c_.message));
+        progressShown = true;
+    }
+    void UpdateProgress() override {}
+    void PumpEvents() override { ports_.PumpEvents(); }
+    bool CancelRequested() override { return false; }
+    void ShowNotice(const Report& report) override { ports_.ShowNotice(report); }
+
+    double started = 0;
+    bool noAnimation = true;
+    bool progressShown = false;
+
+  private:
+    const PatchWindowContext& c_;
+    PatchWindowPorts& ports_;
+};
+
 // Only the reason is left, and Cancel.
 void NothingToDo(PatchWindowView& view, const std::string& reason) {
     view.descriptionTitle = reason;
@@ -48,6 +81,78 @@ PatchWindowView PatchWindowOnLoad(const PatchWindowFacts& facts,
         view.info = text;
     }
     return view;
+}
+
+PatchWindowView PatchWindow::Load() {
+    ports_.FindPreviousInstall();
+    PatchWindowFacts facts;
+    facts.displayName = c_.settings.name + c_.settings.version;
+    facts.foundProgramName = c_.previousInstall.foundProgramName;
+    facts.alreadyApplied = ports_.PatchApplied();
+    facts.hasUninstaller = !c_.settings.uninstallerName.empty();
+    facts.patchInfo = c_.settings.patchInfo;
+    facts.languageBase = c_.run.languageBase;
+    facts.silentLevel = c_.run.silentLevel;
+    PatchWindowView view = PatchWindowOnLoad(facts, c_.message);
+    if (view.endsSilently) ports_.EndProgram();
+    return view;
+}
+
+void PatchWindow::Cancel() {
+    if (c_.install.doingTheInstall) return;
+    ports_.RemoveLog();
+    ports_.EndProgram();
+}
+
+void PatchWindow::AltF12() {
+    ports_.ShowInformation(KeepLogText(c_.settings.name));
+    c_.settings.keepLogFile = true;
+}
+
+void PatchWindow::AltF11() {
+    ports_.ShowInformation(kRestorePointText);
+    ports_.ForceRestorePoint();
+}
+
+PatchNextEnd PatchWindow::Next() {
+    InstallMembers& install = c_.install;
+    if (install.doingTheInstall) return PatchNextEnd::Ignored;
+    install.doingTheInstall = true;
+    if (!AcceptDisclaimer({c_.settings, c_.run, c_.items, install.initCurrentDir, c_.message,
+                           c_.isLeadByte, c_.files},
+                          ports_))
+        return PatchNextEnd::Ended;
+
+    // A patch installs where the patched program lives; it has no link boxes of its own.
+    InstallRequest request;
+    request.folderText = c_.previousInstall.previousFolder;
+    request.boxes = {c_.settings.desktopCheckValue, c_.settings.startMenuCheckValue,
+                     c_.settings.programsCheckValue};
+    PatchRequestView view(c_, ports_);
+    if (c_.host.Install(request, view) != InstallRequestEnd::Installed) {
+        install.doingTheInstall = false;
+        if (view.progressShown) ports_.CloseProgress();
+        return PatchNextEnd::Stay;
+    }
+    if (view.progressShown) {
+        const int wait = MinimumDisplayWaitMs(ports_.SecondsNow() - view.started, view.noAnimation);
+        if (wait > 0) ports_.Wait(wait);
+        ports_.CloseProgress();
+    }
+    ports_.DeleteReturnError();
+
+    Report notice = Report::Notice(c_.message(kMessagePatched));
+    if (c_.settings.reboot == 1) {
+        notice.text += "\r\n" + c_.message(kMessageRestartNeeded);
+        install.patchReboot = true; // the notice offers to restart later
+    }
+    if (c_.run.silentLevel != SilentLevel::Interactive)
+        ports_.WriteUpgradeReturn();
+    else
+        ports_.ShowNotice(notice);
+    install.patchReboot = false;
+    ports_.EndProgram();
+    return PatchNextEnd::Ended;
 }
 
 } // namespace qvl

@@ -1,8 +1,17 @@
 #pragma once
-// What the patch window shows when it loads: its captions, whether there is anything to patch,
-// and the texts that say what will be patched.
+// Patch1, the patch window: what it shows when it loads (its captions, whether there is anything
+// to patch, the texts that say what will be patched) and what its buttons and keys do. The
+// Win32 form shows it; the silent driver works the same presenter without showing it.
 
+#include "setup/definition/item_lists.h"
+#include "setup/definition/settings.h"
+#include "setup/platform/file_system.h"
+#include "setup/startup/report.h"
 #include "setup/startup/run_state.h"
+#include "setup/steps/previous_install.h"
+#include "setup/ui/disclaimer_acceptance.h"
+#include "setup/ui/install_dialogs.h"
+#include "setup/ui/install_request.h"
 
 #include <functional>
 #include <string>
@@ -38,5 +47,65 @@ struct PatchWindowView {
 };
 
 PatchWindowView PatchWindowOnLoad(const PatchWindowFacts& facts, const PatchMessageLookup& message);
+
+// What the window does on the presenter's behalf.
+class PatchWindowPorts : public DisclaimerPorts {
+  public:
+    // FindPreviousInstall: fills the PreviousInstall the window was given.
+    virtual void FindPreviousInstall() = 0;
+    // This patch's own Add/Remove Programs key exists (the scope decides the roots).
+    virtual bool PatchApplied() = 0;
+    // A message box titled "Information" (the keyboard switches).
+    virtual void ShowInformation(const std::string& text) = 0;
+    virtual void ShowProgress(const InstallMessageView& view) = 0;
+    virtual void CloseProgress() = 0;
+    virtual void PumpEvents() = 0;
+    virtual void Wait(int milliseconds) = 0;
+    virtual double SecondsNow() = 0;
+    virtual void ForceRestorePoint() = 0;
+    virtual void DeleteReturnError() = 0;
+    // qvlrebtemp.dat in the installation folder (the silent levels).
+    virtual void WriteUpgradeReturn() = 0;
+};
+
+struct PatchWindowContext {
+    SetupSettings& settings;
+    const RunState& run;
+    InstallMembers& install;
+    const ItemLists& items; // the disclaimer
+    const PreviousInstall& previousInstall;
+    PatchMessageLookup message;
+    LeadByteTest isLeadByte = NoLeadBytes;
+    FileSystem& files;
+    InstallHost& host;
+};
+
+enum class PatchNextEnd {
+    Ignored, // an install is running already
+    Ended,   // the program was ended (only returns in tests)
+    Stay,    // refused before the install began; the window stays
+};
+
+inline constexpr int kMessagePatched = 59;       // the patch was applied
+inline constexpr int kMessageRestartNeeded = 47; // a restart completes it
+
+class PatchWindow {
+  public:
+    PatchWindow(PatchWindowContext context, PatchWindowPorts& ports)
+        : c_(std::move(context)), ports_(ports) {}
+
+    // The search, then what to show; a silent run with nothing to do ends here.
+    PatchWindowView Load();
+    void Cancel(); // also the close box, which never closes the window itself
+    void AltF12();
+    void AltF11();
+    // Installs into the patched program's folder, tells the user (or the return file) and
+    // ends the program. A failure is ended by the install host after its rollback.
+    PatchNextEnd Next();
+
+  private:
+    PatchWindowContext c_;
+    PatchWindowPorts& ports_;
+};
 
 } // namespace qvl

@@ -8,6 +8,7 @@
 #include "fakes/memory_registry.h"
 #include "setup/steps/uninstall_file.h"
 #include "uninstaller/patch_hook.h"
+#include "uninstaller/patch_record.h"
 #include "uninstaller/removal_plan.h"
 #include "uninstaller/removal_runner.h"
 
@@ -301,6 +302,13 @@ TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksI
     files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
     WriteFile("C:\\Tool\\QVLun.dat");
     const std::string programFile = files.ContentOf("C:\\Tool\\QVLun.dat");
+    // The patch's line in the folder's patch record, hidden and read-only as setup leaves it.
+    const std::string record = "C:\\Tool\\qvlpatch.dat";
+    const auto recordPatch = [&] {
+        files.WriteText(record, "Tool Update/*\\\r\n");
+        files.SetAttributes(record, fileattr::kHidden | fileattr::kReadOnly);
+    };
+    recordPatch();
 
     // The patch alone: its files go, the program's file loses the hook only.
     Remove("C:\\Tool\\QVLun1.dat");
@@ -314,9 +322,11 @@ TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksI
     EXPECT_EQ(files.GetAttributes("C:\\Tool\\QVLun.dat").attributes,
               fileattr::kHidden | fileattr::kReadOnly);
     EXPECT_TRUE(files.IsFile("C:\\Tool\\tool.exe"));
+    EXPECT_FALSE(files.IsFile(record)); // its only line went
 
     // Patch again, then remove the program: the patch goes too, in this process.
     files.AddFile("C:\\Tool\\patch.dll", "patch");
+    recordPatch();
     registry.AddKey(regroot::kLocalMachine, kArpKey + " - Update");
     ASSERT_EQ(WriteUninstallFile(files, "C:\\Tool\\QVLun1.dat", patch), winerr::kSuccess);
     files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
@@ -327,6 +337,20 @@ TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksI
     EXPECT_FALSE(files.IsFolder("C:\\Tool"));
     EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey + " - Update"));
     EXPECT_EQ(services.runs.size(), 2u); // only the program's own two lines
+}
+
+TEST(WithoutPatchRecord, TakesOutThatPatchsLineOnly) {
+    struct Case {
+        std::string before, after;
+    } cases[] = {
+        {"Fix/*\\ 1.1\r\nOther/*\\\r\n", "Other/*\\\r\n"},
+        {"Other/*\\\r\nFix/*\\ 1.1\r\n", "Other/*\\\r\n"},
+        {"Fix/*\\ 1.1", ""},                                   // no line end
+        {"Fix/*\\ 1.10\r\n", "Fix/*\\ 1.10\r\n"},              // another version
+        {"Fix/*\\ 1.1\r\nFix/*\\ 1.1\r\n", "Fix/*\\ 1.1\r\n"}, // one line per removal
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithoutPatchRecord(c.before, "Fix/*\\ 1.1"), c.after) << c.before;
 }
 
 TEST(WithoutPatchHook, TakesOutOnlyThatPatchsLineAndAnEmptyBlock) {

@@ -6,6 +6,7 @@
 #include "setup/startup/win32/system_folders.h"
 
 #include "setup/steps/already_installed.h"
+#include "setup/steps/previous_install.h"
 
 #include <variant>
 
@@ -92,6 +93,18 @@ void CheckAlreadyInstalledOrEnd() {
     if (std::optional<Report> refusal =
             CheckAlreadyInstalled(helpers, settings, Program().state, Is64BitWindows()))
         Program().Follow(Outcome::Ending(*refusal));
+}
+
+bool FindPreviousInstallOfProgram() {
+    const SetupSettings& settings = Data().settings;
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
+    Win32FileSystem files;
+    SetupProgram& program = Program();
+    program.previousInstall =
+        FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
+    return program.previousInstall.Found();
 }
 
 void FinishAfterInstall(const FinishingChoices& choices) {

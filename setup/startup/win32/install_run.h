@@ -80,6 +80,10 @@ class InstallRun {
 // the wizard when it opens; a run calls it again before it installs.
 void CheckAlreadyInstalledOrEnd();
 
+// FindPreviousInstall over the product's upgrade list; fills the program's PreviousInstall and
+// says whether one was found.
+bool FindPreviousInstallOfProgram();
+
 // After a successful install: the closing message, the restart, the product's program and its
 // README, as the user left the boxes of the success window or the wizard's last page.
 void FinishAfterInstall(const FinishingChoices& choices);

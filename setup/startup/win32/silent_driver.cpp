@@ -6,6 +6,7 @@
 #include "setup/platform/win32/win32_window_events.h"
 #include "setup/startup/win32/install_host.h"
 #include "setup/startup/win32/lifecycle_windows.h"
+#include "setup/startup/win32/patch_installer.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/startup_data.h"
 #include "setup/ui/disclaimer_source.h"
@@ -29,6 +30,8 @@ class SilentView final : public InstallRequestView {
 
 void RunSilently() {
     SetupProgram& program = Program();
+    if (program.state.installType == kTypePatch && program.state.declaredType == kTypePatch)
+        RunPatchInstallerSilently(); // the patch window's Next, never shown
     // The agreement counts as accepted, but a disclaimer file that is named
     // and missing still stops the install.
     Win32FileSystem files;
@@ -39,6 +42,9 @@ void RunSilently() {
         program.Follow(Outcome::Ending(Report::Notice(kDisclaimerFileMissingText)));
     SilentView view;
     const InstallRequestEnd end = InstallHostOfProgram().Install(DefaultInstallRequest(), view);
+    // The program that started a silent upgrade learns from this file that it took place.
+    if (end == InstallRequestEnd::Installed && program.state.installType == kTypePatch)
+        program.WriteUpgradeReturn(Data().settings.reboot == 1);
     // The product's program, or the success window when a restart is needed.
     if (end == InstallRequestEnd::Installed) FinishSuccessfulInstall();
     program.CleanupAndExit();

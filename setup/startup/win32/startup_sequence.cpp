@@ -28,9 +28,11 @@
 #include "setup/startup/app_title.h"
 #include "setup/startup/command_line.h"
 #include "setup/startup/file_helpers.h"
+#include "setup/startup/win32/install_run.h"
 #include "setup/startup/win32/installer_windows.h"
 #include "setup/startup/win32/language_font.h"
 #include "setup/startup/win32/missing_component.h"
+#include "setup/startup/win32/patch_installer.h"
 #include "setup/startup/win32/setup_program.h"
 #include "setup/startup/win32/silent_driver.h"
 #include "setup/startup/win32/startup_data.h"
@@ -246,14 +248,17 @@ void LoadInstall() {
     }
 }
 
-// The wizard, the classic window and the patch window are not part of this
-// build yet: start-up ends cleanly where they would appear.
+// The window start-up ends in, or the silent driver in its place.
 void CarryOut(WindowChoice choice) {
     SetupProgram& program = Program();
-    if (choice == WindowChoice::SilentUpgrade || choice == WindowChoice::SilentUpgradeOnly ||
-        choice == WindowChoice::QuietInstall) {
+    if (choice == WindowChoice::SilentPatch || choice == WindowChoice::SilentUpgrade ||
+        choice == WindowChoice::SilentUpgradeOnly || choice == WindowChoice::QuietInstall) {
         Data().welcome.Unload();
         RunSilently();
+    }
+    if (choice == WindowChoice::PatchWindow) {
+        ShowPatchInstaller();
+        return;
     }
     if (choice == WindowChoice::Classic) {
         ShowClassicInstaller();
@@ -276,17 +281,7 @@ void DecideAndShowWindow(DecisionVariant variant) {
     WindowDecisionInput input;
     input.variant = variant;
     input.guiType = Data().settings.guiType;
-    input.findPreviousInstall = [&program] {
-        const SetupSettings& settings = Data().settings;
-        Win32Registry registry;
-        RegistryHelpers helpers(registry);
-        helpers.SetPolicy(
-            {settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
-        Win32FileSystem files;
-        program.previousInstall =
-            FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
-        return program.previousInstall.Found();
-    };
+    input.findPreviousInstall = FindPreviousInstallOfProgram;
     CarryOut(DecideWindow(program.state, input));
 }
 
