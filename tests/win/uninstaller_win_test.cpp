@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,15 +221,29 @@ void Answer(HWND box, int button) {
         Sleep(250);
 }
 
-// No private copy of the uninstaller stays in the temp folder.
-bool PrivateCopiesGone() {
+// The private copies of the uninstaller in the temp folder, by name.
+std::set<std::string> PrivateCopies() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data{};
+    HANDLE search = FindFirstFileA((std::string(temp) + "QVLUninstall-*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do
+        names.insert(data.cFileName);
+    while (FindNextFileA(search, &data));
+    FindClose(search);
+    return names;
+}
+
+// No private copy made since `before` stays in the temp folder. Copies an earlier
+// test program left (its Wine session ended before their removal ran) do not count.
+bool PrivateCopiesGone(const std::set<std::string>& before) {
     for (int i = 0; i < 60; ++i) {
-        WIN32_FIND_DATAA data{};
-        HANDLE search = FindFirstFileA((std::string(temp) + "QVLUninstall-*").c_str(), &data);
-        if (search == INVALID_HANDLE_VALUE) return true;
-        FindClose(search);
+        bool newOneLeft = false;
+        for (const std::string& name : PrivateCopies())
+            if (!before.count(name)) newOneLeft = true;
+        if (!newOneLeft) return true;
         Sleep(500);
     }
     return false;
@@ -317,11 +332,12 @@ class UninstallerWin : public ::testing::Test {
         EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
         EXPECT_EQ(ReadAll(tree / "Shared\\common.txt"), "the original bytes\r\n");
         EXPECT_EQ(SnapshotRegistry(), registryBefore);
-        EXPECT_TRUE(PrivateCopiesGone());
+        EXPECT_TRUE(PrivateCopiesGone(copiesBefore));
     }
 
     TestTree tree;
     int16_t languageBase = 100;
+    const std::set<std::string> copiesBefore = PrivateCopies();
 };
 
 TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
@@ -340,7 +356,7 @@ TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
     EXPECT_EQ(text, "Remove QVL Uninstaller Test 1.0 and all of its parts?");
     Answer(question, IDNO);
     WaitAsSetupDoes(process);
-    EXPECT_TRUE(PrivateCopiesGone());
+    EXPECT_TRUE(PrivateCopiesGone(copiesBefore));
     EXPECT_EQ(SnapshotTree(tree.Root()), installed);
 
     // Accepted: removed, then the result notice.
