@@ -36,7 +36,9 @@ function(qvl_add_test name)
     if(CMAKE_CROSSCOMPILING)
         if(CMAKE_SIZEOF_VOID_P EQUAL 8)
             add_test(NAME ${name} COMMAND ${name})
-            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+            # One program runs every Wine case of its kind (the end-to-end one drives dozens
+            # of installs through their windows): a bound against a hang, not a speed check.
+            set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
             if(T_SERIAL)
                 set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
             endif()
