@@ -4,46 +4,6 @@
 
 namespace qvl {
 
-namespace {
-
-bool VerySilent(const RunState& run) {
-    return run.silentLevel == SilentLevel::VerySilent;
-}
-
-// The classic window's side of a running install: InstallMSG, the Create
-// Folder question and notices; no progress steps and no cancelling.
-class ClassicRequestView : public InstallRequestView {
-  public:
-    ClassicRequestView(const ClassicWindowContext& c, ClassicWindowPorts& ports)
-        : c_(c), ports_(ports) {}
-
-    bool AskCreateFolder(const std::string& /*folder*/) override {
-        return ports_.AskCreateFolder(PresentCreateFolder(c_.message));
-    }
-    void InstallStarting() override {
-        started = ports_.SecondsNow();
-        noAnimation = VerySilent(c_.run) || c_.run.skipAnimation;
-        if (VerySilent(c_.run)) return;
-        ports_.ShowProgress(
-            PresentInstallMessage(c_.settings, c_.run.languageBase, noAnimation, c_.message));
-        progressShown = true;
-    }
-    void UpdateProgress() override {}
-    void PumpEvents() override { ports_.PumpEvents(); }
-    bool CancelRequested() override { return false; }
-    void ShowNotice(const Report& report) override { ports_.ShowNotice(report); }
-
-    double started = 0;
-    bool noAnimation = true;
-    bool progressShown = false;
-
-  private:
-    const ClassicWindowContext& c_;
-    ClassicWindowPorts& ports_;
-};
-
-} // namespace
-
 ClassicLayout ClassicWindow::Activate() {
     if (!activated_) {
         activated_ = true;
@@ -101,20 +61,19 @@ InstallNowEnd ClassicWindow::InstallNow(const ClassicChoice& choice) {
                           ports_))
         return InstallNowEnd::Ended;
 
-    ClassicRequestView view(c_, ports_);
+    InstallMessageRequestView view(
+        c_.settings, c_.run, c_.message, ports_, [this](const std::string&) {
+            return ports_.AskCreateFolder(PresentCreateFolder(c_.message));
+        });
     const InstallRequest request{choice.text1, choice.boxes, choice.allUsersChecked,
                                  choice.currentUserChecked};
     const InstallRequestEnd end = c_.host.Install(request, view);
     if (end != InstallRequestEnd::Installed) {
         install.doingTheInstall = false;
-        if (view.progressShown) ports_.CloseProgress();
+        view.CloseAfterInstall(false);
         return end == InstallRequestEnd::Stay ? InstallNowEnd::Stay : InstallNowEnd::StartOver;
     }
-    if (view.progressShown) {
-        const int wait = MinimumDisplayWaitMs(ports_.SecondsNow() - view.started, view.noAnimation);
-        if (wait > 0) ports_.Wait(wait);
-        ports_.CloseProgress();
-    }
+    view.CloseAfterInstall(true);
     ports_.Installed();
     ports_.EndProgram();
     return InstallNowEnd::Installed;

@@ -16,22 +16,17 @@
 #include "setup/ui/classic_layout.h"
 #include "setup/ui/disclaimer_acceptance.h"
 #include "setup/ui/install_dialogs.h"
+#include "setup/ui/install_message_request.h"
 #include "setup/ui/install_request.h"
 
 namespace qvl {
 
 // What the window does on the presenter's behalf (the disclaimer's requests too).
-class ClassicWindowPorts : public DisclaimerPorts {
+class ClassicWindowPorts : public InstallMessagePorts {
   public:
     // A message box titled "Information" (the keyboard switches).
     virtual void ShowInformation(const std::string& text) = 0;
     virtual bool AskCreateFolder(const CreateFolderView& view) = 0;
-    virtual void ShowProgress(const InstallMessageView& view) = 0;
-    virtual void CloseProgress() = 0;
-    virtual void PumpEvents() = 0;
-    // Waits with the window's events running.
-    virtual void Wait(int milliseconds) = 0;
-    virtual double SecondsNow() = 0;
     // The check that this very version is not installed already; may end the program.
     virtual void CheckAlreadyInstalled() = 0;
     virtual void ForceRestorePoint() = 0;

@@ -6,39 +6,6 @@ namespace qvl {
 
 namespace {
 
-bool VerySilent(const RunState& run) {
-    return run.silentLevel == SilentLevel::VerySilent;
-}
-
-// The patch window's side of a running install: the progress message window and notices.
-class PatchRequestView final : public InstallRequestView {
-  public:
-    PatchRequestView(const PatchWindowContext& c, PatchWindowPorts& ports) : c_(c), ports_(ports) {}
-
-    // The patched program's folder exists; one that vanished since the search is not made anew.
-    bool AskCreateFolder(const std::string& /*folder*/) override { return false; }
-    void InstallStarting() override {
-        started = ports_.SecondsNow();
-        noAnimation = VerySilent(c_.run) || c_.run.skipAnimation;
-        if (VerySilent(c_.run)) return;
-        ports_.ShowProgress(
-            PresentInstallMessage(c_.settings, c_.run.languageBase, noAnimation, c_.message));
-        progressShown = true;
-    }
-    void UpdateProgress() override {}
-    void PumpEvents() override { ports_.PumpEvents(); }
-    bool CancelRequested() override { return false; }
-    void ShowNotice(const Report& report) override { ports_.ShowNotice(report); }
-
-    double started = 0;
-    bool noAnimation = true;
-    bool progressShown = false;
-
-  private:
-    const PatchWindowContext& c_;
-    PatchWindowPorts& ports_;
-};
-
 // Only the reason is left, and Cancel.
 void NothingToDo(PatchWindowView& view, const std::string& reason) {
     view.descriptionTitle = reason;
@@ -128,17 +95,15 @@ PatchNextEnd PatchWindow::Next() {
     request.folderText = c_.previousInstall.previousFolder;
     request.boxes = {c_.settings.desktopCheckValue, c_.settings.startMenuCheckValue,
                      c_.settings.programsCheckValue};
-    PatchRequestView view(c_, ports_);
+    // The patched program's folder exists; one that vanished since the search is not made anew.
+    InstallMessageRequestView view(c_.settings, c_.run, c_.message, ports_,
+                                   [](const std::string&) { return false; });
     if (c_.host.Install(request, view) != InstallRequestEnd::Installed) {
         install.doingTheInstall = false;
-        if (view.progressShown) ports_.CloseProgress();
+        view.CloseAfterInstall(false);
         return PatchNextEnd::Stay;
     }
-    if (view.progressShown) {
-        const int wait = MinimumDisplayWaitMs(ports_.SecondsNow() - view.started, view.noAnimation);
-        if (wait > 0) ports_.Wait(wait);
-        ports_.CloseProgress();
-    }
+    view.CloseAfterInstall(true);
     ports_.DeleteReturnError();
 
     Report notice = Report::Notice(c_.message(kMessagePatched));

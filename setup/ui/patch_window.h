@@ -11,6 +11,7 @@
 #include "setup/steps/previous_install.h"
 #include "setup/ui/disclaimer_acceptance.h"
 #include "setup/ui/install_dialogs.h"
+#include "setup/ui/install_message_request.h"
 #include "setup/ui/install_request.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ struct PatchWindowView {
 PatchWindowView PatchWindowOnLoad(const PatchWindowFacts& facts, const PatchMessageLookup& message);
 
 // What the window does on the presenter's behalf.
-class PatchWindowPorts : public DisclaimerPorts {
+class PatchWindowPorts : public InstallMessagePorts {
   public:
     // FindPreviousInstall: fills the PreviousInstall the window was given.
     virtual void FindPreviousInstall() = 0;
@@ -57,11 +58,6 @@ class PatchWindowPorts : public DisclaimerPorts {
     virtual bool PatchApplied() = 0;
     // A message box titled "Information" (the keyboard switches).
     virtual void ShowInformation(const std::string& text) = 0;
-    virtual void ShowProgress(const InstallMessageView& view) = 0;
-    virtual void CloseProgress() = 0;
-    virtual void PumpEvents() = 0;
-    virtual void Wait(int milliseconds) = 0;
-    virtual double SecondsNow() = 0;
     virtual void ForceRestorePoint() = 0;
     virtual void DeleteReturnError() = 0;
     // qvlrebtemp.dat in the installation folder (the silent levels).
