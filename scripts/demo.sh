@@ -8,6 +8,8 @@
 # Headless without the build step: QVL_DEMO_INNER=1 scripts/with-display.sh scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/x-windows.sh
+source scripts/lib/x-windows.sh
 root=$PWD
 package_src=$(realpath "${1:-examples/hello-tool}")
 
@@ -48,17 +50,12 @@ else
     drive() { /usr/lib/wine/wine64 "$driver" "$@" 2>/dev/null || echo "   the driver gave up: $*"; }
     # snap <file> <window title>: the window as it stands, its path printed.
     snap() {
-        local id=""
-        for _ in $(seq 100); do
-            id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$2\"" | awk '{print $1}' | head -1 || true)
-            [ -n "$id" ] && break
-            sleep 0.2
-        done
+        local id
+        id=$(x_window "$2")
         [ -n "$id" ] || { echo "   no window \"$2\" to take"; return; }
-        sleep 0.5
-        import -window "$id" -strip "$shots/$1.png" && echo "   screenshot: build/demo/screenshots/$1.png"
+        take_window "$id" "$shots/$1.png" 0.5 && echo "   screenshot: build/demo/screenshots/$1.png"
     }
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    wine_draws_title_bars
     (cd "$package" && /usr/lib/wine/wine64 setup.exe "/DIR=$target") &
     setup_pid=$!
     drive wait "$title" "Next"

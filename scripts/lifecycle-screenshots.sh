@@ -5,6 +5,8 @@
 # Usage: scripts/with-display.sh scripts/lifecycle-screenshots.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/x-windows.sh
+source scripts/lib/x-windows.sh
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
@@ -12,8 +14,7 @@ tests=$PWD/build/win64/bin/e2e_tests.exe
 [ -f "$tests" ] || { echo "Build the win64 targets setup and e2e_tests first." >&2; exit 1; }
 export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-# Xvfb has no window manager: let Wine draw the title bars itself.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+wine_draws_title_bars
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,18 +24,13 @@ pid=$!
 
 # shoot <window title> <name>: waits for the window, lets it paint, takes it.
 shoot() {
-    local title=$1 name=$2 id=""
-    for _ in $(seq 600); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -1 || true)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
+    local title=$1 name=$2 id
+    id=$(x_window "$title" 120)
     if [ -z "$id" ]; then
         echo "no window \"$title\"" >&2
         return 1
     fi
-    sleep 1.5
-    import -window "$id" "$out/$name.png" && echo "$out/$name.png"
+    take_window "$id" "$out/$name.png" 1.5 && echo "$out/$name.png"
     # The next window of the same title is another one.
     while xwininfo -id "$id" >/dev/null 2>&1; do sleep 0.2; done
 }

@@ -6,6 +6,8 @@
 # and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/x-windows.sh
+source scripts/lib/x-windows.sh
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
@@ -13,8 +15,7 @@ setup_exe=$PWD/build/win64/bin/setup.exe
 [ -f "$setup_exe" ] || { echo "Build the win64 preset first (scripts/build.sh)." >&2; exit 1; }
 export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-# Xvfb has no window manager: let Wine draw the title bars itself.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+wine_draws_title_bars
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,18 +31,12 @@ target=$(wpath "$work/target/Sample Tool")
 (cd "$work/product" && /usr/lib/wine/wine64 "$setup_exe" "$(wpath "$work/product")\\QVLset.dat" /QUIET "/DIR=$target" >/dev/null 2>&1)
 
 (cd "$work/patch" && /usr/lib/wine/wine64 "$setup_exe" "$(wpath "$work/patch")\\QVLset.dat" >/dev/null 2>&1) &
-pid=$! id=""
-for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | grep -F '"Sample Tool Fix 1.1"' | awk '{print $1}' | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.2
-done
+pid=$!
+id=$(x_window "Sample Tool Fix 1.1")
 if [ -z "$id" ]; then
     echo "no patch window" >&2
 else
-    sleep 1.2 # let the window paint
-    import -window "$id" "$out/patch-english.png"
-    echo "$out/patch-english.png"
+    take_window "$id" "$out/patch-english.png" 1.2 && echo "$out/patch-english.png"
 fi
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

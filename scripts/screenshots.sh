@@ -14,6 +14,8 @@
 # it installs the packages when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/x-windows.sh
+source scripts/lib/x-windows.sh
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
@@ -32,8 +34,7 @@ for program in "$setup_exe" "$driver" build/win64/bin/wizard_preview.exe; do
 done
 export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-# Xvfb has no window manager: let Wine draw the title bars itself.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+wine_draws_title_bars
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,17 +59,12 @@ shoot() {
         wait "$pid" 2>/dev/null || true
         return
     fi
-    for _ in $(seq 100); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -1 || true)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
+    id=$(x_window "$title")
     if [ -z "$id" ]; then
         echo "no window \"$title\" for $name" >&2
     else
-        sleep 1.2 # let the window paint (and the splash fade)
-        import -window "$id" -strip "$out/$name.png"
-        echo "$out/$name.png"
+        # 1.2 s: the window paints (and the splash fades)
+        take_window "$id" "$out/$name.png" 1.2 && echo "$out/$name.png"
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -89,16 +85,6 @@ dotnet() { printf '%s' "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n</PR
 shoot missing-requirement-english "Missing Requirement" en_US.UTF-8 "$(dotnet ENGLISH)"
 shoot missing-requirement-german "Fehlende Voraussetzung" de_DE.UTF-8 "$(dotnet GERMAN)"
 
-# The window with this title, as an X window id ("" after 20 seconds).
-x_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' | head -1 || true)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
-    echo "$id"
-}
 # snap <name> <window title>: the window as it stands now.
 snap() {
     local id
@@ -107,8 +93,7 @@ snap() {
         echo "no window \"$2\" for $1" >&2
         return
     fi
-    sleep 0.8 # let it paint
-    import -window "$id" -strip "$out/$1.png" && echo "$out/$1.png"
+    take_window "$id" "$out/$1.png" 0.8 && echo "$out/$1.png"
 }
 drive() { /usr/lib/wine/wine64 "$driver" "$@" >/dev/null 2>&1; }
 

@@ -9,6 +9,8 @@
 # another Wine prefix (e.g. one set to 150 % DPI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/x-windows.sh
+source scripts/lib/x-windows.sh
 out=$(realpath -m "${1:-docs/screenshots}")
 shift || true
 mkdir -p "$out"
@@ -17,7 +19,7 @@ preview=$PWD/build/win64/bin/wizard_preview.exe
 [ -f "$preview" ] || { echo "Build the win64 target wizard_preview first." >&2; exit 1; }
 export WINEPREFIX=${WIZARD_PREFIX:-$PWD/build/win64/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+wine_draws_title_bars
 
 shots=("$@")
 [ ${#shots[@]} -gt 0 ] || shots=(wizard-WIZARD1-folder=100:WIZARD1:folder)
@@ -29,19 +31,14 @@ for shot in "${shots[@]}"; do
     scale=${scale:-1}
     LANG=$locale LC_ALL=$locale /usr/lib/wine/wine64 "$preview" "$base" "$gui" "$page" "$scale" >/dev/null 2>&1 &
     pid=$!
-    id=""
-    for _ in $(seq 100); do
-        title="Sample Tool 1.0"
-        [ "$page" != browse ] || title="Choose Folder"
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title" | awk '{print $1}' | head -1 || true)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
+    title="Sample Tool 1.0"
+    [ "$page" != browse ] || title="Choose Folder"
+    id=$(x_window_starting "$title")
     case $page in
-    folder | browse) sleep 1.5 ;; agreement) sleep 2.5 ;; progress) sleep 3 ;; finish) sleep 8 ;;
+    folder | browse) settle=1.5 ;; agreement) settle=2.5 ;; progress) settle=3 ;; *) settle=8 ;;
     esac
     if [ -n "$id" ]; then
-        import -window "$id" -strip "$out/$name.png" && echo "$out/$name.png"
+        take_window "$id" "$out/$name.png" "$settle" && echo "$out/$name.png"
     else
         echo "no wizard window for $shot" >&2
     fi
