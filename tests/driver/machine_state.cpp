@@ -311,6 +311,23 @@ std::optional<DWORD> RunAndWait(std::string commandLine) {
     return code;
 }
 
+bool ArpEntryExists(const std::string& displayName) {
+    return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
+           KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
+}
+
+std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name) {
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        if (auto value = ValueText(root, ArpKey(displayName), name)) return value;
+    return std::nullopt;
+}
+
+std::optional<DWORD> RunQuietUninstall(const std::string& displayName) {
+    const std::optional<std::string> command = ArpValue(displayName, "QuietUninstallString");
+    if (!command) return std::nullopt;
+    return RunAndWait(*command);
+}
+
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);

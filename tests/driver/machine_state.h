@@ -66,8 +66,15 @@ std::string ReturnErrorFile();
 bool KeyExists(HKEY root, const std::string& key);
 // A product's Add/Remove Programs key below HKLM or HKCU.
 std::string ArpKey(const std::string& displayName);
+// The entry exists under HKLM or HKCU.
+bool ArpEntryExists(const std::string& displayName);
+// A value of the entry, from HKLM or else HKCU.
+std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name);
 // Starts a command line and waits up to a minute; its exit code, or none.
 std::optional<DWORD> RunAndWait(std::string commandLine);
+// Removes a product with its entry's QuietUninstallString; the uninstaller's exit
+// code, or none when there is no such entry or it did not end.
+std::optional<DWORD> RunQuietUninstall(const std::string& displayName);
 std::string StripBlanks(std::string name);
 void RemoveTree(const std::string& folder);
 

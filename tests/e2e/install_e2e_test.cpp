@@ -244,10 +244,7 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
     EXPECT_TRUE(FileExists(package.target + "\\QVLun.dat"));
     // Removed again, so that the machine is as it was for the other tests.
-    const auto quiet =
-        ValueText(HKEY_LOCAL_MACHINE, ArpKey("Classic Click 1.0"), "QuietUninstallString");
-    ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWait(*quiet), 0u);
+    EXPECT_EQ(RunQuietUninstall("Classic Click 1.0"), 0u);
 }
 
 // Clicks the button as soon as the window shows it (a page change or the end of a copy may
@@ -426,10 +423,7 @@ TEST(SealedPackage, InstallsWhenWholeAndIsRefusedUntouchedWhenAFileIsCut) {
         if (!cut) {
             EXPECT_EQ(exit, kInstalled);
             EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") == ReadTextFile(data));
-            const auto quiet =
-                ValueText(HKEY_LOCAL_MACHINE, ArpKey("Sealed Whole 1.0"), "QuietUninstallString");
-            ASSERT_TRUE(quiet);
-            EXPECT_EQ(RunAndWait(*quiet), 0u);
+            EXPECT_EQ(RunQuietUninstall("Sealed Whole 1.0"), 0u);
             continue;
         }
         EXPECT_EQ(exit, kNotInstalled);

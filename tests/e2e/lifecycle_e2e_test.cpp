@@ -21,11 +21,6 @@ constexpr DWORD kInstalled = 0;
 constexpr DWORD kNotInstalled = 1603;
 constexpr const char* kProduct = "Life Cycle";
 
-bool ArpEntryExists(const std::string& displayName) {
-    return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
-           KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
-}
-
 // An earlier run in the same prefix leaves its versions registered.
 void ForgetEarlierRuns(const std::string& product) {
     for (const char* version : {" 1.0", " 2.0"})
@@ -336,10 +331,7 @@ TEST(LifeCycle, NoToTheQuestionStopsAnUpgradeIntoTheSameFolder) {
     EXPECT_TRUE(ArpEntryExists(product + " 1.0"));
     EXPECT_FALSE(ArpEntryExists(product + " 2.0"));
     EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 1.0\r\n");
-    const auto quiet =
-        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
-    ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWait(*quiet), 0u);
+    EXPECT_EQ(RunQuietUninstall(product + " 1.0"), 0u);
 }
 
 TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRunning) {
@@ -379,10 +371,7 @@ TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRu
     EXPECT_EQ(run.WaitForExit(60s), kInstalled);
     EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool 1.0\r\n");
 
-    const auto quiet =
-        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
-    ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWait(*quiet), 0u);
+    EXPECT_EQ(RunQuietUninstall(product + " 1.0"), 0u);
 }
 
 TEST(LifeCycle, TheWizardsFinishPageOpensTheProgramByItsQuotedPath) {
@@ -411,10 +400,7 @@ TEST(LifeCycle, TheWizardsFinishPageOpensTheProgramByItsQuotedPath) {
     const std::string started = WaitForMark(target);
     EXPECT_TRUE(started.starts_with("\"" + target + "\\busy.exe\" --gtest")) << started;
 
-    const auto quiet =
-        ValueText(HKEY_LOCAL_MACHINE, ArpKey(product + " 1.0"), "QuietUninstallString");
-    ASSERT_TRUE(quiet);
-    EXPECT_EQ(RunAndWait(*quiet), 0u);
+    EXPECT_EQ(RunQuietUninstall(product + " 1.0"), 0u);
 }
 
 } // namespace

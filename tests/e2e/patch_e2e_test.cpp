@@ -47,17 +47,6 @@ DWORD RunSetup(const std::string& package, const std::string& switches) {
     return run.WaitForExit(120s).value_or(0xFFFFFFFF);
 }
 
-std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name) {
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        if (auto value = ValueText(root, ArpKey(displayName), name)) return value;
-    return std::nullopt;
-}
-
-bool ArpEntryExists(const std::string& displayName) {
-    return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
-           KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
-}
-
 // The product of version 2.0 and a patch for it, installed into a fresh folder.
 struct PatchedProduct {
     std::string product, patch, target, productPackage, patchPackage;
@@ -157,9 +146,7 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     }
 
     // The patch alone comes off: the program is as it was before, byte for byte.
-    const std::optional<std::string> removePatch = ArpValue("Tool Fix 1", "QuietUninstallString");
-    ASSERT_TRUE(removePatch);
-    EXPECT_EQ(RunAndWait(*removePatch), 0u);
+    EXPECT_EQ(RunQuietUninstall("Tool Fix 1"), 0u);
     Tree afterRemoval;
     AddTree(p.target, afterRemoval);
     EXPECT_EQ(Changes(unpatched, afterRemoval), std::vector<std::string>{});
@@ -172,10 +159,7 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     // Patched again, the program's removal takes the patch with it and leaves nothing.
     p.ApplySilently();
     ASSERT_TRUE(ArpEntryExists("Tool Fix 1"));
-    const std::optional<std::string> removeProgram =
-        ArpValue("Patched Tool 2.0", "QuietUninstallString");
-    ASSERT_TRUE(removeProgram);
-    EXPECT_EQ(RunAndWait(*removeProgram), 0u);
+    EXPECT_EQ(RunQuietUninstall("Patched Tool 2.0"), 0u);
     EXPECT_TRUE(GoneWithin(p.target, 10000));
     EXPECT_FALSE(ArpEntryExists("Tool Fix 1"));
     EXPECT_FALSE(FileExists(ShellFolder(CSIDL_PROGRAMS) + "\\Patched Tool 2.0"));
@@ -203,10 +187,7 @@ TEST(Patch, AFailureRollsTheFilesBackAndSaysWhyInTheReturnFile) {
     EXPECT_EQ(Changes(unpatched, after), std::vector<std::string>{});
     EXPECT_FALSE(ArpEntryExists("Locked Fix 1"));
 
-    const std::optional<std::string> removeProgram =
-        ArpValue("Locked Tool 2.0", "QuietUninstallString");
-    ASSERT_TRUE(removeProgram);
-    EXPECT_EQ(RunAndWait(*removeProgram), 0u);
+    EXPECT_EQ(RunQuietUninstall("Locked Tool 2.0"), 0u);
     EXPECT_TRUE(GoneWithin(p.target, 10000));
 }
 
@@ -258,10 +239,7 @@ TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
         ReadTextFile(p.patchPackage + "\\Install Log-WindowFix.txt").value_or("");
     EXPECT_NE(log.find(" - BEGIN Special Patch Processing"), std::string::npos) << log;
 
-    const std::optional<std::string> removeProgram =
-        ArpValue("Window Tool 2.0", "QuietUninstallString");
-    ASSERT_TRUE(removeProgram);
-    EXPECT_EQ(RunAndWait(*removeProgram), 0u);
+    EXPECT_EQ(RunQuietUninstall("Window Tool 2.0"), 0u);
     EXPECT_TRUE(GoneWithin(p.target, 10000));
 }
 
@@ -293,7 +271,7 @@ TEST(SilentUpgrade, WritesTheUpgradeReturnFileAndShowsNoWindow) {
     EXPECT_FALSE(ArpEntryExists(product + " 1.0"));
 
     RemoveFile(target + "\\qvlrebtemp.dat");
-    if (auto remove = ArpValue(product + " 2.0", "QuietUninstallString")) RunAndWait(*remove);
+    RunQuietUninstall(product + " 2.0");
     RemoveTree(target);
 }
 
