@@ -14,9 +14,8 @@ namespace qvl {
 
 namespace {
 
-// The files of one folder the pattern takes, hidden and system files
-// included, in the order the system lists them. A listing the system refuses
-// is an error, an empty folder is not.
+// The files of a folder listing the pattern takes, hidden and system files
+// included, in the order the system listed them.
 std::vector<FindEntry> TakenFiles(const std::vector<FindEntry>& entries,
                                   const std::string& pattern) {
     std::vector<FindEntry> taken;
@@ -25,6 +24,8 @@ std::vector<FindEntry> TakenFiles(const std::vector<FindEntry>& entries,
     return taken;
 }
 
+// One folder listed when its turn comes: a listing the system refuses is an
+// error, an empty folder is not.
 std::vector<FindEntry> ListMatchingFiles(FileSystem& files, const std::string& folder,
                                          const std::string& pattern, WinError& error) {
     std::vector<FindEntry> entries;
