@@ -73,13 +73,9 @@ struct InstallPaths {
 // uninstall definition file and the rollback read it afterwards.
 struct InstallTally {
     std::vector<std::string> installedFiles; // ordinary files placed, in order
-    // The sizes of files the copy engine placed, as listed when they were
-    // copied, so that the Add/Remove Programs size does not ask for every
-    // file again. Whatever rewrites a placed file later drops its entry.
-    std::unordered_map<std::string, uint64_t> placedSizes;
-    CreatedFolderList createdFolders;  // folders made, sorted
-    int32_t overwriteCount = 0;        // existing files replaced with a backup
-    int32_t overwriteFolderNumber = 0; // m of OverwriteFileBackups\m; 0 before a backup
+    CreatedFolderList createdFolders;        // folders made, sorted
+    int32_t overwriteCount = 0;              // existing files replaced with a backup
+    int32_t overwriteFolderNumber = 0;       // m of OverwriteFileBackups\m; 0 before a backup
     int16_t systemBackupCount = 0;
     int32_t systemBackupFolderNumber = 0; // n of SystemFileBackups\n; 0 before a backup
     int32_t inUseCounter = 0;
@@ -88,6 +84,10 @@ struct InstallTally {
     std::vector<std::string> madeProgramFolders;
     // The previous version's registry statements an upgrade takes over.
     std::vector<std::string> takenOverRegistry;
+    // The sizes of files the copy engine placed, as listed when they were
+    // copied, so that the Add/Remove Programs size does not ask for every
+    // file again. Whatever rewrites a placed file later drops its entry.
+    std::unordered_map<std::string, uint64_t> placedSizes;
 };
 
 // Facts about the machine the log header reports. The composition root fills
