@@ -71,6 +71,7 @@ StageResult CopyRun::Run() {
     tally.systemBackupCount = 0;
     tally.createdFolders.Clear();
     tally.installedFiles.clear();
+    tally.placedSizes.clear();
     tally.inUseCounter = 0;
     // A run that starts over after a rollback has lost its backup folders:
     // the next one chooses them afresh.
@@ -173,6 +174,7 @@ Flow CopyRun::OnInUse(WinError error, const ItemRun& run, InUseMarker marker,
     } else {
         ScheduleInUseReplacement(ctx_, services_.restart, {counter, source, target, false, false});
         ctx_.tally.installedFiles.push_back(target);
+        ctx_.tally.placedSizes.erase(target); // the old file stays until the restart
     }
     log_.LogStep(" - Done processing this file");
     return marker == InUseMarker::Wildcard ? Flow::Next : Flow::EndItem;

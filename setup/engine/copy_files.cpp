@@ -21,9 +21,13 @@ int16_t CopyRun::CompareLogged(const std::string& source, const std::string& tar
     return comparison.result;
 }
 
-void CopyRun::PlaceFile(const std::string& path) {
+void CopyRun::PlaceFile(const std::string& path, std::optional<uint64_t> size) {
     ctx_.journal.Append(undo::FilePlaced{path, undo::FileRole::Product});
     ctx_.tally.installedFiles.push_back(path);
+    if (size)
+        ctx_.tally.placedSizes[path] = *size;
+    else
+        ctx_.tally.placedSizes.erase(path);
 }
 
 void CopyRun::RestoreAttributesForPatch(const std::string& target, uint32_t attributes) {

@@ -60,14 +60,15 @@ class CopyRun {
     std::optional<std::string> ReadVersion(const std::string& path);
     int16_t CompareLogged(const std::string& source, const std::string& target);
     void RestoreAttributesForPatch(const std::string& target, uint32_t attributes);
-    void PlaceFile(const std::string& path);
+    // size: the bytes placed, when the listing of the source gave them.
+    void PlaceFile(const std::string& path, std::optional<uint64_t> size = std::nullopt);
 
     // copy_wildcard_items.cpp
     Flow CopyWildcard(ItemRun& run);
     Flow CopyWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
-                          const std::string& name, bool inInstallFolder, bool& stopFolder);
+                          const FindEntry& source, bool inInstallFolder, bool& stopFolder);
     Flow PatchWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
-                           const std::string& name);
+                           const FindEntry& source);
 
     // system_file.cpp
     Flow ReplaceSystemFile(ItemRun& run);

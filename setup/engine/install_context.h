@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,10 @@ struct InstallTally {
     std::vector<std::string> madeProgramFolders;
     // The previous version's registry statements an upgrade takes over.
     std::vector<std::string> takenOverRegistry;
+    // The sizes of files the copy engine placed, as listed when they were
+    // copied, so that the Add/Remove Programs size does not ask for every
+    // file again. Whatever rewrites a placed file later drops its entry.
+    std::unordered_map<std::string, uint64_t> placedSizes;
 };
 
 // Facts about the machine the log header reports. The composition root fills

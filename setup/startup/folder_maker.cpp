@@ -24,18 +24,19 @@ std::vector<std::string> FolderLevels(std::string path) {
 
 struct Probe {
     std::optional<size_t> firstMissing;  // index of the shallowest level to create
-    bool probeKept = false;              // that level's probe could not be removed: it is made
     WinError refusal = winerr::kSuccess; // when none: why the shallowest attempt failed
 };
 
-// From the deepest level up, the first level that can be created (it is
-// removed again at once) is where creation must start.
+// From the deepest level up, the first level that can be created is where
+// creation must start. That probe is the level made: removing it and making
+// it again would leave the same folder at twice the cost (each call is a
+// round trip to the file system, and an install makes a folder per source
+// folder).
 Probe FindFirstMissingLevel(FileSystem& fs, const std::vector<std::string>& levels) {
     Probe probe;
     for (size_t i = levels.size(); i-- > 0;) {
         WinError error = fs.CreateFolder(levels[i]);
         if (error == winerr::kSuccess) {
-            probe.probeKept = fs.RemoveFolder(levels[i]) != winerr::kSuccess;
             probe.firstMissing = i;
             return probe;
         }
@@ -70,9 +71,7 @@ void FolderMaker::MakeFolderPath(const std::string& path, int32_t itemErrorMode,
     }
 
     for (size_t i = *probe.firstMissing; i < levels.size(); ++i) {
-        // A probe left standing was made by this run and must be recorded as such,
-        // or nothing would remove it again.
-        if (i == *probe.firstMissing && probe.probeKept) {
+        if (i == *probe.firstMissing) {
             made_.push_back(levels[i]);
             continue;
         }

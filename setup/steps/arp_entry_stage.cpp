@@ -8,8 +8,11 @@ namespace qvl {
 
 StageResult ArpEntryStage::WriteArpEntry(InstallContext& context) {
     uint64_t bytes = 0;
-    for (const std::string& file : context.tally.installedFiles)
-        bytes += sizes_.SizeOf(file).value_or(0);
+    const auto& placed = context.tally.placedSizes;
+    for (const std::string& file : context.tally.installedFiles) {
+        auto known = placed.find(file);
+        bytes += known != placed.end() ? known->second : sizes_.SizeOf(file).value_or(0);
+    }
     const ArpEntryInputs inputs{context.settings,
                                 context.run,
                                 context.settings.uninstallerName,

@@ -68,6 +68,7 @@ StageResult PatchStage::SpecialPatchProcessing(InstallContext& context) {
             files.WriteText(temp, JoinedLines(WithPatchHook(TextLines(original.text), command))))
         return HookFailed(error);
     const AttributesResult attributes = files.GetAttributes(patched);
+    context.tally.placedSizes.erase(patched); // rewritten below, whatever the copy placed
     files.SetAttributes(patched, fileattr::kNormal);
     if (WinError error = files.Delete(patched)) return HookFailed(error);
     if (WinError error = CopyFileOver(files, temp, patched, context.run.cdFlagPresent)) {

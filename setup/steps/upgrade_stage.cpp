@@ -131,8 +131,10 @@ StageResult UpgradeStage::PostcopyUpgrade(InstallContext& context) {
         RestoredUpgradeFiles restored = RestoreUpgradeFiles(
             {context.services.files, log, context.run.cdFlagPresent}, tempFolder_,
             context.tally.createdFolders, [&context] { context.observer.PumpEvents(); });
-        for (std::string& file : restored.installedFiles)
+        for (std::string& file : restored.installedFiles) {
+            context.tally.placedSizes.erase(file); // restored over what the copy placed
             context.tally.installedFiles.push_back(std::move(file));
+        }
         for (undo::Entry& change : restored.changes)
             context.journal.Append(std::move(change));
     }

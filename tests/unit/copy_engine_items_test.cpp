@@ -317,13 +317,40 @@ TEST_F(CopyEngineTest, AWildcardCopyMakesOneFileSystemCallPerNewFile) {
     ASSERT_FALSE(Copy().Failed());
 
     const auto& calls = files.Calls();
-    size_t copies = 0, others = 0;
+    size_t copies = 0, listings = 0, others = 0;
     for (size_t i = before; i < calls.size(); ++i)
-        (calls[i].op == "Copy" ? copies : others) += 1;
+        (calls[i].op == "Copy" ? copies : calls[i].op == "FindFiles" ? listings : others) += 1;
     EXPECT_EQ(copies, static_cast<size_t>(kFolders * kFilesPerFolder));
-    // Listings, folder tests and creations: a handful per folder, none per file.
+    // The search for subfolders lists each folder once, and the copy takes
+    // the files it saw there rather than listing the tree again.
+    EXPECT_EQ(listings, static_cast<size_t>(kFolders + 1));
+    // Folder tests and creations: a handful per folder, none per file.
     EXPECT_LE(others, static_cast<size_t>(8 * (kFolders + 1) + 10));
     EXPECT_EQ(tally().installedFiles.size(), static_cast<size_t>(kFolders * kFilesPerFolder));
+    // Their sizes go on to the Add/Remove Programs entry.
+    EXPECT_EQ(tally().placedSizes.size(), tally().installedFiles.size());
+    EXPECT_EQ(tally().placedSizes.at(app + "\\f3\\7.dat"), 1u);
+}
+
+// A folder whose listing failed during the search for subfolders (an error
+// the item's mode lets pass) is listed again when its turn comes.
+TEST_F(CopyEngineTest, AFolderTheSearchCouldNotListIsListedAgainAtItsTurn) {
+    memory.AddFile(src + "\\tree\\a\\one.dat", "1");
+    memory.AddFile(src + "\\tree\\b\\two.dat", "22");
+    memory.AddFolder(app);
+    AddItem(src + "\\tree\\*.*<RECURSIVE>", app, 0);
+    int listingsOfB = 0;
+    files.SetFault([&](const auto& call) -> std::optional<WinError> {
+        if (call.op != "FindFiles" || call.path != src + "\\tree\\b\\*.*") return std::nullopt;
+        ++listingsOfB;
+        return winerr::kAccessDenied;
+    });
+
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(memory.ContentOf(app + "\\a\\one.dat"), "1");
+    EXPECT_EQ(memory.ContentOf(app + "\\b\\two.dat"), "22");
+    EXPECT_EQ(listingsOfB, 1);
+    EXPECT_EQ(tally().placedSizes.at(app + "\\b\\two.dat"), 2u);
 }
 
 } // namespace

@@ -34,17 +34,20 @@ TEST_F(FolderMakerTest, CreatesTheMissingLevelsAndRecordsThemParentFirst) {
     EXPECT_EQ(created.Entries(), (Folders{"C:\\A\\B", "C:\\A\\B\\C"}));
 }
 
-TEST_F(FolderMakerTest, AProbeThatCannotBeRemovedIsRecordedAsMade) {
+// The probe that finds the first missing level is that level, made once:
+// nothing is removed, and no level is asked for twice.
+TEST_F(FolderMakerTest, TheProbeIsTheFirstLevelMade) {
     disk.AddFolder("C:\\A");
-    fs.SetFault([](const FaultInjectingFileSystem::Call& call) -> std::optional<WinError> {
-        if (call.op == "RemoveFolder") return winerr::kAccessDenied;
-        return std::nullopt;
-    });
     maker.MakeFolderPath("C:\\A\\B\\C", kStrictItem, kFollowItem, false);
 
     EXPECT_FALSE(maker.FolderCreateFailed().failed);
     EXPECT_TRUE(disk.IsFolder("C:\\A\\B\\C"));
     EXPECT_EQ(created.Entries(), (Folders{"C:\\A\\B", "C:\\A\\B\\C"}));
+    std::vector<std::string> calls;
+    for (const auto& call : fs.Calls())
+        calls.push_back(call.op + " " + call.path);
+    EXPECT_EQ(calls, (Folders{"CreateFolder C:\\A\\B\\C", "CreateFolder C:\\A\\B",
+                              "CreateFolder C:\\A\\B\\C"}));
 }
 
 TEST_F(FolderMakerTest, AnExistingFolderCreatesAndRecordsNothing) {

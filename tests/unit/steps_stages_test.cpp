@@ -19,7 +19,11 @@ namespace {
 
 class TableSizes : public FileSizes {
   public:
-    std::optional<uint64_t> SizeOf(const std::string&) override { return 1500; }
+    std::optional<uint64_t> SizeOf(const std::string& path) override {
+        asked.push_back(path);
+        return 1500;
+    }
+    std::vector<std::string> asked;
 };
 class FixedCalendar : public LocalCalendar {
   public:
@@ -121,6 +125,18 @@ TEST_F(StepStagesTest, WhatTheUninstallerIsGiven) {
                   std::string("\"" + app + "\\Uninstall-Demo.exe\" \"" + app + "\\QVLun.dat\"")));
     registryHelpers.ReadValue(regroot::kCurrentUser, arpKey, "EstimatedSize");
     EXPECT_EQ(registryHelpers.LastRead().value, RegistryData(uint32_t(2)));
+}
+
+// The copy engine hands over the sizes of the files it placed; only the
+// others are asked for again.
+TEST_F(StepStagesTest, TheInstalledSizeTakesTheSizesTheCopyPlaced) {
+    const std::string data = app + "\\data.bin";
+    tally().installedFiles.push_back(data);
+    tally().placedSizes[data] = 10 * 1024 * 1024;
+    RunStages();
+    EXPECT_EQ(sizes.asked, std::vector<std::string>{app + "\\demo.exe"});
+    registryHelpers.ReadValue(regroot::kCurrentUser, arpKey, "EstimatedSize");
+    EXPECT_EQ(registryHelpers.LastRead().value, RegistryData(uint32_t(10 * 1024 + 2)));
 }
 
 TEST_F(StepStagesTest, RollbackPutsTheMachineBack) {
