@@ -3,11 +3,57 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace qvl::win32 {
 
 namespace {
+
+// A publisher's picture is looked at before it is decoded: a file or a picture
+// beyond these is not drawn (the built-in picture is), so that a damaged or
+// enormous file cannot take the machine's memory.
+constexpr ULONGLONG kMostPictureFileBytes = 32ull << 20;
+constexpr LONG kMostPictureSide = 8192;
+
+bool SideFits(LONG side) {
+    return side > 0 && side <= kMostPictureSide;
+}
+
+bool FileSizeFits(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    const ULONGLONG size = (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return size <= kMostPictureFileBytes;
+}
+
+// For a BMP file: whether the size its header gives fits. Other files pass here;
+// their size is checked once they are decoded.
+bool BitmapHeaderFits(const std::string& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr));
+    if (!file) return false;
+    unsigned char header[26] = {};
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), header, sizeof header, &read, nullptr)) return false;
+    if (read < 2 || header[0] != 'B' || header[1] != 'M') return true;
+    if (read < sizeof header) return false;
+    auto number = [&header](int at, int bytes) {
+        uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | header[at + i];
+        return value;
+    };
+    // The old core header has 16-bit sides; every later one 32-bit, the height
+    // negative for a top-down picture.
+    if (number(14, 4) == 12)
+        return SideFits(static_cast<LONG>(number(18, 2))) &&
+               SideFits(static_cast<LONG>(number(20, 2)));
+    const LONG height = static_cast<int32_t>(number(22, 4));
+    return SideFits(static_cast<int32_t>(number(18, 4))) && height != LONG_MIN &&
+           SideFits(height < 0 ? -height : height);
+}
 
 BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO info{};
@@ -29,7 +75,7 @@ BitmapHandle BitmapOfPicture(IPicture& picture) {
     const WindowDc screen = DcOf(nullptr);
     const int width = MulDiv(widthHm, GetDeviceCaps(screen.Get(), LOGPIXELSX), 2540);
     const int height = MulDiv(heightHm, GetDeviceCaps(screen.Get(), LOGPIXELSY), 2540);
-    if (width <= 0 || height <= 0) return {};
+    if (!SideFits(width) || !SideFits(height)) return {};
     BitmapHandle bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
     MemoryDc dc(CreateCompatibleDC(screen.Get()));
     if (!bitmap || !dc) return {};
@@ -56,7 +102,7 @@ BitmapHandle LoadResourcePicture(const std::string& name, int placeWidthPixels) 
 }
 
 BitmapHandle LoadPictureFile(const std::string& path) {
-    if (path.empty()) return {};
+    if (path.empty() || !FileSizeFits(path) || !BitmapHeaderFits(path)) return {};
     BitmapHandle bitmap(static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                                         LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (bitmap) return bitmap;

@@ -15,7 +15,8 @@ namespace qvl::win32 {
 // wider than the 1x picture.
 BitmapHandle LoadResourcePicture(const std::string& name, int placeWidthPixels);
 
-// A picture file (BMP, JPEG or GIF); empty when it cannot be read.
+// A picture file (BMP, JPEG or GIF); empty when it cannot be read, is not a
+// picture, or is enormous (over 32 MiB, or a side over 8192 pixels).
 BitmapHandle LoadPictureFile(const std::string& path);
 
 SIZE PictureSize(HBITMAP bitmap);
