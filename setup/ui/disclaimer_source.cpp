@@ -13,6 +13,20 @@ std::string DisclaimerUnreadableText(const std::string& path) {
 
 namespace {
 
+// Bigger than any agreement a user reads: such a file is refused before it is read
+// (with the notice for a file that cannot be read), so that a damaged or enormous
+// file cannot take the machine's memory.
+constexpr uint64_t kMostDisclaimerBytes = 4u << 20;
+
+bool TooBig(FileSystem& files, const std::string& path) {
+    uint64_t size = 0;
+    files.FindFiles(path, [&size](const FindEntry& entry) {
+        size = entry.size;
+        return false;
+    });
+    return size > kMostDisclaimerBytes;
+}
+
 std::string FileNameFor(const Disclaimer& disclaimer, int16_t languageBase) {
     const int slot = languageBase / 100;
     if (slot >= 1 && slot <= 12 && !disclaimer.disclaimerFiles[slot].empty())
@@ -40,6 +54,7 @@ DisclaimerSource FindDisclaimer(const Disclaimer& disclaimer, int16_t languageBa
 }
 
 std::optional<std::string> ReadDisclaimerText(FileSystem& files, const std::string& path) {
+    if (TooBig(files, path)) return std::nullopt;
     TextFileResult read = files.ReadText(path);
     if (read.error) return std::nullopt;
     return read.text.size() <= 2 ? std::string() : read.text.substr(2);

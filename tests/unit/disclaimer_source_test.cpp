@@ -54,5 +54,15 @@ TEST(DisclaimerSource, FileTextSkipsItsFirstTwoBytes) {
     EXPECT_EQ(ReadDisclaimerText(files, "D:\\SETUP\\none.txt"), std::nullopt);
 }
 
+TEST(DisclaimerSource, AFileOverFourMebibytesIsRefusedUnread) {
+    fakes::MemoryFileSystem files{{"D:"}};
+    files.AddFolder("D:\\SETUP");
+    const std::string most(4u << 20, 'a');
+    files.AddFile("D:\\SETUP\\most.txt", most);
+    files.AddFile("D:\\SETUP\\over.txt", most + "a");
+    EXPECT_EQ(ReadDisclaimerText(files, "D:\\SETUP\\most.txt"), most.substr(2));
+    EXPECT_EQ(ReadDisclaimerText(files, "D:\\SETUP\\over.txt"), std::nullopt);
+}
+
 } // namespace
 } // namespace qvl
