@@ -13,9 +13,7 @@ mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
 setup_exe=$PWD/build/win64/bin/setup.exe
 [ -f "$setup_exe" ] || { echo "Build the win64 preset first (scripts/build.sh)." >&2; exit 1; }
-export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-wine_draws_title_bars
+use_screenshot_prefix "$PWD/build/win64/wineprefix"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -32,9 +32,7 @@ driver=$PWD/build/win64/bin/window_driver.exe
 for program in "$setup_exe" "$driver" build/win64/bin/wizard_preview.exe; do
     [ -f "$program" ] || { echo "Build the win64 preset first (scripts/build.sh): no $program" >&2; exit 1; }
 done
-export WINEPREFIX=$PWD/build/win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-wine_draws_title_bars
+use_screenshot_prefix "$PWD/build/win64/wineprefix"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,9 +17,7 @@ mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
 preview=$PWD/build/win64/bin/wizard_preview.exe
 [ -f "$preview" ] || { echo "Build the win64 target wizard_preview first." >&2; exit 1; }
-export WINEPREFIX=${WIZARD_PREFIX:-$PWD/build/win64/wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
-wine_draws_title_bars
+use_screenshot_prefix "${WIZARD_PREFIX:-$PWD/build/win64/wineprefix}"
 
 shots=("$@")
 [ ${#shots[@]} -gt 0 ] || shots=(wizard-WIZARD1-folder=100:WIZARD1:folder)

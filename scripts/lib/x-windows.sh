@@ -7,6 +7,14 @@ wine_draws_title_bars() {
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 }
 
+# use_screenshot_prefix <prefix>: the Wine prefix the pictures are taken in, made when
+# missing, drawing its own title bars.
+use_screenshot_prefix() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    tests/wine/run.sh "$WINEPREFIX" cmd.exe /c exit 0 >/dev/null 2>&1 || true # make the prefix
+    wine_draws_title_bars
+}
+
 # x_window_matching <xwininfo text> <seconds>: the first X window id whose line holds the
 # text, "" when none came in time.
 x_window_matching() {
