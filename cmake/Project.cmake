@@ -1,5 +1,16 @@
 # Shared helpers for every target of the project.
 
+# A compiler cache that a clone in another folder still hits: paths under the clone's root
+# are hashed relative to it, and the cache lives in the user's cache folder.
+find_program(QVL_CCACHE ccache)
+if(QVL_CCACHE AND NOT DEFINED ENV{QVL_NO_CCACHE})
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${QVL_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 # Warnings are errors in all three builds.
 function(qvl_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -3,8 +3,8 @@
 
 #include "uninstaller/backup_restore.h"
 
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 #include "setup/steps/uninstall_file_reader.h"
 
 #include <vector>

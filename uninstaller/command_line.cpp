@@ -3,7 +3,7 @@
 
 #include "uninstaller/command_line.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 
 #include "uninstaller/file_removal.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <algorithm>
 

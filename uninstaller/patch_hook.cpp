@@ -2,7 +2,7 @@
 
 #include "uninstaller/patch_hook.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "uninstaller/removal_plan.h"
 
 #include <vector>

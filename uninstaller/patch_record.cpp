@@ -1,6 +1,6 @@
 #include "uninstaller/patch_record.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl::uninstaller {
 

@@ -2,7 +2,7 @@
 
 #include "uninstaller/registration_list.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/uninstall_file_reader.h"
 
 namespace qvl::uninstaller {

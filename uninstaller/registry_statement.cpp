@@ -5,7 +5,7 @@
 #include "uninstaller/registry_statement.h"
 
 #include "setup/platform/registry.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl::uninstaller {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "uninstaller/registry_undo.h"
 
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/text.h"
 
 #include <charconv>
 

@@ -4,7 +4,7 @@
 
 #include "uninstaller/removal_plan.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/patch_stage.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

@@ -11,7 +11,7 @@
 #include "setup/definition/item_reader.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

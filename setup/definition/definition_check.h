@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setup/definition/definition_lines.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 namespace qvl {
 

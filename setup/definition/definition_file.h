@@ -10,7 +10,7 @@
 
 #include "setup/definition/cipher_constants.h"
 #include "setup/definition/definition_lines.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 #include "setup/definition/folder_write_test.h"
 #include "setup/definition/special_folder_numbers.h"
 #include "setup/definition/token_replace.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <charconv>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/special_folder_paths.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 namespace qvl {
 

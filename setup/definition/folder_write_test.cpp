@@ -1,6 +1,6 @@
 #include "setup/definition/folder_write_test.h"
 
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -9,7 +9,7 @@
 
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/sections.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

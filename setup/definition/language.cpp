@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "setup/definition/conversions.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

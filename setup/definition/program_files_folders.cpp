@@ -1,8 +1,8 @@
 #include "setup/definition/program_files_folders.h"
 
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/text.h"
 
 #include <string_view>
 #include <variant>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

@@ -6,7 +6,7 @@
 #include "setup/definition/conversions.h"
 #include "setup/definition/language.h"
 #include "setup/definition/settings_statements.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

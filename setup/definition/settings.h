@@ -9,8 +9,8 @@
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/language.h"
 #include "setup/definition/sections.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "setup/definition/conversions.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

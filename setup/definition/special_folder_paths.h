@@ -4,7 +4,7 @@
 
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/run_state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "setup/definition/token_replace.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -5,7 +5,7 @@
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -1,7 +1,7 @@
 #include "setup/engine/copy_decisions.h"
 
 #include "setup/engine/versions.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

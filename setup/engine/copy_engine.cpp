@@ -7,7 +7,7 @@
 #include "setup/engine/rollback.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/error_text.h"
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -4,7 +4,7 @@
 #include "setup/engine/in_use.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -9,7 +9,7 @@
 #include "setup/engine/copy_progress.h"
 #include "setup/engine/registration.h"
 #include "setup/engine/versions.h"
-#include "setup/startup/folder_maker.h"
+#include "setup/base/folder_maker.h"
 
 #include <optional>
 #include <string>

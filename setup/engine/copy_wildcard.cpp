@@ -1,6 +1,6 @@
 #include "setup/engine/copy_wildcard.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <algorithm>
 

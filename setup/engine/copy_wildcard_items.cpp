@@ -4,9 +4,9 @@
 #include "setup/engine/copy_wildcard.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/folder_scanner.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/folder_scanner.h"
+#include "setup/base/text.h"
 
 #include <unordered_map>
 

@@ -6,8 +6,8 @@
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/program_resources.h"
 #include "setup/platform/registry.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

@@ -8,9 +8,9 @@
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/win_errors.h"
-#include "setup/startup/created_folders.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/created_folders.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "setup/definition/settings.h"
 #include "setup/platform/clock.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/platform/clock.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // steps, the chance to handle waiting window events, a cancel request and the
 // notices that the install shows while it runs.
 
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 namespace qvl {
 

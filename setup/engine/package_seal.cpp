@@ -4,7 +4,7 @@
 #include "setup/engine/package_seal.h"
 
 #include "pellox/digests/sha256_stream.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <algorithm>
 #include <charconv>

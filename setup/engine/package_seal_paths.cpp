@@ -4,7 +4,7 @@
 #include "setup/engine/package_seal.h"
 #include "setup/definition/item_line.h"
 #include "setup/definition/sections.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "setup/engine/registration.h"
 
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -7,9 +7,9 @@
 #include "setup/platform/error_text.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/registry_view.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/registry_view.h"
+#include "setup/base/text.h"
 
 #include <string>
 #include <type_traits>

@@ -8,8 +8,8 @@
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/redirection.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

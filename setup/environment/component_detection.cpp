@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "setup/environment/registry_facts.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -10,8 +10,8 @@
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -1,6 +1,6 @@
 #include "setup/environment/detect_platform.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -5,8 +5,8 @@
 
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/system_facts.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 namespace qvl {
 

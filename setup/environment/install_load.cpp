@@ -4,7 +4,7 @@
 #include "setup/environment/windows_names.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/registry.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

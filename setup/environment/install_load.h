@@ -18,8 +18,8 @@
 #include "setup/platform/redirection.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 namespace qvl {
 

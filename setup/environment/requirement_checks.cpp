@@ -2,7 +2,7 @@
 
 #include "setup/environment/size_requirements.h"
 #include "setup/environment/version_text.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -18,7 +18,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 namespace qvl {
 

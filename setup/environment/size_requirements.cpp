@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "setup/environment/decimal_number.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

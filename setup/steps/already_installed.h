@@ -2,9 +2,9 @@
 // Refusing to install a version of the product that is already installed.
 
 #include "setup/definition/settings.h"
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "setup/steps/arp_entry.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/previous_install.h"
 
 #include <cstdio>

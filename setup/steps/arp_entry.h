@@ -5,8 +5,8 @@
 #include "setup/definition/settings.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/local_calendar.h"
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/run_state.h"
 #include "setup/steps/registry_statements.h"
 #include "setup/steps/step_log.h"
 

@@ -1,6 +1,6 @@
 #include "setup/steps/associations.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <array>
 #include <string_view>

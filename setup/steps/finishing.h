@@ -7,9 +7,9 @@
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/program_starter.h"
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 #include <optional>
 #include <string>

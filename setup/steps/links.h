@@ -8,8 +8,8 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
 #include "setup/platform/shell_links.h"
-#include "setup/startup/folder_maker.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/folder_maker.h"
+#include "setup/base/run_state.h"
 #include "setup/steps/links_location.h"
 #include "setup/steps/step_log.h"
 

@@ -1,6 +1,6 @@
 #include "setup/steps/links_location.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

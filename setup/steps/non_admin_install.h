@@ -7,8 +7,8 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/file_version.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/startup/registry_helpers.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/run_state.h"
 #include "setup/steps/previous_install.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/platform/error_text.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/text_lines.h"
 

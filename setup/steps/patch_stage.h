@@ -4,7 +4,7 @@
 
 #include "setup/engine/pipeline_steps.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/registry_helpers.h"
 
 #include <optional>
 #include <string>

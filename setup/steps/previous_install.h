@@ -9,7 +9,7 @@
 
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

@@ -1,6 +1,6 @@
 #include "setup/steps/program_commands.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "setup/steps/registry_statements.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/registry_statements_key.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "setup/definition/item_lists.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_reader.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/registry_helpers.h"
 #include "setup/steps/registry_statements_key.h"
 #include "setup/steps/step_log.h"
 

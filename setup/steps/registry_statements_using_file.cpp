@@ -1,6 +1,6 @@
 #include "setup/steps/registry_statements_using_file.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/registry.h"
-#include "setup/startup/command_line.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/command_line.h"
+#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

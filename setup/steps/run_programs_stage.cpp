@@ -2,7 +2,7 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/program_commands.h"
 
 #include <array>

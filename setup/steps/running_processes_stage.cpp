@@ -2,8 +2,8 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/startup/folder_scanner.h"
-#include "setup/startup/text.h"
+#include "setup/base/folder_scanner.h"
+#include "setup/base/text.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/process_matching.h"
 

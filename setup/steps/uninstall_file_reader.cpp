@@ -3,7 +3,7 @@
 
 #include "setup/steps/uninstall_file_reader.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <cctype>
 #include <charconv>

@@ -2,8 +2,8 @@
 
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/uninstall_file.h"
 

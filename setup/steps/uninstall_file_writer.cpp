@@ -2,7 +2,7 @@
 
 #include "setup/steps/uninstall_file.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "setup/definition/item_lists.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/created_folders.h"
+#include "setup/base/created_folders.h"
 #include "setup/steps/step_log.h"
 
 #include <functional>

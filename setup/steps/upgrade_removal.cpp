@@ -1,6 +1,6 @@
 #include "setup/steps/upgrade_removal.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "setup/steps/text_lines.h"
 
 namespace qvl {

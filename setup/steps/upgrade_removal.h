@@ -5,7 +5,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"
 #include "setup/platform/waiting.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 #include "setup/steps/step_log.h"
 
 #include <optional>

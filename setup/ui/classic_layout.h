@@ -8,8 +8,8 @@
 #include <string>
 
 #include "setup/definition/settings.h"
-#include "setup/startup/run_state.h"
-#include "setup/startup/text_length.h"
+#include "setup/base/run_state.h"
+#include "setup/base/text_length.h"
 #include "setup/ui/notice_layout.h"
 
 namespace qvl {

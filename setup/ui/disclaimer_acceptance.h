@@ -8,9 +8,9 @@
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
-#include "setup/startup/text_length.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
+#include "setup/base/text_length.h"
 #include "setup/ui/classic_layout.h"
 #include "setup/ui/install_dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "setup/ui/disclaimer_source.h"
 
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "setup/definition/settings.h"
-#include "setup/startup/text_length.h"
+#include "setup/base/text_length.h"
 #include "setup/ui/classic_layout.h"
 
 namespace qvl {

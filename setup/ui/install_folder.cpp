@@ -1,7 +1,7 @@
 #include "setup/ui/install_folder.h"
 
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/text.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

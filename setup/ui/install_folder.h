@@ -4,7 +4,7 @@
 // after the Create Folder question, and the levels that were made for it.
 
 #include "setup/platform/file_system.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/startup/command_line.h"
+#include "setup/base/command_line.h"
 #include "setup/ui/wizard_captions.h"
 
 namespace qvl {

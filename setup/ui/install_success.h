@@ -7,7 +7,7 @@
 #include <string>
 
 #include "setup/definition/settings.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/run_state.h"
 #include "setup/steps/finishing.h"
 #include "setup/ui/notice_layout.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/text_length.h"
+#include "setup/base/text_length.h"
 
 namespace qvl {
 

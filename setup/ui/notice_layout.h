@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "setup/startup/text_length.h"
+#include "setup/base/text_length.h"
 
 namespace qvl {
 

@@ -1,6 +1,6 @@
 #include "setup/ui/patch_window.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 namespace qvl {
 

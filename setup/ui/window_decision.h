@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "setup/startup/report.h"
-#include "setup/startup/run_state.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 
 namespace qvl {
 

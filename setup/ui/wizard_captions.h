@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/text_length.h"
+#include "setup/base/text_length.h"
 #include "setup/ui/wizard_style.h"
 
 namespace qvl {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "setup/startup/win32/language_font.h"
+#include "setup/app/language_font.h"
 #include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/form.h"
 

@@ -13,8 +13,8 @@
 
 #include "setup/definition/settings.h"
 #include "setup/platform/win32/win32_file_system.h"
-#include "setup/startup/win32/language_font.h"
-#include "setup/startup/win32/setup_program.h"
+#include "setup/app/language_font.h"
+#include "setup/app/setup_program.h"
 #include "setup/ui/win32/notice_form.h"
 #include "setup/ui/win32/wizard_form.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "setup/definition/cipher_constants.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
 

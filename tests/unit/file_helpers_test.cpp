@@ -1,4 +1,4 @@
-#include "setup/startup/file_helpers.h"
+#include "setup/base/file_helpers.h"
 
 #include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"

@@ -1,4 +1,4 @@
-#include "setup/startup/folder_maker.h"
+#include "setup/base/folder_maker.h"
 
 #include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"

@@ -1,4 +1,4 @@
-#include "setup/startup/folder_scanner.h"
+#include "setup/base/folder_scanner.h"
 
 #include "fakes/fault_injecting_file_system.h"
 #include "fakes/memory_file_system.h"

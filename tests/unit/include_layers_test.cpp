@@ -1,6 +1,6 @@
-// Includes point down only: a file of the setup program includes its own module and the
-// modules to its left in the order below, never one to its right. The order is kept here
-// and nowhere else.
+// Includes point down only: a file of the setup program includes its own folder and the
+// folders below it in the layer list, never one above it. The list is kept here and nowhere
+// else (README's layout section shows the same order).
 
 #include <gtest/gtest.h>
 
@@ -17,50 +17,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The portable modules, foundation first. A folder inside another module's folder is a
-// module of its own (the pipeline sits above the steps that the engine's core does not know).
-const std::vector<std::string_view> kPortableOrder = {
-    "pellox/digests",        // the project's digest code, which depends on nothing
-    "setup/platform",        // the operating-system boundary
-    "setup/startup",         // the foundation: run state, helpers, reports
-    "setup/definition",      // the definition file and its settings
-    "setup/environment",     // what Windows this is, requirement checks
-    "setup/engine",          // the engine's core: context, observer, log, journal
-    "setup/steps",           // install steps
-    "setup/engine/pipeline", // the stages in order
-    "setup/ui",              // presenters, portable
+// The layers, from the floor up. A file may include files of its own folder and of the
+// folders before it in this list, never of one after it. A folder inside another listed
+// folder is a layer of its own (each module's Windows code sits above all portable code).
+const std::vector<std::string_view> kLayers = {
+    "pellox/digests",       // the project's digest code, which depends on nothing
+    "setup/platform",       // the operating-system boundary: interfaces
+    "setup/base",           // the foundation: run state, reports, text, file and registry helpers
+    "setup/definition",     // the definition file and its settings
+    "setup/environment",    // what Windows this is, requirement checks
+    "setup/engine",         // the engine's core: context, observer, log, journal, copy engine
+    "setup/steps",          // install steps
+    "setup/pipeline",       // the stages in order, composing the steps
+    "setup/ui",             // presenters, portable
+    "setup/platform/win32", // the Win32 implementation of the boundary
+    "setup/ui/win32",       // the forms
+    "setup/app",            // the composition root: creates everything, owns the run
 };
 
-// Above every portable module: each module's win32/ folder, in the same order, then the
-// composition root, which wires the Win32 services in and may include anything.
-const std::vector<std::string_view> kCompositionRoot = {"setup/startup/win32", "setup/main.cpp"};
-constexpr int kWin32Band = 100;
-constexpr int kRootRank = 1000;
-
-struct Module {
-    std::string name;
-    int rank = 0;
-};
-
-bool Within(std::string_view path, std::string_view folderOrFile) {
-    if (path == folderOrFile) return true;
-    return path.size() > folderOrFile.size() &&
-           path.substr(0, folderOrFile.size()) == folderOrFile && path[folderOrFile.size()] == '/';
-}
-
-// The module a file of the source tree belongs to: the longest entry of the order that
-// holds it; none for a file outside every module.
-std::optional<Module> ModuleOf(std::string_view path) {
-    for (std::string_view root : kCompositionRoot)
-        if (Within(path, root)) return Module{"the composition root", kRootRank};
-    std::optional<Module> best;
-    auto consider = [&](std::string_view name, int rank) {
-        if (Within(path, name) && (!best || name.size() > best->name.size()))
-            best = Module{std::string(name), rank};
-    };
-    for (int i = 0; i < static_cast<int>(kPortableOrder.size()); ++i) {
-        consider(kPortableOrder[i], i);
-        consider(std::string(kPortableOrder[i]) + "/win32", kWin32Band + i);
+// The layer a file of the source tree belongs to: the longest listed folder that holds it;
+// none for a file outside every layer.
+std::optional<int> LayerOf(std::string_view path) {
+    std::optional<int> best;
+    for (int i = 0; i < static_cast<int>(kLayers.size()); ++i) {
+        const std::string_view folder = kLayers[i];
+        const bool within = path.size() > folder.size() &&
+                            path.substr(0, folder.size()) == folder && path[folder.size()] == '/';
+        if (within && (!best || folder.size() > kLayers[*best].size())) best = i;
     }
     return best;
 }
@@ -74,13 +57,13 @@ struct IncludeLine {
 // The rule broken by one include, or nothing when it points down.
 std::optional<std::string> Violation(const IncludeLine& include) {
     const std::string where = include.file + ":" + std::to_string(include.line) + ": ";
-    const std::optional<Module> from = ModuleOf(include.file);
-    if (!from) return where + "the file is in no module of the layer order";
-    const std::optional<Module> to = ModuleOf(include.included);
-    if (!to) return where + "\"" + include.included + "\" is in no module of the layer order";
-    if (to->name == from->name || to->rank < from->rank) return std::nullopt;
-    return where + from->name + " includes " + to->name + " (\"" + include.included +
-           "\"), which is to its right";
+    const std::optional<int> from = LayerOf(include.file);
+    if (!from) return where + "the file is in no folder of the layer list";
+    const std::optional<int> to = LayerOf(include.included);
+    if (!to) return where + "\"" + include.included + "\" is in no folder of the layer list";
+    if (*to <= *from) return std::nullopt;
+    return where + std::string(kLayers[*from]) + " includes " + std::string(kLayers[*to]) +
+           " (\"" + include.included + "\"), which is above it";
 }
 
 std::vector<std::string> Violations(const std::vector<IncludeLine>& includes) {
@@ -129,31 +112,34 @@ TEST(IncludeLayers, TheRuleTellsDownFromUp) {
         const char* included;
         bool allowed;
     } cases[] = {
-        {"setup/definition/settings.cpp", "setup/startup/run_state.h", true},
-        {"setup/definition/settings.cpp", "setup/startup/text.h", true},
-        {"setup/startup/command_line.cpp", "setup/definition/settings.h", false},
-        {"setup/startup/run_state.h", "setup/platform/file_system.h", true},
-        {"setup/platform/registry.h", "setup/startup/run_state.h", false},
+        {"setup/definition/settings.cpp", "setup/base/run_state.h", true},
+        {"setup/definition/settings.cpp", "setup/base/text.h", true},
+        {"setup/base/command_line.cpp", "setup/definition/settings.h", false},
+        {"setup/base/run_state.h", "setup/platform/file_system.h", true},
+        {"setup/platform/registry.h", "setup/base/run_state.h", false},
         {"setup/steps/previous_install.h", "setup/engine/install_context.h", true},
         {"setup/engine/install_context.h", "setup/steps/previous_install.h", false},
-        {"setup/engine/pipeline/runner.cpp", "setup/steps/previous_install.h", true},
-        {"setup/engine/undo_journal.h", "setup/engine/pipeline/runner.h", false},
-        {"setup/ui/welcome_splash.cpp", "setup/engine/pipeline/runner.h", true},
+        {"setup/pipeline/runner.cpp", "setup/steps/previous_install.h", true},
+        {"setup/engine/undo_journal.h", "setup/pipeline/runner.h", false},
+        {"setup/steps/links.cpp", "setup/pipeline/runner.h", false},
+        {"setup/ui/welcome_splash.cpp", "setup/pipeline/runner.h", true},
         {"setup/steps/links.cpp", "setup/ui/welcome_splash.h", false},
         // Windows code sits above all portable code, in the same order among itself.
         {"setup/platform/win32/win32_registry.cpp", "setup/ui/notice_layout.h", true},
         {"setup/ui/win32/form.cpp", "setup/platform/win32/win32_handle.h", true},
         {"setup/platform/win32/win32_handle.h", "setup/ui/win32/form.h", false},
         {"setup/ui/notice_layout.cpp", "setup/ui/win32/form.h", false},
-        {"setup/ui/win32/notice_form.cpp", "setup/startup/win32/setup_program.h", false},
+        {"setup/ui/win32/notice_form.cpp", "setup/app/setup_program.h", false},
         // The composition root may include anything; nothing includes it.
-        {"setup/startup/win32/startup_sequence.cpp", "setup/ui/win32/fade_welcome_form.h", true},
-        {"setup/main.cpp", "setup/startup/win32/setup_program.h", true},
-        {"setup/startup/file_helpers.cpp", "setup/startup/win32/system_calls.h", false},
-        // Files and includes outside the order are refused until the order places them.
-        {"setup/newmodule/a.cpp", "setup/startup/run_state.h", false},
-        {"setup/startup/a.cpp", "setup/newmodule/a.h", false},
-        {"setup/startupx/a.cpp", "setup/startup/run_state.h", false},
+        {"setup/app/startup_sequence.cpp", "setup/ui/win32/fade_welcome_form.h", true},
+        {"setup/app/main.cpp", "setup/app/setup_program.h", true},
+        {"setup/base/file_helpers.cpp", "setup/app/system_calls.h", false},
+        {"setup/pipeline/pipeline_runner.cpp", "setup/app/install_host.h", false},
+        // Files and includes outside the list are refused until the list places them.
+        {"setup/newmodule/a.cpp", "setup/base/run_state.h", false},
+        {"setup/base/a.cpp", "setup/newmodule/a.h", false},
+        {"setup/basex/a.cpp", "setup/base/run_state.h", false},
+        {"setup/main.cpp", "setup/base/run_state.h", false},
     };
     for (const Case& c : cases) {
         const bool allowed = !Violation({c.file, 1, c.included}).has_value();

@@ -12,7 +12,7 @@
 #include "fakes/fake_shell_links.h"
 #include "fakes/memory_file_reader.h"
 #include "pipeline_fixture.h"
-#include "setup/engine/pipeline/install_stages.h"
+#include "setup/pipeline/install_stages.h"
 #include "setup/steps/uninstall_file.h"
 
 #include <algorithm>

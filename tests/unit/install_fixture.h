@@ -12,7 +12,7 @@
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/registry_helpers.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 #include "tests/unit/items_fixture.h"
 
 namespace qvl::testing {

@@ -5,7 +5,7 @@
 // together with the progress steps ("P") the observer sees.
 
 #include "install_fixture.h"
-#include "setup/engine/pipeline/pipeline.h"
+#include "setup/pipeline/pipeline.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/steps/previous_install.h"
 

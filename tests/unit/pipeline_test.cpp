@@ -2,7 +2,7 @@
 
 #include "pipeline_fixture.h"
 #include "fakes/framing_only_steps.h"
-#include "setup/engine/pipeline/pipeline_stages.h"
+#include "setup/pipeline/pipeline_stages.h"
 
 #include <string>
 #include <vector>

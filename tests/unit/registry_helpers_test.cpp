@@ -1,4 +1,4 @@
-#include "setup/startup/registry_helpers.h"
+#include "setup/base/registry_helpers.h"
 
 #include "fakes/memory_registry.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "setup/startup/command_line.h"
+#include "setup/base/command_line.h"
 
 #include <sstream>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/startup/app_title.h"
-#include "setup/startup/command_line.h"
-#include "setup/startup/return_files.h"
+#include "setup/base/app_title.h"
+#include "setup/base/command_line.h"
+#include "setup/base/return_files.h"
 #include "setup/ui/window_decision.h"
 
 namespace qvl {

@@ -1,4 +1,4 @@
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "setup/startup/text_length.h"
+#include "setup/base/text_length.h"
 #include "setup/ui/notice_layout.h"
 #include "setup/ui/welcome_splash.h"
 

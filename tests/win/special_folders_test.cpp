@@ -5,8 +5,8 @@
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
-#include "setup/startup/file_helpers.h"
-#include "setup/startup/win32/system_calls.h"
+#include "setup/base/file_helpers.h"
+#include "setup/app/system_calls.h"
 #include "test_tree.h"
 
 #include <gtest/gtest.h>

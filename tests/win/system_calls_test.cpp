@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/startup/win32/system_calls.h"
+#include "setup/app/system_calls.h"
 
 namespace qvl::win32 {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/qvltool/disk_package_folder.h"
 
-#include "setup/startup/text.h"
+#include "setup/base/text.h"
 
 #include <fstream>
 

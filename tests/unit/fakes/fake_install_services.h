@@ -10,7 +10,7 @@
 #include "setup/platform/program_resources.h"
 #include "setup/platform/redirection.h"
 #include "setup/platform/shell_notify.h"
-#include "setup/startup/report.h"
+#include "setup/base/report.h"
 
 #include <functional>
 #include <map>

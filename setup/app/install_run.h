@@ -1,0 +1,94 @@
+#pragma once
+// One install run over the Win32 services: the context the pipeline works on,
+// its log and journal, and the stages, alive together for as long as the
+// window needs them (a failure's notice and second rollback come after the
+// pipeline has returned).
+
+#include "setup/definition/shell_folders_as_32bit.h"
+#include "setup/engine/install_context.h"
+#include "setup/engine/install_log.h"
+#include "setup/pipeline/install_stages.h"
+#include "setup/pipeline/pipeline.h"
+#include "setup/engine/undo_journal.h"
+#include "setup/platform/win32/win32_component_host.h"
+#include "setup/platform/win32/win32_engine_services.h"
+#include "setup/platform/win32/win32_file_reader.h"
+#include "setup/platform/win32/win32_file_sizes.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_file_version.h"
+#include "setup/platform/win32/win32_fs_redirection.h"
+#include "setup/platform/win32/win32_lifecycle_services.h"
+#include "setup/platform/win32/win32_local_calendar.h"
+#include "setup/platform/win32/win32_process_runner.h"
+#include "setup/platform/win32/win32_registry.h"
+#include "setup/platform/win32/win32_restart_replacement.h"
+#include "setup/platform/win32/win32_shell_folders.h"
+#include "setup/platform/win32/win32_shell_links.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/steps/finishing.h"
+
+namespace qvl::win32 {
+
+class InstallRun {
+  public:
+    // observer: the window's side while the pipeline runs.
+    InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes);
+    InstallRun(const InstallRun&) = delete;
+    InstallRun& operator=(const InstallRun&) = delete;
+
+    // Refuses (and ends the program) when this version is installed already.
+    InstallOutcome Run(bool wizardLoaded);
+    InstallContext& Context() { return context_; }
+    InstallLog& Log() { return log_; }
+    // A file was parked to be replaced at the next restart.
+    bool RestartNeeded() const;
+
+  private:
+    Win32FileSystem files_;
+    Win32OutputFiles outputs_;
+    Win32Registry registry_;
+    RegistryHelpers registryHelpers_{registry_};
+    Win32FsRedirection redirection_;
+    Win32ProgramResources resources_;
+    Win32PrivateFolders privateFolders_;
+    Win32ShellNotify shellNotify_;
+    Win32Clock clock_;
+    Win32FileVersionReader versions_;
+    Win32ComponentHost components_;
+    Win32RestartReplacement restart_;
+    Win32ShellFolders systemShell_;
+    ShellFoldersAs32Bit shell_{systemShell_, kThisBuildIs64Bit};
+    Win32ShellLinks links_;
+    Win32FileReader reader_;
+    Win32FileSizes sizes_;
+    Win32LocalCalendar calendar_;
+    Win32ProcessRunner runner_;
+    Win32ProgramStarter starter_;
+    Win32Waiting waiting_;
+    Win32RunningProcesses processes_;
+    Win32SystemRestore restore_;
+    Win32ProgramManifests manifests_;
+    LinkCheckBoxes boxes_;
+    InstallLog log_{files_, outputs_, clock_};
+    UndoJournal journal_;
+    InstallContext context_;
+    InstallStages stages_;
+};
+
+// Ends the program with the notice when this very version is installed already ("/CLEAR"
+// removes its entries first). The classic window calls it when the user starts the install,
+// the wizard when it opens; a run calls it again before it installs.
+void CheckAlreadyInstalledOrEnd();
+
+// FindPreviousInstall over the product's upgrade list; fills the program's PreviousInstall and
+// says whether one was found.
+bool FindPreviousInstallOfProgram();
+
+// After a successful install: the closing message, the restart, the product's program and its
+// README, as the user left the boxes of the success window or the wizard's last page.
+void FinishAfterInstall(const FinishingChoices& choices);
+
+// A silent run that shows no success window opens the product's program (unless /NOAUTORUN).
+void OpenProgramAfterSilentInstall();
+
+} // namespace qvl::win32

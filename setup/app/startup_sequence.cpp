@@ -1,0 +1,380 @@
+#include "setup/app/startup_sequence.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <exception>
+#include <new>
+
+#include "setup/definition/definition_file.h"
+#include "setup/definition/folder_tokens.h"
+#include "setup/definition/item_reader.h"
+#include "setup/definition/language.h"
+#include "setup/definition/program_files_folders.h"
+#include "setup/definition/sections.h"
+#include "setup/definition/settings.h"
+#include "setup/definition/shell_folders_as_32bit.h"
+#include "setup/environment/detect_platform.h"
+#include "setup/environment/install_load.h"
+#include "setup/platform/win32/win32_code_page.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_file_version.h"
+#include "setup/platform/win32/win32_fs_redirection.h"
+#include "setup/platform/win32/win32_process_runner.h"
+#include "setup/platform/win32/win32_registry.h"
+#include "setup/platform/win32/win32_shell_folders.h"
+#include "setup/platform/win32/win32_system_facts.h"
+#include "setup/base/app_title.h"
+#include "setup/base/command_line.h"
+#include "setup/base/file_helpers.h"
+#include "setup/app/install_run.h"
+#include "setup/app/installer_windows.h"
+#include "setup/app/language_font.h"
+#include "setup/app/missing_component.h"
+#include "setup/app/patch_installer.h"
+#include "setup/app/setup_program.h"
+#include "setup/app/silent_driver.h"
+#include "setup/app/startup_data.h"
+#include "setup/app/system_folders.h"
+#include "setup/steps/link_scope.h"
+#include "setup/steps/non_admin_install.h"
+#include "setup/steps/previous_install.h"
+#include "setup/ui/welcome_splash.h"
+#include "setup/ui/win32/fade_welcome_form.h"
+#include "setup/ui/window_decision.h"
+
+namespace qvl::win32 {
+
+StartupData& Data() {
+    static StartupData data;
+    return data;
+}
+
+namespace {
+
+constexpr const char* kUnknownStartupError =
+    "ERROR: An unknown serious error occurred which prevents Setup from launching.  This "
+    "program cannot be installed on your computer. Error #: ";
+
+// Run-time errors end the program with a numbered notice at every silent level.
+void EndWithStartupError(int errorNumber) {
+    Program().Follow(
+        Outcome::Ending(Report::Notice(kUnknownStartupError + std::to_string(errorNumber) + ".")));
+}
+
+template <typename Step> void GuardStartupErrors(Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        EndWithStartupError(7); // out of memory
+    } catch (...) {
+        EndWithStartupError(51); // internal error
+    }
+}
+
+void InitCommonControlsVB() {
+    INITCOMMONCONTROLSEX init{};
+    init.dwSize = 8;
+    init.dwICC = 0x200; // the extended combo box
+    InitCommonControlsEx(&init);
+}
+
+void SelectLanguageNow(const SetupSettings* settings) {
+    SetupProgram& program = Program();
+    LanguageInputs inputs;
+    inputs.currentBase = program.state.languageBase;
+    if (settings) {
+        inputs.useLanguage = settings->useLanguage;
+        inputs.disableLanguage = settings->disableLanguage;
+    }
+    inputs.systemLanguageId = SystemDefaultLanguageId();
+    if (!inputs.systemLanguageId) {
+        inputs.defaultUserLocale =
+            ReadLocaleText(regroot::kUsers, ".DEFAULT\\Control Panel\\International", "Locale");
+        inputs.userResourceLocale =
+            ReadLocaleText(regroot::kCurrentUser, "Control Panel\\Desktop", "ResourceLocale");
+    }
+    program.state.languageBase = SelectLanguage(inputs);
+}
+
+// The steps below return what is to be shown and whether the program goes on;
+// the sequence follows each outcome as soon as its step has run.
+
+Outcome ParseSettingsPass(int16_t pass) {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    DefinitionItemReader itemReader(data.items, Is64BitWindows());
+    SettingsContext context{program.state, program.install.initCurrentDir,
+                            pass == 1 ? &itemReader : nullptr};
+    SettingsOutcome outcome =
+        ParseSettings(pass, data.lines, data.sections, data.settings, context);
+    outcome.run.StoreIn(program.state);
+    // A failed pass ends the program with the uninstaller copy of the pass before.
+    if (!outcome.EndsProgram()) program.uninstallerName = data.settings.uninstallerName;
+    return outcome;
+}
+
+Outcome ReadDefinition() {
+    StartupData& data = Data();
+    DefinitionReadResult read = ReadDefinitionFile();
+    data.lines = std::move(read.lines);
+    if (read.outcome.EndsProgram()) return std::move(read.outcome);
+    SectionsResult sections = LocateSections(data.lines);
+    data.sections = sections.ranges;
+    read.outcome.fatal = std::move(sections.fatal);
+    return std::move(read.outcome);
+}
+
+// The Program Files folders, then the machine's folders in place of the
+// definition's folder tokens, before the settings are read a second time.
+Outcome ResolveMachineFolders() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    Win32ShellFolders systemShell;
+    ShellFoldersAs32Bit shell(systemShell, kThisBuildIs64Bit);
+    Win32FileSystem files;
+    Win32Registry registry;
+    FindProgramFilesFolders(program.state, {data.settings.installAs64Bit, Is64BitWindows()}, shell,
+                            files, registry);
+    FolderTokenResult tokens = ResolveFolderTokens(
+        data.lines, {program.state, program.install, shell, files}, data.settings.allowNonAdmin);
+    data.nonAdminBlocked = tokens.nonAdminBlocked;
+    return std::move(tokens.outcome);
+}
+
+// The folders, then the settings' second pass; reports of both in order.
+Outcome ResolveFoldersAndReadPass1() {
+    Outcome outcome = ResolveMachineFolders();
+    if (outcome.EndsProgram()) return outcome;
+    Outcome pass1 = ParseSettingsPass(1);
+    outcome.reports.insert(outcome.reports.end(), pass1.reports.begin(), pass1.reports.end());
+    outcome.fatal = std::move(pass1.fatal);
+    outcome.end = pass1.end;
+    return outcome;
+}
+
+// Where a user without administrator rights may install, when every place the install
+// writes is the user's own: the Program Files folder when this user can write there, else the
+// user's application data. On success the links have become the current user's.
+std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    const PlatformInfo& platform = data.platform;
+    Win32FileVersionReader versions;
+    Win32ShellFolders shell;
+    Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    helpers.SetPolicy(
+        {data.settings.installAs64Bit, data.settings.processRegistryAs64Bit, Is64BitWindows()});
+    const NonAdminFacts facts{platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt(),
+                              data.nonAdminBlocked};
+    const NonAdminCheck check = CheckNonAdminInstall(
+        {files, versions, shell, helpers}, data.settings, program.state, data.items, facts);
+    if (!check.allowed) return std::nullopt;
+    return check.baseFolder;
+}
+
+// The splash gives way to the missing-component window.
+AfterComponentWindow ShowMissingComponent(const MissingComponent& component) {
+    Program().PauseSplashTimer();
+    Data().welcome.Unload();
+    return OfferMissingComponent(component, Data().settings, Data().platform);
+}
+
+std::string OwnVersion() {
+    Win32SystemFacts facts;
+    const std::string exe = OwnExePath();
+    const FileVersionAnswer version = facts.GetFileVersion(exe);
+    return OwnVersionText(version.parts[0], version.parts[1], GetVersionString(exe, "Comments"),
+                          GetVersionString(exe, "Comments2"));
+}
+
+// The second half of start-up (the Load event of the classic window's state).
+Outcome RunLoadInstall() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    Win32SystemFacts facts;
+    Win32Registry registry;
+    Win32FileSystem files;
+    Win32FsRedirection redirection;
+    Win32ProcessRunner runner;
+    InstallLoadServices services{
+        facts,
+        registry,
+        files,
+        redirection,
+        runner,
+        [&program](int number) { return program.Message(number); },
+        ShowMissingComponent,
+        [&program] { FindSystemFolders(program.state); },
+        {}, // the audio player is not part of this build
+        ResolveFoldersAndReadPass1,
+        [&files] { return PerUserBaseFolder(files); },
+        [&data](int16_t mode) {
+            Win32ShellFolders shell;
+            ConvertLinkScope(data.items.links, mode, shell);
+        },
+        [&data, &program] {
+            LinkScopeResult scope =
+                DetectLinkScope(data.items.links, data.settings.showLinkChangeOption);
+            data.linkScope = scope.linkScope;
+            if (scope.fatalNotice)
+                program.Follow(Outcome::Ending(Report::Notice(*scope.fatalNotice)));
+        },
+    };
+    InstallLoadState state{program.state, program.install, data.settings, data.platform,
+                           OwnVersion()};
+    InstallLoadResult result = RunInstallLoad(state, services);
+    data.startupLog.insert(data.startupLog.end(), result.log.begin(), result.log.end());
+    for (const std::string& line : result.log)
+        OutputDebugStringA(("Setup: " + line + "\n").c_str());
+    if (result.endedByWindow) result.outcome.end = true;
+    return std::move(result.outcome);
+}
+
+// Any error of its own ends Install Load with its numbered notice.
+void LoadInstall() {
+    SetupProgram& program = Program();
+    try {
+        program.Follow(RunLoadInstall());
+        // The administrator's folder takes the place of the proposal.
+        if (!program.state.dirSwitchFolder.empty())
+            program.install.initText1 = program.state.dirSwitchFolder;
+    } catch (const std::bad_alloc&) {
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(7))); // out of memory
+    } catch (const std::exception&) {
+        program.Follow(Outcome::Ending(UnknownInstallLoadError(51))); // internal error
+    }
+}
+
+// The window start-up ends in, or the silent driver in its place.
+void CarryOut(WindowChoice choice) {
+    SetupProgram& program = Program();
+    if (choice == WindowChoice::SilentPatch || choice == WindowChoice::SilentUpgrade ||
+        choice == WindowChoice::SilentUpgradeOnly || choice == WindowChoice::QuietInstall) {
+        Data().welcome.Unload();
+        RunSilently();
+    }
+    if (choice == WindowChoice::PatchWindow) {
+        ShowPatchInstaller();
+        return;
+    }
+    if (choice == WindowChoice::Classic) {
+        ShowClassicInstaller();
+        return;
+    }
+    if (choice == WindowChoice::Wizard) {
+        ShowWizardInstaller();
+        return;
+    }
+    if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
+    // The first window's Activate is where the splash goes; until those
+    // windows exist, the end of start-up stands in for it.
+    if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
+        Data().welcome.Unload();
+    program.Follow(StartupOutcome(choice));
+}
+
+void DecideAndShowWindow(DecisionVariant variant) {
+    SetupProgram& program = Program();
+    WindowDecisionInput input;
+    input.variant = variant;
+    input.guiType = Data().settings.guiType;
+    input.findPreviousInstall = FindPreviousInstallOfProgram;
+    CarryOut(DecideWindow(program.state, input));
+}
+
+void HandOverAfterSplash() {
+    // The splash stays up through the second half: its notices appear over it.
+    GuardStartupErrors([] {
+        LoadInstall();
+        DecideAndShowWindow(DecisionVariant::AfterSplash);
+    });
+}
+
+void ApplyTitle() {
+    const std::string exe = OwnExePath();
+    if (auto title = ChooseApplicationTitle(GetVersionString(exe, "FileDescription")))
+        Data().applicationTitle = *title;
+}
+
+void FirstHalf() {
+    SetupProgram& program = Program();
+    StartupData& data = Data();
+    FadeWelcomeForm& welcome = data.welcome;
+    welcome.Create();
+    program.SetSplashTimer({[] { return Data().welcome.FadeTimerRunning(); },
+                            [](bool run) { Data().welcome.EnableFadeTimer(run); }});
+    InitCommonControlsVB();
+    program.installerMutex.Take(OsMajorVersion());
+    ApplyTitle();
+
+    {
+        Win32SystemFacts facts;
+        data.platform = DetectPlatform(facts, GetCommandLineArguments());
+    }
+    const CommandLine commandLine =
+        ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
+    program.state.commandArgs = commandLine.commandArgs;
+    program.state.quiet = HasSwitch(commandLine.commandArgs, "/QUIET");
+    program.state.dirSwitchFolder = commandLine.dirSwitchFolder;
+    program.state.sourceFolder = commandLine.sourceFolder;
+    program.state.exeFolder = commandLine.exeFolder;
+    program.install.initCurrentDir = program.state.sourceFolder;
+    // A definition path on the command line makes its folder the current one.
+    if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
+
+    SelectLanguageNow(nullptr);
+    program.Follow(ReadDefinition());
+    program.Follow(ParseSettingsPass(0));
+    SelectLanguageNow(&data.settings);
+    FindSystemFolders(program.state);
+
+    if (!data.settings.msgOnStartup.empty() &&
+        program.state.silentLevel == SilentLevel::Interactive) {
+        program.install.theCaptionLine = data.settings.msgOnStartup;
+        program.ShowNotice();
+    }
+    Win32FileSystem files;
+    program.state.cdFlagPresent = PathExists(files, program.state.sourceFolder + "\\cdflag.dat");
+    PrepareAnimation(program.state);
+
+    const int16_t language = program.state.languageBase;
+    if (language >= 800 && language <= 1200) {
+        ApplyLanguageFont(welcome.Greeting(), 0);
+        ApplyLanguageFont(welcome.ProductName(), 0);
+    }
+    SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
+    if (program.Message(1).find("??") != std::string::npos) program.state.languageBase = 100;
+
+    GuardStartupErrors([&] {
+        welcome.EnableFadeTimer(true);
+        if (program.state.silentLevel == SilentLevel::Interactive && data.settings.showWelcome) {
+            SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
+            const std::string caption = SplashProductCaption(
+                data.settings.name, data.settings.version, data.settings.welcomeVersion);
+            SetWindowTextA(welcome.ProductName(), caption.c_str());
+            const int size = SplashFontSize(caption, program.state.languageBase, IsAnsiLeadByte);
+            if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
+            welcome.ShowSplash(HandOverAfterSplash);
+            return;
+        }
+        welcome.EnableFadeTimer(false);
+        welcome.Hide();
+        LoadInstall();
+        DecideAndShowWindow(DecisionVariant::Direct);
+    });
+}
+
+} // namespace
+
+void StartSetup() {
+    GuardStartupErrors(FirstHalf);
+}
+
+void ReloadInstaller() {
+    LoadInstall();
+}
+
+} // namespace qvl::win32
