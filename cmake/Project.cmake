@@ -1,15 +1,6 @@
 # Shared helpers for every target of the project.
 
-# A compiler cache that a clone in another folder still hits: paths under the clone's root
-# are hashed relative to it, and the cache lives in the user's cache folder.
-find_program(QVL_CCACHE ccache)
-if(QVL_CCACHE AND NOT DEFINED ENV{QVL_NO_CCACHE})
-    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${QVL_CCACHE})
-    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
 
 # Warnings are errors in all three builds.
 function(qvl_warnings target)
@@ -35,24 +26,40 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
         ${CMAKE_SOURCE_DIR}/tests/wine/run.sh ${QVL_WINE_PREFIX})
 endif()
 
-# qvl_add_test(<name> SOURCES ... [LIBS ...] [SERIAL])
+# qvl_add_test(<name> SOURCES ... [LIBS ...] [SHARDS <n>])
 # Host: each test case becomes a CTest test (with QVL_ONE_TEST_PER_PROGRAM, each program
-# is one). Windows: one CTest test per program,
-# run through the Wine emulator (SERIAL for tests that own the display).
+# is one). Windows: one CTest test per program, or per shard of it (GoogleTest's sharding),
+# run through the Wine emulator. Each has a Wine prefix and an X display of its own
+# (tests/wine/run.sh), so they run side by side.
 function(qvl_add_test name)
-    cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     qvl_warnings(${name})
+    # The code under test is built as it ships; the test code itself is not optimised, which
+    # halves its compile time (GoogleTest's macros make large functions).
+    target_compile_options(${name} PRIVATE -O0)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
     if(CMAKE_CROSSCOMPILING)
         if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-            add_test(NAME ${name} COMMAND ${name})
-            # One program runs every Wine case of its kind (the end-to-end one drives dozens
-            # of installs through their windows): a bound against a hang, not a speed check.
-            set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
-            if(T_SERIAL)
-                set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+            if(NOT T_SHARDS)
+                set(T_SHARDS 1)
             endif()
+            math(EXPR last "${T_SHARDS} - 1")
+            foreach(shard RANGE ${last})
+                set(test ${name})
+                if(T_SHARDS GREATER 1)
+                    math(EXPR number "${shard} + 1")
+                    set(test ${name}_${number}_of_${T_SHARDS})
+                endif()
+                add_test(NAME ${test} COMMAND ${name})
+                # A bound against a hang, not a speed check: the end-to-end program drives
+                # dozens of installs through their windows.
+                set_tests_properties(${test} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+                    "QVL_WINE_SLOT=${test};QVL_PRIVATE_XVFB=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+                if(T_SHARDS GREATER 1)
+                    set_tests_properties(${test} PROPERTIES COST 100) # the long ones start first
+                endif()
+            endforeach()
         endif()
     elseif(QVL_ONE_TEST_PER_PROGRAM)
         # Sanitized programs start slowly: one process runs all of a program's cases.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and installs the bundled example package under Wine
-# through the wizard: on your display you click through it; headless (a
-# private Xvfb) the window driver clicks and each page is saved under
-# build/demo/. Then it prints what went where and removes it again with the
-# quiet uninstall command of its Add/Remove Programs entry.
+# Builds setup.exe and installs the bundled example package under Wine through
+# the wizard: on your display you click through it; headless (a private Xvfb)
+# the window driver clicks and each page is saved under build/demo/. Then it
+# prints what went where and removes it again with the quiet uninstall command
+# of its Add/Remove Programs entry. It builds only what it runs: the 64-bit
+# setup.exe (with the uninstaller inside) and the window driver.
 # Usage: scripts/demo.sh [package folder]   (default: examples/hello-tool)
 # Headless without the build step: QVL_DEMO_INNER=1 scripts/with-display.sh scripts/demo.sh
 set -euo pipefail
@@ -14,11 +15,20 @@ root=$PWD
 package_src=$(realpath "${1:-examples/hello-tool}")
 
 if [ -z "${QVL_DEMO_INNER:-}" ]; then
-    scripts/install-deps.sh
-    echo "== building (a first build takes several minutes; every 10th step is shown)"
-    scripts/build.sh 2>&1 | sed -u -n '/^== /p; /^FAILED/,$p; /error:/p; /^\[[0-9]*0\/[0-9]*\]/p'
-    [ -x build/win64/bin/setup.exe ] || { echo "build failed"; exit 1; }
-    echo "== built: build/win64/bin/setup.exe, build/win64/bin/Pellox.dll (and the win32 and host builds)"
+    echo "== The demo: it installs the Debian packages it needs when any is missing (Wine and the"
+    echo "   64-bit Windows compiler: about 1 minute), builds setup.exe and the window driver for"
+    echo "   64-bit Windows (about 5 minutes the first time, seconds once the compiler cache has"
+    echo "   them), then installs examples/hello-tool under Wine through the wizard and removes it"
+    echo "   again (about 1 minute, most of it making a Wine prefix the first time)."
+    scripts/install-deps.sh cmake ninja-build ccache g++-mingw-w64-x86-64 googletest \
+        wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
+    echo "== building setup.exe and the window driver (every 10th step is shown)"
+    cmake --preset win64 >/dev/null
+    cmake --build --preset win64 --target setup window_driver 2>&1 |
+        sed -u -n '/^FAILED/,$p; /error:/p; /^\[[0-9]*0\/[0-9]*\]/p'
+    [ -x build/win64/bin/setup.exe ] && [ -x build/win64/bin/window_driver.exe ] ||
+        { echo "build failed"; exit 1; }
+    echo "== built: build/win64/bin/setup.exe (scripts/build.sh builds everything else)"
     export QVL_DEMO_INNER=1
     exec scripts/with-display.sh "$0" "$@"
 fi

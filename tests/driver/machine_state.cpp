@@ -251,7 +251,8 @@ Removal RunUninstaller(const std::string& commandLine) {
     HANDLE process = Start(commandLine);
     if (!process) return removal;
     for (int i = 0; i < 150 && !removal.ended; ++i) {
-        if (HWND box = FindWindowA("#32770", "Uninstall")) {
+        // A message box is shown once its texts are set; until then it is not read.
+        if (HWND box = FindWindowA("#32770", "Uninstall"); box && IsWindowVisible(box)) {
             char text[2048] = {};
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             removal.notices.push_back(text);

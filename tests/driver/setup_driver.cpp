@@ -40,6 +40,12 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+void WriteTextFileWhole(const std::string& path, const std::string& text) {
+    const std::string partial = path + ".partial";
+    WriteTextFile(partial, text);
+    MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

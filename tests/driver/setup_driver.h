@@ -23,6 +23,9 @@ std::string TempFolder(); // the user's temporary folder, where return files go
 // folder each time. Without definition text, no QVLset.dat is written.
 std::string MakePackage(const std::string& name, const std::optional<std::string>& definition);
 void WriteTextFile(const std::string& path, const std::string& text);
+// Writes the file under another name and then renames it: a reader that polls for the file
+// sees nothing or all of it, never a part.
+void WriteTextFileWhole(const std::string& path, const std::string& text);
 std::optional<std::string> ReadTextFile(const std::string& path);
 bool FileExists(const std::string& path);
 void RemoveFile(const std::string& path);

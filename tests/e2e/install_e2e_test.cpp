@@ -283,75 +283,79 @@ Package StyledPackage(const std::string& name, const std::string& guiType, bool 
     return package;
 }
 
-TEST(InstallerWindow, EachStyleInstallsThroughItsButtonsAndTheQuietUninstallRemovesIt) {
-    for (const char* guiType :
-         {"CLASSIC", "WIZARD1", "WIZARD2", "WIZARD3", "WIZARD4", "WIZARD5", "WIZARD6"}) {
-        for (const bool licence : {false, true}) {
-            const std::string name =
-                std::string("Styled ") + guiType + (licence ? " Licensed" : "");
-            SCOPED_TRACE(name);
-            const bool classic = std::string(guiType) == "CLASSIC";
-            Package package = StyledPackage(name, guiType, licence);
-            SetupRun run(package.folder,
-                         "\"" + package.folder + "\\QVLset.dat\" \"/DIR=" + package.target + "\"");
-            ASSERT_TRUE(run.Started());
-            HWND window = run.WaitForWindow({classic ? "Install" : "frmWizard1", ""});
-            ASSERT_NE(window, nullptr);
-            if (classic) {
-                ASSERT_TRUE(ClickButton(window, "Install Now!"));
-                if (licence) {
-                    // The disclaimer window, accepted with its install button.
-                    HWND disclaimer = run.WaitForWindow({"", name + " 1.0 Information"});
-                    ASSERT_NE(disclaimer, nullptr);
-                    EXPECT_TRUE(ShowsText(disclaimer, kLicenceText));
-                    ASSERT_TRUE(ClickButton(disclaimer, "Install " + name));
-                }
-            } else {
-                // The folder page shows the administrator's folder.
-                EXPECT_TRUE(ShowsText(window, package.target));
-                ASSERT_TRUE(ClickButton(window, "Next"));
-                if (licence) {
-                    // The agreement page: Next goes on only once the licence is accepted.
-                    const auto deadline = std::chrono::steady_clock::now() + 10s;
-                    while (!ShowsText(window, kLicenceText) &&
-                           std::chrono::steady_clock::now() < deadline)
-                        Sleep(50);
-                    ASSERT_TRUE(ShowsText(window, kLicenceText));
-                    ASSERT_TRUE(ClickButton(window, "Next"));
-                    Sleep(300);
-                    EXPECT_FALSE(run.WaitForWindow({"", "Create Folder?"}, 0ms))
-                        << "installs without the licence accepted";
-                    ASSERT_TRUE(
-                        ClickButton(window, "I have read this, understand it, and agree to it"));
-                    ASSERT_TRUE(ClickButton(window, "Next"));
-                }
-            }
-            // The folder does not exist yet: the Create Folder question, answered Yes.
-            HWND question = run.WaitForWindow({"", "Create Folder?"});
-            ASSERT_NE(question, nullptr);
-            ASSERT_TRUE(ClickButton(question, "Yes"));
-            // The wizard ends from its finish page, the classic window from its success window.
-            if (classic) {
-                HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
-                ASSERT_NE(success, nullptr) << "no success window";
-                ASSERT_TRUE(ClickButton(success, "OK"));
-            } else {
-                EXPECT_TRUE(ClickWhenShown(window, "OK", 60s)) << "no finish page";
-            }
-            EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+// One case a style, so that the shards of the end-to-end program share the styles out.
+class InstallerWindowStyle : public testing::TestWithParam<const char*> {};
 
-            EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
-            EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") ==
-                        ReadTextFile(package.product + "\\tree\\data.bin"));
-            const std::string arp = ArpKey(name + " 1.0");
-            const auto quiet = ValueText(HKEY_LOCAL_MACHINE, arp, "QuietUninstallString");
-            ASSERT_TRUE(quiet) << "no Add/Remove Programs entry";
-            EXPECT_EQ(RunAndWait(*quiet), 0u);
-            EXPECT_TRUE(GoneWithin(package.target, 20000));
-            EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, arp));
+TEST_P(InstallerWindowStyle, InstallsThroughItsButtonsAndTheQuietUninstallRemovesIt) {
+    const char* guiType = GetParam();
+    for (const bool licence : {false, true}) {
+        const std::string name = std::string("Styled ") + guiType + (licence ? " Licensed" : "");
+        SCOPED_TRACE(name);
+        const bool classic = std::string(guiType) == "CLASSIC";
+        Package package = StyledPackage(name, guiType, licence);
+        SetupRun run(package.folder,
+                     "\"" + package.folder + "\\QVLset.dat\" \"/DIR=" + package.target + "\"");
+        ASSERT_TRUE(run.Started());
+        HWND window = run.WaitForWindow({classic ? "Install" : "frmWizard1", ""});
+        ASSERT_NE(window, nullptr);
+        if (classic) {
+            ASSERT_TRUE(ClickButton(window, "Install Now!"));
+            if (licence) {
+                // The disclaimer window, accepted with its install button.
+                HWND disclaimer = run.WaitForWindow({"", name + " 1.0 Information"});
+                ASSERT_NE(disclaimer, nullptr);
+                EXPECT_TRUE(ShowsText(disclaimer, kLicenceText));
+                ASSERT_TRUE(ClickButton(disclaimer, "Install " + name));
+            }
+        } else {
+            // The folder page shows the administrator's folder.
+            EXPECT_TRUE(ShowsText(window, package.target));
+            ASSERT_TRUE(ClickButton(window, "Next"));
+            if (licence) {
+                // The agreement page: Next goes on only once the licence is accepted.
+                const auto deadline = std::chrono::steady_clock::now() + 10s;
+                while (!ShowsText(window, kLicenceText) &&
+                       std::chrono::steady_clock::now() < deadline)
+                    Sleep(50);
+                ASSERT_TRUE(ShowsText(window, kLicenceText));
+                ASSERT_TRUE(ClickButton(window, "Next"));
+                Sleep(300);
+                EXPECT_FALSE(run.WaitForWindow({"", "Create Folder?"}, 0ms))
+                    << "installs without the licence accepted";
+                ASSERT_TRUE(
+                    ClickButton(window, "I have read this, understand it, and agree to it"));
+                ASSERT_TRUE(ClickButton(window, "Next"));
+            }
         }
+        // The folder does not exist yet: the Create Folder question, answered Yes.
+        HWND question = run.WaitForWindow({"", "Create Folder?"});
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(ClickButton(question, "Yes"));
+        // The wizard ends from its finish page, the classic window from its success window.
+        if (classic) {
+            HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
+            ASSERT_NE(success, nullptr) << "no success window";
+            ASSERT_TRUE(ClickButton(success, "OK"));
+        } else {
+            EXPECT_TRUE(ClickWhenShown(window, "OK", 60s)) << "no finish page";
+        }
+        EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+
+        EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
+        EXPECT_TRUE(ReadTextFile(package.target + "\\tree\\data.bin") ==
+                    ReadTextFile(package.product + "\\tree\\data.bin"));
+        const std::string arp = ArpKey(name + " 1.0");
+        const auto quiet = ValueText(HKEY_LOCAL_MACHINE, arp, "QuietUninstallString");
+        ASSERT_TRUE(quiet) << "no Add/Remove Programs entry";
+        EXPECT_EQ(RunAndWait(*quiet), 0u);
+        EXPECT_TRUE(GoneWithin(package.target, 20000));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, arp));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStyle, InstallerWindowStyle,
+                         testing::Values("CLASSIC", "WIZARD1", "WIZARD2", "WIZARD3", "WIZARD4",
+                                         "WIZARD5", "WIZARD6"));
 
 TEST(InstallerWindow, CancelWhileCopyingRollsTheInstallBack) {
     // The copy lets window events in between folders of its first wildcard item: with enough

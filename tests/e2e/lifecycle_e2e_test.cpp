@@ -142,7 +142,7 @@ TEST(LifeCycleHelper, DISABLED_LeavesAMark) {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string mark = path;
     mark = mark.substr(0, mark.rfind('\\')) + "\\opened.txt";
-    WriteTextFile(mark, GetCommandLineA());
+    WriteTextFileWhole(mark, GetCommandLineA());
 }
 
 std::string OwnProgram() {
@@ -202,9 +202,10 @@ TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
     EXPECT_TRUE(ArpEntryExists(product + " 2.0"));
 }
 
-// The command line the product's program noted when it was opened, or empty text.
+// The command line the product's program noted when it was opened, or empty text. The mark
+// is written whole, so it is complete once it exists.
 std::string WaitForMark(const std::string& folder) {
-    for (int i = 0; i < 100 && !FileExists(folder + "\\opened.txt"); ++i)
+    for (int i = 0; i < 300 && !FileExists(folder + "\\opened.txt"); ++i)
         Sleep(100);
     return ReadTextFile(folder + "\\opened.txt").value_or("");
 }

@@ -428,9 +428,10 @@ TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
     ExpectQuietRemoval(*firstQuiet);
     EXPECT_TRUE(GoneWithin(first.Uninstaller(), 20000));
     const std::string t = Upper(first.target);
-    const std::vector<std::string> firstParts = {
+    std::vector<std::string> firstParts = {
         "-" + Upper(places.desktop) + "\\RT FIRST.LNK", "-" + t + "\\FIRST.TXT",
         "-" + t + "\\QVLEXEC.DAT", "-" + t + "\\QVLUN.DAT", "-" + t + "\\UNINSTALL-RTFIRST.EXE"};
+    std::sort(firstParts.begin(), firstParts.end()); // the snapshot's order, by path
     EXPECT_EQ(Changes(filesBoth, places.Snapshot()), firstParts);
     for (const std::string& change : Changes(registryBoth, SnapshotRegistry(kClassesKeys)))
         EXPECT_NE(Upper(change).find("RT FIRST"), std::string::npos) << change;

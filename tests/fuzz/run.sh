@@ -14,6 +14,11 @@ build=$root/build/fuzz
 cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build"
+# The enciphered seeds come from the host build's qvltool (built here when missing).
+qvltool=$root/build/host/bin/qvltool
+if [ ! -x "$qvltool" ]; then
+    (cd "$root" && cmake --preset host >/dev/null && cmake --build --preset host --target qvltool)
+fi
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -31,8 +36,8 @@ while IFS= read -r file; do
     cp "$file" "$seeds/$n-$(basename "$file")"
 done <"$build/seed-files"
 for plain in "$seeds"/*.dat; do
-    "$build/bin/qvltool" encipher "$plain" "$plain.enc" >/dev/null 2>&1 || true
-    "$build/bin/qvltool" encipher "$plain" "$plain.decoys.enc" --decoys >/dev/null 2>&1 || true
+    "$qvltool" encipher "$plain" "$plain.enc" >/dev/null 2>&1 || true
+    "$qvltool" encipher "$plain" "$plain.decoys.enc" --decoys >/dev/null 2>&1 || true
 done
 
 for source in "$root"/tests/fuzz/*.cpp; do

@@ -62,8 +62,8 @@ std::optional<std::string> Violation(const IncludeLine& include) {
     const std::optional<int> to = LayerOf(include.included);
     if (!to) return where + "\"" + include.included + "\" is in no folder of the layer list";
     if (*to <= *from) return std::nullopt;
-    return where + std::string(kLayers[*from]) + " includes " + std::string(kLayers[*to]) +
-           " (\"" + include.included + "\"), which is above it";
+    return where + std::string(kLayers[*from]) + " includes " + std::string(kLayers[*to]) + " (\"" +
+           include.included + "\"), which is above it";
 }
 
 std::vector<std::string> Violations(const std::vector<IncludeLine>& includes) {

@@ -57,7 +57,7 @@ struct ClassicWindowFixture : ::testing::Test {
         settings.name = "Acme";
         settings.msgOnFolderChange = "Think twice";
         run.skipAnimation = true; // no minimum display time
-        install.initText1 = std::string(QVL_WORK_DIR) + "\\classic-initial";
+        install.initText1 = QVL_WORK_DIR "\\classic-initial";
         CreateDirectoryA(install.initText1.c_str(), nullptr);
         return ClassicWindowSetup{
             settings,
@@ -125,7 +125,7 @@ TEST_F(ClassicWindowFixture, StartOverPutsTheNewProposalBack) {
     window.Show();
     HWND text1 = ChildOfClass(window.Handle(), "Edit");
     SetWindowTextA(text1, "C:\\Typed");
-    install.initText1 = std::string(QVL_WORK_DIR) + "\\classic-other"; // the host loaded again
+    install.initText1 = QVL_WORK_DIR "\\classic-other"; // the host loaded again
     SendMessageA(GetDlgItem(window.Handle(), IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(host.folders, std::vector<std::string>{"C:\\Typed"});
     EXPECT_EQ(TextOf(text1), install.initText1);

@@ -1,7 +1,7 @@
-#include "setup/platform/win32/win32_file_system.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/folder_maker.h"
 #include "setup/base/folder_scanner.h"
+#include "setup/platform/win32/win32_file_system.h"
 #include "test_tree.h"
 #include "tests/unit/fakes/fault_injecting_file_system.h"
 

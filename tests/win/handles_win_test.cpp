@@ -19,7 +19,7 @@ bool IsGdiObject(HGDIOBJ object) {
 }
 
 TEST(Win32Handles, FileIsClosedWhenItsOwnerLetsGo) {
-    const std::string path = std::string(QVL_WORK_DIR) + "\\owned-file.txt";
+    const std::string path = QVL_WORK_DIR "\\owned-file.txt";
     auto openExclusive = [&] {
         return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));

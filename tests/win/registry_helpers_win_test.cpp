@@ -1,5 +1,5 @@
-#include "setup/platform/win32/win32_registry.h"
 #include "setup/base/registry_helpers.h"
+#include "setup/platform/win32/win32_registry.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_fs_redirection.h"
 #include "setup/platform/win32/win32_shell_folders.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "setup/app/system_calls.h"
+#include "setup/base/file_helpers.h"
 #include "setup/definition/folder_tokens.h"
 #include "setup/definition/folder_write_test.h"
 #include "setup/definition/program_files_folders.h"
@@ -5,8 +7,6 @@
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
-#include "setup/base/file_helpers.h"
-#include "setup/app/system_calls.h"
 #include "test_tree.h"
 
 #include <gtest/gtest.h>

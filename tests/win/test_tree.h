@@ -31,8 +31,7 @@ inline void RemoveTree(const std::string& folder) {
 class TestTree {
   public:
     explicit TestTree(const std::string& name)
-        : root_(std::string(QVL_WORK_DIR) + "\\" + name + "-" +
-                std::to_string(GetCurrentProcessId())) {
+        : root_(QVL_WORK_DIR "\\" + name + "-" + std::to_string(GetCurrentProcessId())) {
         RemoveTree(root_);
         CreateDirectoryA(root_.c_str(), nullptr);
     }

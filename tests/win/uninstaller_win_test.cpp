@@ -204,7 +204,8 @@ DWORD RunAndWaitForMutex(const std::string& commandLine) {
 // The uninstaller's message box, found by its title, with its text.
 HWND WaitForNotice(std::string* text) {
     for (int i = 0; i < 120; ++i) {
-        if (HWND box = FindWindowA("#32770", "Uninstall")) {
+        // A message box is shown once its texts are set; until then it is not read.
+        if (HWND box = FindWindowA("#32770", "Uninstall"); box && IsWindowVisible(box)) {
             char buffer[2048] = {};
             GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
             *text = buffer;
@@ -382,7 +383,8 @@ TEST_F(UninstallerWin, AsksInTheLanguageOfTheInstall) {
     HWND question = nullptr;
     for (int i = 0; i < 120 && !question; ++i) {
         question = FindWindowA("#32770", "Deinstallation");
-        Sleep(250);
+        if (question && !IsWindowVisible(question)) question = nullptr; // texts not set yet
+        if (!question) Sleep(250);
     }
     ASSERT_NE(question, nullptr);
     char buffer[512] = {};

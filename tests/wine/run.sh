@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 with the given prefix, creating the prefix
 # on first use. Usage: run.sh <prefix> <program.exe> [args...]
+# QVL_WINE_SLOT=<name> gives the run a prefix of its own beside the given one
+# (<prefix>-<name>), and QVL_PRIVATE_XVFB=1 an X display of its own: test programs run
+# side by side that way without sharing a registry, a file system or a screen.
 set -euo pipefail
 prefix=$1
 shift
+[ -n "${QVL_WINE_SLOT:-}" ] && prefix=$prefix-$QVL_WINE_SLOT
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono/Gecko install prompts in a fresh prefix.
@@ -35,6 +39,9 @@ if [ ! -f "$prefix/.ready" ]; then
     ) 9>"$prefix.lock"
 fi
 
+# The tests' scratch folder (C:\qvl-testwork), on the prefix's own drive.
+mkdir -p "$prefix/drive_c/qvl-testwork"
+
 # Marlett, Wine's own font of the title-bar buttons (Debian's fonts-wine), lies where this
 # Wine does not look: without it the close box is the letter "r". The prefix's font folder
 # gets it. (Wine's other fonts stay out: with them bold texts come out thin.)
@@ -44,7 +51,13 @@ if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts" ] && [ ! -e "$fonts
 fi
 
 # Programs with windows need a display; use a private Xvfb when there is none.
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$@"
+if [ -z "${DISPLAY:-}" ] || [ -n "${QVL_PRIVATE_XVFB:-}" ]; then
+    # shellcheck source=scripts/lib/private-display.sh
+    source "$(dirname "$0")/../../scripts/lib/private-display.sh"
+    start_private_display
+    status=0
+    "$wine" "$@" || status=$?
+    stop_private_display
+    exit "$status"
 fi
 exec "$wine" "$@"
