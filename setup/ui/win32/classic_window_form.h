@@ -56,7 +56,7 @@ class ClassicWindowForm : public Form, private ClassicWindowPorts {
     void RunSilently();
     // Keys the window takes before its controls: Tab, Enter, Esc, the Alt
     // keys of the captions, Alt+F11 and Alt+F12. True when taken.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     void Load(bool visible);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "setup/platform/win32/win32_code_page.h"
-#include "setup/platform/win32/win32_handle.h"
+#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/disclaimer_form.h"
 #include "setup/ui/win32/font_cache.h"
 
@@ -52,22 +52,9 @@ std::unique_ptr<PatchWindowForm>& TheWindow() {
     return window;
 }
 
-WindowsHook& KeyHook() {
-    static WindowsHook hook;
+DialogKeyHook& KeyHook() {
+    static DialogKeyHook hook;
     return hook;
-}
-
-// Dialog keys reach the window whichever loop fetched them (main's, or the install's event
-// pumping).
-LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (const auto& window = TheWindow(); window && window->PreTranslate(*msg)) {
-            msg->message = WM_NULL;
-            msg->wParam = msg->lParam = 0;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 } // namespace
@@ -277,9 +264,7 @@ void PatchWindowForm::WriteUpgradeReturn() {
 }
 
 void ShowPatchWindow(const PatchWindowSetup& setup) {
-    if (!KeyHook())
-        KeyHook() = WindowsHook(
-            SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId()));
+    KeyHook().Install();
     auto& window = TheWindow();
     window = std::make_unique<PatchWindowForm>(setup);
     window->Show();

@@ -52,7 +52,7 @@ class PatchWindowForm : public Form, private PatchWindowPorts {
     void RunSilently();
     // Keys the window takes before its controls: Tab, Enter, Esc, Alt+F11 and
     // Alt+F12. True when taken.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     void Load(bool visible);

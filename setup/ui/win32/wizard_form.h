@@ -46,7 +46,7 @@ class WizardForm : public Form, public InstallRequestView {
 
     // Keys the form handles wherever the focus is: Alt+F11, Alt+F12 and the
     // dialog keys (Tab, Enter, Esc). True when the message was used.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     enum Control : size_t {
@@ -142,7 +142,6 @@ class WizardForm : public Form, public InstallRequestView {
 
     BitmapHandle leftPicture_, leftScaled_, smallPicture_;
     RECT leftPlace_{}, smallPlace_{};
-    WindowsHook keyHook_;
 };
 
 // The one wizard of the program, shown non-modally; main's message loop runs it.

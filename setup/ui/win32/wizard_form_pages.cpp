@@ -2,6 +2,7 @@
 // the finish page, and the way back to the folder page.
 
 #include "setup/ui/win32/dialog_helpers.h"
+#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/wizard_form.h"
 
 #include <memory>
@@ -201,31 +202,16 @@ std::unique_ptr<WizardForm>& TheWizard() {
     return wizard;
 }
 
-WindowsHook& KeyHook() {
-    static WindowsHook hook;
+DialogKeyHook& KeyHook() {
+    static DialogKeyHook hook;
     return hook;
-}
-
-// Dialog keys reach the wizard whichever loop fetched them (main's, or the
-// install's event pumping).
-LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (WizardForm* wizard = ActiveWizard(); wizard && wizard->PreTranslate(*msg)) {
-            msg->message = WM_NULL;
-            msg->wParam = msg->lParam = 0;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 } // namespace
 
 void ShowWizard(WizardSetup& setup) {
     TheWizard() = std::make_unique<WizardForm>(setup);
-    if (!KeyHook())
-        KeyHook() = WindowsHook(
-            SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId()));
+    KeyHook().Install();
     TheWizard()->Show();
 }
 
