@@ -25,11 +25,8 @@ void RemoveLogBeforeEnd() {
 bool AskCreateFolder(HWND owner) {
     SetupProgram& program = Program();
     CreateFolderForm form;
-    const int16_t language = program.state.languageBase;
-    LanguageFont font;
-    if (language >= 800 && language <= 1200) font = [](HWND control) { ApplyLanguageFont(control, 0); };
     return form.ShowModal(PresentCreateFolder([&program](int n) { return program.Message(n); }),
-                          owner, font);
+                          owner, ActiveLanguageFontIfNeeded(program.state));
 }
 
 } // namespace
@@ -53,7 +50,9 @@ void ShowWizardInstaller() {
     setup.askCreateFolder = [](const std::string&) {
         return AskCreateFolder(ActiveWizard() ? GetActiveWindow() : nullptr);
     };
-    setup.applyLanguageFont = [](HWND control, int points) { ApplyLanguageFont(control, points); };
+    setup.applyLanguageFont = [&state = program.state](HWND control, int points) {
+        ApplyLanguageFont(control, points, state.languageBase);
+    };
     setup.unloadSplash = [&data] { data.welcome.Unload(); };
     setup.cancelAllowed = [&host] { return host.CancelAllowed(); };
     setup.installFinished = [] {}; // the host has closed or removed the log already
@@ -90,7 +89,7 @@ void ShowClassicInstaller() {
         [&program](int n) { return program.Message(n); },
         host,
         [&program](const Report& report) { program.Show(report); },
-        [](HWND control) { ApplyLanguageFont(control, 0); },
+        ActiveLanguageFont(program.state),
         [&data] { data.welcome.Unload(); },
         {}, // the already-installed test comes with the upgrade steps
         [&host] { host.ForceRestorePoint(); },

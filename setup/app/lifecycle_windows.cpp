@@ -11,23 +11,13 @@
 
 namespace qvl::win32 {
 
-namespace {
-
-LanguageFont LanguageFontOfProgram() {
-    const int16_t language = Program().state.languageBase;
-    if (language < 800 || language > 1200) return {};
-    return [](HWND control) { ApplyLanguageFont(control, 0); };
-}
-
-} // namespace
-
 bool AskInstallQuestion(bool patch) {
     SetupProgram& program = Program();
     if (program.state.silentLevel != SilentLevel::Interactive) return true;
     const InstallQuestionTexts texts = InstallQuestionOnLoad(
         program.state.languageBase, patch, [&program](int n) { return program.Message(n); });
     InstallQuestionForm form;
-    return form.ShowModal(texts, GetActiveWindow(), LanguageFontOfProgram());
+    return form.ShowModal(texts, GetActiveWindow(), ActiveLanguageFontIfNeeded(program.state));
 }
 
 void FinishSuccessfulInstall() {
@@ -47,8 +37,9 @@ void FinishSuccessfulInstall() {
     HWND owner = GetActiveWindow();
     if (view.labelLacksPlaceholder) MessageBoxA(owner, "Error!!", "", MB_OK);
     InstallSuccessForm form;
-    const FinishingChoices choices = form.ShowModal(
-        view, owner, LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"), LanguageFontOfProgram());
+    const FinishingChoices choices =
+        form.ShowModal(view, owner, LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"),
+                       ActiveLanguageFontIfNeeded(program.state));
     FinishAfterInstall(choices);
 }
 

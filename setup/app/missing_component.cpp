@@ -73,11 +73,9 @@ AfterComponentWindow OfferMissingComponent(const MissingComponent& component,
     const MissingRequirementView view =
         PresentMissingRequirement(input, [&program](int n) { return program.Message(n); });
 
-    std::function<void(HWND)> font;
-    if (state.languageBase >= 800 && state.languageBase <= 1200)
-        font = [](HWND control) { ApplyLanguageFont(control, 0); };
     MissingRequirementForm form;
-    const MissingRequirementChoice choice = form.ShowModal(view, GetActiveWindow(), font);
+    const MissingRequirementChoice choice =
+        form.ShowModal(view, GetActiveWindow(), ActiveLanguageFontIfNeeded(state));
     if (choice == MissingRequirementChoice::WebPage) {
         OpenPage(DownloadPageAddress(component.program, view.addtlInfo), state.tempFolder);
         return AfterComponentWindow::End;

@@ -41,7 +41,7 @@ PatchWindowSetup PatchSetupOfProgram() {
         [] { FindPreviousInstallOfProgram(); },
         PatchAppliedAlready,
         [&program](const Report& report) { program.Show(report); },
-        [](HWND control) { ApplyLanguageFont(control, 0); },
+        ActiveLanguageFont(program.state),
         [&data] { data.welcome.Unload(); },
         [&host] { host.ForceRestorePoint(); },
         // No log is open before the install.

@@ -54,8 +54,7 @@ void SetupProgram::ShowNotice() {
     // Set by a failed install whose log lies in the installation folder.
     content.offerKeepLog = offerKeepLog;
     content.offerRestartLater = install.patchReboot;
-    if (state.languageBase >= 800 && state.languageBase <= 1200)
-        content.applyLanguageFont = [this](HWND control) { ApplyLanguageFont(control, 0); };
+    content.applyLanguageFont = ActiveLanguageFontIfNeeded(state);
     NoticeForm notice;
     const NoticeAnswer answer = notice.ShowModal(content, GetActiveWindow());
     if (answer.logNotKept) logNotKept = true;

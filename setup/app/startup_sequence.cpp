@@ -342,8 +342,8 @@ void FirstHalf() {
 
     const int16_t language = program.state.languageBase;
     if (language >= 800 && language <= 1200) {
-        ApplyLanguageFont(welcome.Greeting(), 0);
-        ApplyLanguageFont(welcome.ProductName(), 0);
+        ApplyLanguageFont(welcome.Greeting(), 0, language);
+        ApplyLanguageFont(welcome.ProductName(), 0, language);
     }
     SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
     if (program.Message(1).find("??") != std::string::npos) program.state.languageBase = 100;

@@ -89,7 +89,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         },
         host,
         [](const Report& report) { MessageBoxA(nullptr, report.text.c_str(), "Notice", MB_OK); },
-        [](HWND control) { win32::ApplyLanguageFont(control, 0); },
+        [](HWND control) { win32::ApplyLanguageFont(control, 0, run.languageBase); },
         {},
         {},
         {},

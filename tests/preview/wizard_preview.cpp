@@ -131,8 +131,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         win32::Program().install.theCaptionLine = report.text;
         win32::Program().ShowNotice();
     };
-    setup.applyLanguageFont = [](HWND control, int points) {
-        win32::ApplyLanguageFont(control, points);
+    setup.applyLanguageFont = [&program](HWND control, int points) {
+        win32::ApplyLanguageFont(control, points, program.state.languageBase);
     };
     setup.cancelAllowed = [] { return true; };
     setup.endProgram = [] { ExitProcess(0); };
