@@ -1,43 +1,32 @@
 #include "setup/app/installer_windows.h"
 
-#include "setup/app/install_host.h"
+#include "setup/base/command_line.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/lifecycle_windows.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
-#include "setup/platform/win32/win32_file_system.h"
-#include "setup/base/command_line.h"
-#include "setup/app/system_calls.h"
 #include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/create_folder_form.h"
 #include "setup/ui/win32/wizard_form.h"
 
 namespace qvl::win32 {
 
-namespace {
+InstallerWindows::InstallerWindows(SetupProgram& program, StartupData& data, SetupInstallHost& host)
+    : program_(program), data_(data), host_(host) {}
 
-void RemoveLogBeforeEnd() {
-    // No log is open before the install; a kept one stays where it is.
-    Program().CloseLogAndCleanTemp();
-}
-
-bool AskCreateFolder(HWND owner) {
-    SetupProgram& program = Program();
+bool InstallerWindows::AskCreateFolder(HWND owner) {
     CreateFolderForm form;
-    return form.ShowModal(PresentCreateFolder([&program](int n) { return program.Message(n); }),
-                          owner, ActiveLanguageFontIfNeeded(program.state));
+    return form.ShowModal(PresentCreateFolder([this](int n) { return program_.Message(n); }), owner,
+                          ActiveLanguageFontIfNeeded(program_.state));
 }
 
-} // namespace
-
-void ShowWizardInstaller() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
-    SetupInstallHost& host = InstallHostOfProgram();
-    static Win32FileSystem files;
-    static WizardSetup setup(data.settings, program.state, program.install, data.items, files,
+void InstallerWindows::ShowWizard() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
+    SetupInstallHost& host = host_;
+    if (!wizardSetup_)
+        wizardSetup_.emplace(data.settings, program.state, program.install, data.items, files_,
                              host, [&program](int n) { return program.Message(n); });
+    WizardSetup& setup = *wizardSetup_;
     setup.osMajor = data.platform.osMajor;
     setup.osMinor = data.platform.osMinor;
     setup.linkScope = data.linkScope;
@@ -47,7 +36,7 @@ void ShowWizardInstaller() {
     setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"); // the classic window's icon
     setup.noInstallSuccessMessage = HasSwitch(program.state.commandArgs, "/NOINSTSUCCESSMSG");
     setup.showReport = [&program](const Report& report) { program.Show(report); };
-    setup.askCreateFolder = [](const std::string&) {
+    setup.askCreateFolder = [this](const std::string&) {
         return AskCreateFolder(ActiveWizard() ? GetActiveWindow() : nullptr);
     };
     setup.applyLanguageFont = [&state = program.state](HWND control, int points) {
@@ -65,19 +54,19 @@ void ShowWizardInstaller() {
         choices.openProgramChecked = openProgram;
         choices.readmeShown = !settings.openReadme.empty() && settings.reboot != 1;
         choices.readmeChecked = openReadme;
-        FinishAfterInstall(choices);
+        FinishAfterInstall(program, settings, data.platform, choices);
         program.CleanupAndExit();
     };
     setup.endProgram = [&program] { program.CleanupAndExit(); };
     host.SetWizardLoaded(true);
     host.WatchForceRestorePoint(&setup.forceRestorePoint);
-    ShowWizard(setup);
+    qvl::win32::ShowWizard(setup);
 }
 
-void ShowClassicInstaller() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
-    SetupInstallHost& host = InstallHostOfProgram();
+void InstallerWindows::ShowClassic() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
+    SetupInstallHost& host = host_;
     host.SetWizardLoaded(false);
     ClassicWindowSetup setup{
         data.settings,
@@ -93,9 +82,10 @@ void ShowClassicInstaller() {
         [&data] { data.welcome.Unload(); },
         {}, // the already-installed test comes with the upgrade steps
         [&host] { host.ForceRestorePoint(); },
-        RemoveLogBeforeEnd,
+        // No log is open before the install; a kept one stays where it is.
+        [&program] { program.CloseLogAndCleanTemp(); },
         [&program] { program.CleanupAndExit(); },
-        FinishSuccessfulInstall,
+        [&program, &data] { FinishSuccessfulInstall(program, data.settings, data.platform); },
     };
     ShowClassicWindow(setup);
 }

@@ -4,15 +4,12 @@
 
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 #include "setup/ui/win32/install_question_form.h"
 #include "setup/ui/win32/install_success_form.h"
 
 namespace qvl::win32 {
 
-bool AskInstallQuestion(bool patch) {
-    SetupProgram& program = Program();
+bool AskInstallQuestion(const SetupProgram& program, bool patch) {
     if (program.state.silentLevel != SilentLevel::Interactive) return true;
     const InstallQuestionTexts texts = InstallQuestionOnLoad(
         program.state.languageBase, patch, [&program](int n) { return program.Message(n); });
@@ -20,27 +17,26 @@ bool AskInstallQuestion(bool patch) {
     return form.ShowModal(texts, GetActiveWindow(), ActiveLanguageFontIfNeeded(program.state));
 }
 
-void FinishSuccessfulInstall() {
-    SetupProgram& program = Program();
-    switch (ChooseAfterInstall(Data().settings, program.state)) {
+void FinishSuccessfulInstall(SetupProgram& program, const SetupSettings& settings,
+                             const PlatformInfo& platform) {
+    switch (ChooseAfterInstall(settings, program.state)) {
     case AfterInstall::Nothing:
         return;
     case AfterInstall::OpenProgram:
-        OpenProgramAfterSilentInstall();
+        OpenProgramAfterSilentInstall(program.state, settings, platform);
         return;
     case AfterInstall::SuccessWindow:
         break;
     }
-    const InstallSuccessView view =
-        PresentInstallSuccess(Data().settings, program.state.languageBase,
-                              [&program](int n) { return program.Message(n); });
+    const InstallSuccessView view = PresentInstallSuccess(
+        settings, program.state.languageBase, [&program](int n) { return program.Message(n); });
     HWND owner = GetActiveWindow();
     if (view.labelLacksPlaceholder) MessageBoxA(owner, "Error!!", "", MB_OK);
     InstallSuccessForm form;
     const FinishingChoices choices =
         form.ShowModal(view, owner, LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"),
                        ActiveLanguageFontIfNeeded(program.state));
-    FinishAfterInstall(choices);
+    FinishAfterInstall(program, settings, platform, choices);
 }
 
 } // namespace qvl::win32

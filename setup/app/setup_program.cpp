@@ -7,7 +7,6 @@
 #include "setup/base/file_helpers.h"
 #include "setup/base/return_files.h"
 #include "setup/app/language_font.h"
-#include "setup/app/startup_data.h"
 #include "setup/ui/win32/notice_form.h"
 
 namespace qvl::win32 {
@@ -29,11 +28,6 @@ UINT QuietExitCode(InstallResult result) {
 }
 
 } // namespace
-
-SetupProgram& Program() {
-    static SetupProgram program;
-    return program;
-}
 
 std::string SetupProgram::Message(int number) const {
     char text[2048] = {};
@@ -59,7 +53,7 @@ void SetupProgram::ShowNotice() {
     const NoticeAnswer answer = notice.ShowModal(content, GetActiveWindow());
     if (answer.logNotKept) logNotKept = true;
     // The restart offered by a notice (a patch that needs one) happens unless put off.
-    if (answer.restartNow) RestartComputer(Data().platform.IsNt());
+    if (answer.restartNow) RestartComputer(platform_.IsNt());
 }
 
 void SetupProgram::ShowErrorBox(const std::string& text, const std::string& title) {

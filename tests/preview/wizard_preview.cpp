@@ -12,6 +12,7 @@
 #include <string>
 
 #include "setup/definition/settings.h"
+#include "setup/environment/platform_info.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/app/language_font.h"
 #include "setup/app/setup_program.h"
@@ -51,6 +52,7 @@ class PreviewHost : public InstallHost {
 };
 
 std::string targetPage;
+int16_t languageBase = 100;
 
 void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
     win32::WizardForm* wizard = win32::ActiveWizard();
@@ -59,7 +61,7 @@ void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
     if (targetPage == "browse") {
         // The Change link opens the folder selection window once.
         static bool opened = false;
-        const std::string change = Message(win32::Program().state.languageBase, 44);
+        const std::string change = Message(languageBase, 44);
         HWND link = FindWindowExA(wizard->Handle(), nullptr, "STATIC", change.c_str());
         if (!opened && link) {
             opened = true;
@@ -74,7 +76,7 @@ void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
     if (reached) return;
     if (page == WizardPage::Agreement) {
         // Accept the agreement first: the radio button that says so.
-        const std::string agree = Message(win32::Program().state.languageBase, 45);
+        const std::string agree = Message(languageBase, 45);
         if (HWND box = FindWindowExA(wizard->Handle(), nullptr, "BUTTON", agree.c_str()))
             SendMessageA(box, BM_CLICK, 0, 0);
     }
@@ -98,8 +100,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     targetPage = arg(3, "folder");
     const int16_t scaleSetting = static_cast<int16_t>(std::atoi(arg(4, "1").c_str()));
 
-    win32::SetupProgram& program = win32::Program();
-    program.state.languageBase = static_cast<int16_t>(base);
+    languageBase = static_cast<int16_t>(base);
+    static const PlatformInfo platform;
+    static win32::SetupProgram program(platform);
+    program.state.languageBase = languageBase;
     program.install.initText1 = "C:\\Program Files\\Sample Tool";
     program.install.initCurrentDir = "C:\\";
 
@@ -128,10 +132,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     setup.ownVersion = "1.0";
     setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC");
     setup.showReport = [](const Report& report) {
-        win32::Program().install.theCaptionLine = report.text;
-        win32::Program().ShowNotice();
+        program.install.theCaptionLine = report.text;
+        program.ShowNotice();
     };
-    setup.applyLanguageFont = [&program](HWND control, int points) {
+    setup.applyLanguageFont = [](HWND control, int points) {
         win32::ApplyLanguageFont(control, points, program.state.languageBase);
     };
     setup.cancelAllowed = [] { return true; };
