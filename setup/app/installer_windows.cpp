@@ -4,9 +4,7 @@
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/lifecycle_windows.h"
-#include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/create_folder_form.h"
-#include "setup/ui/win32/wizard_form.h"
 
 namespace qvl::win32 {
 
@@ -37,7 +35,7 @@ void InstallerWindows::ShowWizard() {
     setup.noInstallSuccessMessage = HasSwitch(program.state.commandArgs, "/NOINSTSUCCESSMSG");
     setup.showReport = [&program](const Report& report) { program.Show(report); };
     setup.askCreateFolder = [this](const std::string&) {
-        return AskCreateFolder(ActiveWizard() ? GetActiveWindow() : nullptr);
+        return AskCreateFolder(wizard_ && wizard_->IsOpen() ? GetActiveWindow() : nullptr);
     };
     setup.applyLanguageFont = [&state = program.state](HWND control, int points) {
         ApplyLanguageFont(control, points, state.languageBase);
@@ -60,7 +58,9 @@ void InstallerWindows::ShowWizard() {
     setup.endProgram = [&program] { program.CleanupAndExit(); };
     host.SetWizardLoaded(true);
     host.WatchForceRestorePoint(&setup.forceRestorePoint);
-    qvl::win32::ShowWizard(setup);
+    wizard_ = std::make_unique<WizardForm>(setup);
+    keyHook_.Install();
+    wizard_->Show();
 }
 
 void InstallerWindows::ShowClassic() {
@@ -87,7 +87,12 @@ void InstallerWindows::ShowClassic() {
         [&program] { program.CleanupAndExit(); },
         [&program, &data] { FinishSuccessfulInstall(program, data.settings, data.platform); },
     };
-    ShowClassicWindow(setup);
+    classic_ = std::make_unique<ClassicWindowForm>(setup);
+    classic_->Show();
+}
+
+bool InstallerWindows::PreTranslate(MSG& msg) {
+    return classic_ && classic_->PreTranslate(msg);
 }
 
 } // namespace qvl::win32

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "setup/app/setup_run.h"
-#include "setup/ui/win32/classic_window_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Every window and callback of the run refers to it: it lives until the
@@ -13,7 +12,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     run.Start();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (qvl::win32::TranslateClassicWindowMessage(msg)) continue;
+        if (run.PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -54,11 +54,14 @@ PatchWindowSetup PatchInstaller::WindowSetup() {
 }
 
 void PatchInstaller::Show() {
-    ShowPatchWindow(WindowSetup());
+    keyHook_.Install();
+    window_ = std::make_unique<PatchWindowForm>(WindowSetup());
+    window_->Show();
 }
 
 void PatchInstaller::RunSilently() {
-    RunPatchWindowSilently(WindowSetup());
+    window_ = std::make_unique<PatchWindowForm>(WindowSetup());
+    window_->RunSilently();
     // Next ends the program; a refusal before the install leaves nothing else to do.
     program_.CleanupAndExit();
 }

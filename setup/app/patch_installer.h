@@ -1,7 +1,11 @@
 #pragma once
 // The patch window as start-up shows it (TYPE Patch), wired to the program's
-// host, notices, return files and end.
+// host, notices, return files and end. The window is kept here for the rest
+// of the run.
 
+#include <memory>
+
+#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/patch_window_form.h"
 #include "setup/app/install_host.h"
 #include "setup/app/setup_program.h"
@@ -25,6 +29,8 @@ class PatchInstaller {
     SetupProgram& program_;
     StartupData& data_;
     SetupInstallHost& host_;
+    std::unique_ptr<PatchWindowForm> window_;
+    DialogKeyHook keyHook_; // the window's keys, whichever loop fetched them
 };
 
 } // namespace qvl::win32

@@ -3,6 +3,8 @@
 // program ends: it owns the run's state (the program, what start-up reads)
 // and the parts that work on it, and hands each part the pieces it uses.
 
+#include <windows.h>
+
 #include "setup/app/install_host.h"
 #include "setup/app/installer_windows.h"
 #include "setup/app/patch_installer.h"
@@ -21,6 +23,10 @@ class SetupRun {
     // The first half of start-up; the message loop then carries the splash
     // timers and the windows.
     void Start() { startup_.Start(); }
+
+    // For the message loop: true when a window of the run took the message
+    // (then it is neither translated nor dispatched).
+    bool PreTranslate(MSG& msg) { return windows_.PreTranslate(msg); }
 
     // The one way the program ends.
     [[noreturn]] void End() { program_.CleanupAndExit(); }

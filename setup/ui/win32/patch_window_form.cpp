@@ -1,10 +1,8 @@
 #include "setup/ui/win32/patch_window_form.h"
 
-#include <memory>
 #include <utility>
 
 #include "setup/platform/win32/win32_code_page.h"
-#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/disclaimer_form.h"
 #include "setup/ui/win32/font_cache.h"
 
@@ -45,16 +43,6 @@ HFONT LabelFont(int points, bool bold, bool underline) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
     return ProgramFonts().Font(lf);
-}
-
-std::unique_ptr<PatchWindowForm>& TheWindow() {
-    static std::unique_ptr<PatchWindowForm> window;
-    return window;
-}
-
-DialogKeyHook& KeyHook() {
-    static DialogKeyHook hook;
-    return hook;
 }
 
 } // namespace
@@ -261,19 +249,6 @@ void PatchWindowForm::DeleteReturnError() {
 
 void PatchWindowForm::WriteUpgradeReturn() {
     if (setup_.writeUpgradeReturn) setup_.writeUpgradeReturn();
-}
-
-void ShowPatchWindow(const PatchWindowSetup& setup) {
-    KeyHook().Install();
-    auto& window = TheWindow();
-    window = std::make_unique<PatchWindowForm>(setup);
-    window->Show();
-}
-
-void RunPatchWindowSilently(const PatchWindowSetup& setup) {
-    auto& window = TheWindow();
-    window = std::make_unique<PatchWindowForm>(setup);
-    window->RunSilently();
 }
 
 } // namespace qvl::win32

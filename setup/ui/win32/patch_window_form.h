@@ -90,9 +90,4 @@ class PatchWindowForm : public Form, private PatchWindowPorts {
     HWND cancel_ = nullptr, next_ = nullptr;
 };
 
-// Shows the patch window (not modal) and keeps it for the rest of the run.
-void ShowPatchWindow(const PatchWindowSetup& setup);
-// Works the patch window without showing it: the silent levels. Ends the program.
-void RunPatchWindowSilently(const PatchWindowSetup& setup);
-
 } // namespace qvl::win32

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "setup/platform/win32/win32_handle.h"
@@ -143,10 +142,5 @@ class WizardForm : public Form, public InstallRequestView {
     BitmapHandle leftPicture_, leftScaled_, smallPicture_;
     RECT leftPlace_{}, smallPlace_{};
 };
-
-// The one wizard of the program, shown non-modally; main's message loop runs it.
-void ShowWizard(WizardSetup& setup);
-// The wizard while it is shown, else null.
-WizardForm* ActiveWizard();
 
 } // namespace qvl::win32

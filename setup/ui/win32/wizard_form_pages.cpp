@@ -2,10 +2,7 @@
 // the finish page, and the way back to the folder page.
 
 #include "setup/ui/win32/dialog_helpers.h"
-#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/wizard_form.h"
-
-#include <memory>
 
 #include "setup/ui/wizard_flow.h"
 
@@ -193,31 +190,6 @@ void WizardForm::ResetObjectsToFirstScreen() {
     Arrange();
     SetFocus(buttons_[kNext].Handle());
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-}
-
-namespace {
-
-std::unique_ptr<WizardForm>& TheWizard() {
-    static std::unique_ptr<WizardForm> wizard;
-    return wizard;
-}
-
-DialogKeyHook& KeyHook() {
-    static DialogKeyHook hook;
-    return hook;
-}
-
-} // namespace
-
-void ShowWizard(WizardSetup& setup) {
-    TheWizard() = std::make_unique<WizardForm>(setup);
-    KeyHook().Install();
-    TheWizard()->Show();
-}
-
-WizardForm* ActiveWizard() {
-    WizardForm* wizard = TheWizard().get();
-    return wizard && wizard->IsOpen() ? wizard : nullptr;
 }
 
 } // namespace qvl::win32
