@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "setup/environment/install_disk_space.h"
 #include "setup/engine/rollback.h"
 #include "setup/platform/win32/win32_process_runner.h"
@@ -13,9 +15,6 @@
 #include "setup/ui/install_folder.h"
 #include "setup/app/install_run.h"
 #include "setup/app/lifecycle_windows.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
-#include "setup/app/startup_sequence.h"
 
 namespace qvl::win32 {
 
@@ -26,60 +25,59 @@ constexpr const char* kCriticalErrorText =
 constexpr const char* kCriticalErrorReturnText =
     "A critical error occurred which prevents this program from installing.";
 
-bool Silent() {
-    return Program().state.silentLevel != SilentLevel::Interactive;
+bool Silent(const RunState& state) {
+    return state.silentLevel != SilentLevel::Interactive;
 }
 
 // The window's observer, with the notices shown the program's way (at the
 // very silent level their return text goes to the return-error file).
 class ProgramObserver final : public InstallObserver {
   public:
-    explicit ProgramObserver(InstallRequestView& view) : view_(view) {}
+    ProgramObserver(InstallRequestView& view, SetupProgram& program)
+        : view_(view), program_(program) {}
     void UpdateProgress() override { view_.UpdateProgress(); }
     void PumpEvents() override { view_.PumpEvents(); }
     bool CancelRequested() override { return view_.CancelRequested(); }
-    void ShowNotice(const Report& report) override { Program().Show(report); }
+    void ShowNotice(const Report& report) override { program_.Show(report); }
     // The question before programs that block an upgrade or a patch are ended.
-    bool AskEndRunningPrograms(bool patch) override { return AskInstallQuestion(patch); }
+    bool AskEndRunningPrograms(bool patch) override { return AskInstallQuestion(program_, patch); }
 
   private:
     InstallRequestView& view_;
+    SetupProgram& program_;
 };
 
 // A refusal leaves an interactive window on its folder page; a silent run
 // has no page to go back to and ends.
-InstallRequestEnd Refuse(const std::optional<Report>& notice) {
-    if (notice) Program().Show(*notice);
-    if (Silent()) Program().CleanupAndExit();
+InstallRequestEnd Refuse(SetupProgram& program, const std::optional<Report>& notice) {
+    if (notice) program.Show(*notice);
+    if (Silent(program.state)) program.CleanupAndExit();
     return InstallRequestEnd::Stay;
 }
 
-std::string DefaultFolderName() {
-    const SetupSettings& settings = Data().settings;
+std::string DefaultFolderName(const SetupSettings& settings) {
     return settings.initialFolder.empty() ? settings.name + settings.version
                                           : settings.initialFolder;
 }
 
-void ConvertChosenLinkScope(const InstallRequest& request) {
-    const StartupData& data = Data();
+void ConvertChosenLinkScope(StartupData& data, const InstallRequest& request) {
     if (!data.settings.showLinkChangeOption) return;
     Win32ShellFolders shell;
     if (data.linkScope == "ALL" && !request.allUsersChecked)
-        ConvertLinkScope(Data().items.links, 1, shell);
+        ConvertLinkScope(data.items.links, 1, shell);
     else if (data.linkScope == "USER" && !request.currentUserChecked)
-        ConvertLinkScope(Data().items.links, 2, shell);
+        ConvertLinkScope(data.items.links, 2, shell);
 }
 
 // The log goes after a successful install unless the product or the user keeps it.
-void CloseOrRemoveLog(InstallRun& run) {
-    const SetupProgram& program = Program();
+void CloseOrRemoveLog(const SetupProgram& program, const SetupSettings& settings, InstallRun& run) {
     run.Log().Close(program.install.programPath);
-    if (!Data().settings.keepLogFile && !HasSwitch(program.state.commandArgs, "/NOREMOVELOGFILE"))
+    if (!settings.keepLogFile && !HasSwitch(program.state.commandArgs, "/NOREMOVELOGFILE"))
         run.Log().Delete();
 }
 
-[[noreturn]] void EndAfterFailure(InstallRun& run, const InstallOutcome& outcome) {
-    SetupProgram& program = Program();
+[[noreturn]] void EndAfterFailure(SetupProgram& program, InstallRun& run,
+                                  const InstallOutcome& outcome) {
     // The notice offers to keep the log when it lies in the installation folder.
     const std::string& log = run.Log().FilePath();
     const std::string folder = program.install.programPath + "\\";
@@ -103,8 +101,8 @@ void CloseOrRemoveLog(InstallRun& run) {
 }
 
 // Cancelled after the install was committed: its own uninstaller undoes it.
-[[noreturn]] void EndAfterCancel(InstallRun& run, const InstallOutcome& outcome) {
-    SetupProgram& program = Program();
+[[noreturn]] void EndAfterCancel(SetupProgram& program, InstallRun& run,
+                                 const InstallOutcome& outcome) {
     const InstallContext& context = run.Context();
     if (outcome.runUninstaller && !context.paths.uninstallerPath.empty()) {
         const std::string command = "\"" + context.paths.uninstallerPath + "\" \"" +
@@ -119,20 +117,17 @@ void CloseOrRemoveLog(InstallRun& run) {
 
 } // namespace
 
-SetupInstallHost& InstallHostOfProgram() {
-    static SetupInstallHost host;
-    return host;
-}
+SetupInstallHost::SetupInstallHost(SetupProgram& program, StartupData& data,
+                                   std::function<void()> reloadInstaller)
+    : program_(program), data_(data), reloadInstaller_(std::move(reloadInstaller)) {}
 
 bool SetupInstallHost::CancelAllowed() const {
     return runningFlags_ && runningFlags_->cancelAllowed;
 }
 
-InstallRequest DefaultInstallRequest() {
-    const SetupProgram& program = Program();
-    const SetupSettings& settings = Data().settings;
+InstallRequest DefaultInstallRequest(const InstallMembers& install, const SetupSettings& settings) {
     InstallRequest request;
-    request.folderText = program.install.initText1;
+    request.folderText = install.initText1;
     request.boxes.programs = settings.programsCheckValue;
     request.boxes.startMenu = settings.startMenuCheckValue;
     request.boxes.desktop = settings.desktopCheckValue;
@@ -141,25 +136,25 @@ InstallRequest DefaultInstallRequest() {
 
 InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
                                             InstallRequestView& view) {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+    SetupProgram& program = program_;
+    StartupData& data = data_;
     InstallMembers& install = program.install;
 
     const std::string chosen = ChosenProgramPath(request.folderText);
-    if (chosen.empty()) return Refuse(Report::Notice(kNoFolderSelectedText));
+    if (chosen.empty()) return Refuse(program, Report::Notice(kNoFolderSelectedText));
     {
         Win32SystemFacts facts;
         const InstallDiskSpaceResult disk = CheckInstallDiskSpace(
             data.settings.hd, chosen, facts, program.state.silentLevel,
             program.state.languageBase == 100, [&program](int n) { return program.Message(n); });
-        if (disk.failed) return Refuse(disk.report);
+        if (disk.failed) return Refuse(program, disk.report);
     }
     Win32FileSystem files;
     const InstallFolder folder = PrepareInstallFolder(
         {request.folderText, install.progpath, program.state.programFilesFolder,
-         DefaultFolderName(), install.dlpath == "false"},
+         DefaultFolderName(data.settings), install.dlpath == "false"},
         files, [&view](const std::string& path) { return view.AskCreateFolder(path); });
-    if (folder.result == InstallFolder::Result::Refused) return Refuse(folder.notice);
+    if (folder.result == InstallFolder::Result::Refused) return Refuse(program, folder.notice);
     install.programPath = folder.programPath;
     install.programPathMade = folder.programPathMade;
 
@@ -171,15 +166,15 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
         // The folder this request made for it goes again.
         if (install.programPathMade) RemoveDirectoryA(install.programPath.c_str());
         for (const std::string& level : folder.madeAbove) RemoveDirectoryA(level.c_str());
-        return Refuse(conflict);
+        return Refuse(program, conflict);
     }
 
     view.InstallStarting();
-    ConvertChosenLinkScope(request);
+    ConvertChosenLinkScope(data, request);
     install.doingTheInstall = true;
 
-    ProgramObserver observer(view);
-    InstallRun run(observer, request.boxes);
+    ProgramObserver observer(view, program);
+    InstallRun run(program, data, observer, request.boxes);
     run.Context().tally.madeProgramFolders = folder.madeAbove;
     run.Context().flags.forceRestorePoint =
         forceRestorePoint_ || (forceRestorePointFlag_ && *forceRestorePointFlag_);
@@ -190,22 +185,22 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
 
     switch (outcome.result) {
     case InstallOutcome::Result::StartOver: {
-        if (Silent()) {
+        if (Silent(program.state)) {
             Report report = Report::Notice(kCriticalErrorText);
             report.silentReturnText = kCriticalErrorReturnText;
             program.Follow(Outcome::Ending(report));
         }
-        ReloadInstaller();
+        reloadInstaller_();
         return InstallRequestEnd::StartOver;
     }
     case InstallOutcome::Result::Failed:
-        EndAfterFailure(run, outcome);
+        EndAfterFailure(program, run, outcome);
     case InstallOutcome::Result::Cancelled:
-        EndAfterCancel(run, outcome);
+        EndAfterCancel(program, run, outcome);
     case InstallOutcome::Result::Installed:
         break;
     }
-    CloseOrRemoveLog(run);
+    CloseOrRemoveLog(program, data.settings, run);
     program.installResult =
         run.RestartNeeded() || data.settings.reboot == 1 ? InstallResult::InstalledNeedsRestart
                                                          : InstallResult::Installed;

@@ -2,13 +2,22 @@
 // The composition root's side of "Install Now": it turns the window's request
 // into an installation folder, runs the install and handles how it ended.
 
+#include <functional>
+
 #include "setup/engine/install_context.h"
 #include "setup/ui/install_request.h"
+#include "setup/app/setup_program.h"
+#include "setup/app/startup_data.h"
 
 namespace qvl::win32 {
 
 class SetupInstallHost final : public InstallHost {
   public:
+    // reloadInstaller: the second half of start-up again, for an install
+    // that must start over with another folder.
+    SetupInstallHost(SetupProgram& program, StartupData& data,
+                     std::function<void()> reloadInstaller);
+
     InstallRequestEnd Install(const InstallRequest& request, InstallRequestView& view) override;
 
     // The wizard is loaded: the pipeline may show its progress.
@@ -21,16 +30,17 @@ class SetupInstallHost final : public InstallHost {
     bool CancelAllowed() const;
 
   private:
+    SetupProgram& program_;
+    StartupData& data_;
+    std::function<void()> reloadInstaller_;
     bool wizardLoaded_ = false;
     bool forceRestorePoint_ = false;
     const bool* forceRestorePointFlag_ = nullptr;
     const InstallFlags* runningFlags_ = nullptr;
 };
 
-SetupInstallHost& InstallHostOfProgram();
-
 // The window's request as the silent driver makes it: the proposed folder
 // and the link boxes' defaults.
-InstallRequest DefaultInstallRequest();
+InstallRequest DefaultInstallRequest(const InstallMembers& install, const SetupSettings& settings);
 
 } // namespace qvl::win32

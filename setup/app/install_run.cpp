@@ -1,7 +1,5 @@
 #include "setup/app/install_run.h"
 
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 #include "setup/app/system_calls.h"
 #include "setup/app/system_folders.h"
 
@@ -31,15 +29,17 @@ MachineFacts MachineFactsOf(const PlatformInfo& platform, const RunState& state)
 
 } // namespace
 
-InstallRun::InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes)
-    : boxes_(boxes), context_{Data().settings,
-                              Data().items,
-                              Data().lines,
-                              Program().state,
-                              Program().install,
-                              &Program().previousInstall,
-                              &Data().platform,
-                              MachineFactsOf(Data().platform, Program().state),
+InstallRun::InstallRun(SetupProgram& program, StartupData& data, InstallObserver& observer,
+                       const LinkCheckBoxes& boxes)
+    : program_(program),
+      boxes_(boxes), context_{data.settings,
+                              data.items,
+                              data.lines,
+                              program.state,
+                              program.install,
+                              &program.previousInstall,
+                              &data.platform,
+                              MachineFactsOf(data.platform, program.state),
                               {},
                               {},
                               {},
@@ -56,7 +56,7 @@ InstallRun::InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes)
                calendar_,
                {runner_, starter_, waiting_, processes_, restore_, manifests_}},
               boxes_) {
-    const SetupSettings& settings = Data().settings;
+    const SetupSettings& settings = data.settings;
     registryHelpers_.SetPolicy(
         {settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
     registryHelpers_.SelectInstallRegistryView();
@@ -65,7 +65,7 @@ InstallRun::InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes)
 }
 
 InstallOutcome InstallRun::Run(bool wizardLoaded) {
-    CheckAlreadyInstalledOrEnd();
+    CheckAlreadyInstalledOrEnd(program_, context_.settings);
     return RunInstallPipeline(context_, stages_.Steps(), wizardLoaded);
 }
 
@@ -77,56 +77,54 @@ bool InstallRun::RestartNeeded() const {
 
 namespace {
 
-OpenInputs OpenInputsOfProgram() {
-    const PlatformInfo& platform = Data().platform;
-    return {Data().settings, Program().state, static_cast<uint32_t>(platform.osMajor),
-            platform.is64BitWindows};
+OpenInputs OpenInputsOf(const RunState& state, const SetupSettings& settings,
+                        const PlatformInfo& platform) {
+    return {settings, state, static_cast<uint32_t>(platform.osMajor), platform.is64BitWindows};
 }
 
 } // namespace
 
-void CheckAlreadyInstalledOrEnd() {
+void CheckAlreadyInstalledOrEnd(SetupProgram& program, const SetupSettings& settings) {
     Win32Registry registry;
     RegistryHelpers helpers(registry);
-    const SetupSettings& settings = Data().settings;
     helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
     if (std::optional<Report> refusal =
-            CheckAlreadyInstalled(helpers, settings, Program().state, Is64BitWindows()))
-        Program().Follow(Outcome::Ending(*refusal));
+            CheckAlreadyInstalled(helpers, settings, program.state, Is64BitWindows()))
+        program.Follow(Outcome::Ending(*refusal));
 }
 
-bool FindPreviousInstallOfProgram() {
-    const SetupSettings& settings = Data().settings;
+bool FindPreviousInstallOfProgram(SetupProgram& program, const SetupSettings& settings) {
     Win32Registry registry;
     RegistryHelpers helpers(registry);
     helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
     Win32FileSystem files;
-    SetupProgram& program = Program();
     program.previousInstall =
         FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
     return program.previousInstall.Found();
 }
 
-void FinishAfterInstall(const FinishingChoices& choices) {
-    const FinishingPlan plan = PlanFinishing(Data().settings, choices);
-    if (plan.closingMessage) Program().Show(*plan.closingMessage);
-    if (plan.restart) RestartComputer(Data().platform.IsNt());
+void FinishAfterInstall(SetupProgram& program, const SetupSettings& settings,
+                        const PlatformInfo& platform, const FinishingChoices& choices) {
+    const FinishingPlan plan = PlanFinishing(settings, choices);
+    if (plan.closingMessage) program.Show(*plan.closingMessage);
+    if (plan.restart) RestartComputer(platform.IsNt());
     Win32FileSystem files;
     Win32ProgramStarter starter;
     Win32Registry registry;
     RegistryHelpers helpers(registry);
     const OpenServices services{files, starter, helpers};
-    if (plan.openProgram) OpenProgram(services, OpenInputsOfProgram());
-    if (plan.openReadme) OpenReadme(services, OpenInputsOfProgram());
+    if (plan.openProgram) OpenProgram(services, OpenInputsOf(program.state, settings, platform));
+    if (plan.openReadme) OpenReadme(services, OpenInputsOf(program.state, settings, platform));
 }
 
-void OpenProgramAfterSilentInstall() {
-    if (!OpensProgramWithoutWindow(Data().settings, Program().state)) return;
+void OpenProgramAfterSilentInstall(const RunState& state, const SetupSettings& settings,
+                                   const PlatformInfo& platform) {
+    if (!OpensProgramWithoutWindow(settings, state)) return;
     Win32FileSystem files;
     Win32ProgramStarter starter;
     Win32Registry registry;
     RegistryHelpers helpers(registry);
-    OpenProgram({files, starter, helpers}, OpenInputsOfProgram());
+    OpenProgram({files, starter, helpers}, OpenInputsOf(state, settings, platform));
 }
 
 } // namespace qvl::win32

@@ -26,13 +26,17 @@
 #include "setup/platform/win32/win32_shell_links.h"
 #include "setup/base/registry_helpers.h"
 #include "setup/steps/finishing.h"
+#include "setup/app/setup_program.h"
+#include "setup/app/startup_data.h"
 
 namespace qvl::win32 {
 
 class InstallRun {
   public:
-    // observer: the window's side while the pipeline runs.
-    InstallRun(InstallObserver& observer, const LinkCheckBoxes& boxes);
+    // program, data: the run's state the pipeline works on; observer: the
+    // window's side while the pipeline runs.
+    InstallRun(SetupProgram& program, StartupData& data, InstallObserver& observer,
+               const LinkCheckBoxes& boxes);
     InstallRun(const InstallRun&) = delete;
     InstallRun& operator=(const InstallRun&) = delete;
 
@@ -44,6 +48,7 @@ class InstallRun {
     bool RestartNeeded() const;
 
   private:
+    SetupProgram& program_;
     Win32FileSystem files_;
     Win32OutputFiles outputs_;
     Win32Registry registry_;
@@ -78,17 +83,19 @@ class InstallRun {
 // Ends the program with the notice when this very version is installed already ("/CLEAR"
 // removes its entries first). The classic window calls it when the user starts the install,
 // the wizard when it opens; a run calls it again before it installs.
-void CheckAlreadyInstalledOrEnd();
+void CheckAlreadyInstalledOrEnd(SetupProgram& program, const SetupSettings& settings);
 
 // FindPreviousInstall over the product's upgrade list; fills the program's PreviousInstall and
 // says whether one was found.
-bool FindPreviousInstallOfProgram();
+bool FindPreviousInstallOfProgram(SetupProgram& program, const SetupSettings& settings);
 
 // After a successful install: the closing message, the restart, the product's program and its
 // README, as the user left the boxes of the success window or the wizard's last page.
-void FinishAfterInstall(const FinishingChoices& choices);
+void FinishAfterInstall(SetupProgram& program, const SetupSettings& settings,
+                        const PlatformInfo& platform, const FinishingChoices& choices);
 
 // A silent run that shows no success window opens the product's program (unless /NOAUTORUN).
-void OpenProgramAfterSilentInstall();
+void OpenProgramAfterSilentInstall(const RunState& state, const SetupSettings& settings,
+                                   const PlatformInfo& platform);
 
 } // namespace qvl::win32

@@ -1,46 +1,30 @@
 #include "setup/app/installer_windows.h"
 
-#include "setup/app/install_host.h"
+#include "setup/base/command_line.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/lifecycle_windows.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
-#include "setup/platform/win32/win32_file_system.h"
-#include "setup/base/command_line.h"
-#include "setup/app/system_calls.h"
-#include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/create_folder_form.h"
-#include "setup/ui/win32/wizard_form.h"
 
 namespace qvl::win32 {
 
-namespace {
+InstallerWindows::InstallerWindows(SetupProgram& program, StartupData& data, SetupInstallHost& host)
+    : program_(program), data_(data), host_(host) {}
 
-void RemoveLogBeforeEnd() {
-    // No log is open before the install; a kept one stays where it is.
-    Program().CloseLogAndCleanTemp();
-}
-
-bool AskCreateFolder(HWND owner) {
-    SetupProgram& program = Program();
+bool InstallerWindows::AskCreateFolder(HWND owner) {
     CreateFolderForm form;
-    const int16_t language = program.state.languageBase;
-    LanguageFont font;
-    if (language >= 800 && language <= 1200) font = [](HWND control) { ApplyLanguageFont(control, 0); };
-    return form.ShowModal(PresentCreateFolder([&program](int n) { return program.Message(n); }),
-                          owner, font);
+    return form.ShowModal(PresentCreateFolder([this](int n) { return program_.Message(n); }), owner,
+                          ActiveLanguageFontIfNeeded(program_.state));
 }
 
-} // namespace
-
-void ShowWizardInstaller() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
-    SetupInstallHost& host = InstallHostOfProgram();
-    static Win32FileSystem files;
-    static WizardSetup setup(data.settings, program.state, program.install, data.items, files,
+void InstallerWindows::ShowWizard() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
+    SetupInstallHost& host = host_;
+    if (!wizardSetup_)
+        wizardSetup_.emplace(data.settings, program.state, program.install, data.items, files_,
                              host, [&program](int n) { return program.Message(n); });
+    WizardSetup& setup = *wizardSetup_;
     setup.osMajor = data.platform.osMajor;
     setup.osMinor = data.platform.osMinor;
     setup.linkScope = data.linkScope;
@@ -50,10 +34,12 @@ void ShowWizardInstaller() {
     setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"); // the classic window's icon
     setup.noInstallSuccessMessage = HasSwitch(program.state.commandArgs, "/NOINSTSUCCESSMSG");
     setup.showReport = [&program](const Report& report) { program.Show(report); };
-    setup.askCreateFolder = [](const std::string&) {
-        return AskCreateFolder(ActiveWizard() ? GetActiveWindow() : nullptr);
+    setup.askCreateFolder = [this](const std::string&) {
+        return AskCreateFolder(wizard_ && wizard_->IsOpen() ? GetActiveWindow() : nullptr);
     };
-    setup.applyLanguageFont = [](HWND control, int points) { ApplyLanguageFont(control, points); };
+    setup.applyLanguageFont = [&state = program.state](HWND control, int points) {
+        ApplyLanguageFont(control, points, state.languageBase);
+    };
     setup.unloadSplash = [&data] { data.welcome.Unload(); };
     setup.cancelAllowed = [&host] { return host.CancelAllowed(); };
     setup.installFinished = [] {}; // the host has closed or removed the log already
@@ -66,19 +52,21 @@ void ShowWizardInstaller() {
         choices.openProgramChecked = openProgram;
         choices.readmeShown = !settings.openReadme.empty() && settings.reboot != 1;
         choices.readmeChecked = openReadme;
-        FinishAfterInstall(choices);
+        FinishAfterInstall(program, settings, data.platform, choices);
         program.CleanupAndExit();
     };
     setup.endProgram = [&program] { program.CleanupAndExit(); };
     host.SetWizardLoaded(true);
     host.WatchForceRestorePoint(&setup.forceRestorePoint);
-    ShowWizard(setup);
+    wizard_ = std::make_unique<WizardForm>(setup);
+    keyHook_.Install();
+    wizard_->Show();
 }
 
-void ShowClassicInstaller() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
-    SetupInstallHost& host = InstallHostOfProgram();
+void InstallerWindows::ShowClassic() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
+    SetupInstallHost& host = host_;
     host.SetWizardLoaded(false);
     ClassicWindowSetup setup{
         data.settings,
@@ -90,15 +78,21 @@ void ShowClassicInstaller() {
         [&program](int n) { return program.Message(n); },
         host,
         [&program](const Report& report) { program.Show(report); },
-        [](HWND control) { ApplyLanguageFont(control, 0); },
+        ActiveLanguageFont(program.state),
         [&data] { data.welcome.Unload(); },
         {}, // the already-installed test comes with the upgrade steps
         [&host] { host.ForceRestorePoint(); },
-        RemoveLogBeforeEnd,
+        // No log is open before the install; a kept one stays where it is.
+        [&program] { program.CloseLogAndCleanTemp(); },
         [&program] { program.CleanupAndExit(); },
-        FinishSuccessfulInstall,
+        [&program, &data] { FinishSuccessfulInstall(program, data.settings, data.platform); },
     };
-    ShowClassicWindow(setup);
+    classic_ = std::make_unique<ClassicWindowForm>(setup);
+    classic_->Show();
+}
+
+bool InstallerWindows::PreTranslate(MSG& msg) {
+    return classic_ && classic_->PreTranslate(msg);
 }
 
 } // namespace qvl::win32

@@ -4,52 +4,39 @@
 
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 #include "setup/ui/win32/install_question_form.h"
 #include "setup/ui/win32/install_success_form.h"
 
 namespace qvl::win32 {
 
-namespace {
-
-LanguageFont LanguageFontOfProgram() {
-    const int16_t language = Program().state.languageBase;
-    if (language < 800 || language > 1200) return {};
-    return [](HWND control) { ApplyLanguageFont(control, 0); };
-}
-
-} // namespace
-
-bool AskInstallQuestion(bool patch) {
-    SetupProgram& program = Program();
+bool AskInstallQuestion(const SetupProgram& program, bool patch) {
     if (program.state.silentLevel != SilentLevel::Interactive) return true;
     const InstallQuestionTexts texts = InstallQuestionOnLoad(
         program.state.languageBase, patch, [&program](int n) { return program.Message(n); });
     InstallQuestionForm form;
-    return form.ShowModal(texts, GetActiveWindow(), LanguageFontOfProgram());
+    return form.ShowModal(texts, GetActiveWindow(), ActiveLanguageFontIfNeeded(program.state));
 }
 
-void FinishSuccessfulInstall() {
-    SetupProgram& program = Program();
-    switch (ChooseAfterInstall(Data().settings, program.state)) {
+void FinishSuccessfulInstall(SetupProgram& program, const SetupSettings& settings,
+                             const PlatformInfo& platform) {
+    switch (ChooseAfterInstall(settings, program.state)) {
     case AfterInstall::Nothing:
         return;
     case AfterInstall::OpenProgram:
-        OpenProgramAfterSilentInstall();
+        OpenProgramAfterSilentInstall(program.state, settings, platform);
         return;
     case AfterInstall::SuccessWindow:
         break;
     }
-    const InstallSuccessView view =
-        PresentInstallSuccess(Data().settings, program.state.languageBase,
-                              [&program](int n) { return program.Message(n); });
+    const InstallSuccessView view = PresentInstallSuccess(
+        settings, program.state.languageBase, [&program](int n) { return program.Message(n); });
     HWND owner = GetActiveWindow();
     if (view.labelLacksPlaceholder) MessageBoxA(owner, "Error!!", "", MB_OK);
     InstallSuccessForm form;
-    const FinishingChoices choices = form.ShowModal(
-        view, owner, LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"), LanguageFontOfProgram());
-    FinishAfterInstall(choices);
+    const FinishingChoices choices =
+        form.ShowModal(view, owner, LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC"),
+                       ActiveLanguageFontIfNeeded(program.state));
+    FinishAfterInstall(program, settings, platform, choices);
 }
 
 } // namespace qvl::win32

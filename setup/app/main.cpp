@@ -3,17 +3,18 @@
 
 #include <windows.h>
 
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_sequence.h"
-#include "setup/ui/win32/classic_window_form.h"
+#include "setup/app/setup_run.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    qvl::win32::StartSetup();
+    // Every window and callback of the run refers to it: it lives until the
+    // program ends, which is never by returning from here.
+    qvl::win32::SetupRun run;
+    run.Start();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (qvl::win32::TranslateClassicWindowMessage(msg)) continue;
+        if (run.PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    qvl::win32::Program().CleanupAndExit();
+    run.End();
 }

@@ -11,7 +11,6 @@
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_facts.h"
 #include "setup/app/language_font.h"
-#include "setup/app/setup_program.h"
 #include "setup/ui/win32/missing_requirement_form.h"
 
 namespace qvl::win32 {
@@ -43,18 +42,16 @@ void OpenPage(const std::string& address, const std::string& tempFolder) {
     ShellExecuteA(nullptr, "open", program, address.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-void Notice(const std::string& text) {
-    SetupProgram& program = Program();
+void Notice(SetupProgram& program, const std::string& text) {
     program.install.theCaptionLine = text;
     program.ShowNotice();
 }
 
 } // namespace
 
-AfterComponentWindow OfferMissingComponent(const MissingComponent& component,
+AfterComponentWindow OfferMissingComponent(SetupProgram& program, const MissingComponent& component,
                                            const SetupSettings& settings,
                                            const PlatformInfo& platform) {
-    SetupProgram& program = Program();
     const RunState& state = program.state;
     Win32FileSystem files;
     Win32SystemFacts facts;
@@ -73,11 +70,9 @@ AfterComponentWindow OfferMissingComponent(const MissingComponent& component,
     const MissingRequirementView view =
         PresentMissingRequirement(input, [&program](int n) { return program.Message(n); });
 
-    std::function<void(HWND)> font;
-    if (state.languageBase >= 800 && state.languageBase <= 1200)
-        font = [](HWND control) { ApplyLanguageFont(control, 0); };
     MissingRequirementForm form;
-    const MissingRequirementChoice choice = form.ShowModal(view, GetActiveWindow(), font);
+    const MissingRequirementChoice choice =
+        form.ShowModal(view, GetActiveWindow(), ActiveLanguageFontIfNeeded(state));
     if (choice == MissingRequirementChoice::WebPage) {
         OpenPage(DownloadPageAddress(component.program, view.addtlInfo), state.tempFolder);
         return AfterComponentWindow::End;
@@ -89,19 +84,20 @@ AfterComponentWindow OfferMissingComponent(const MissingComponent& component,
     Win32ProcessRunner runner;
     const ProcessRun run = runner.RunAndWait(DownloaderCommandLine(input), kDownloaderTimeoutMs);
     if (run.startError != 0) {
-        Notice(input.english ? "Error: Could not run the downloader.  You must manually download "
-                               "and install this component."
-                             : program.Message(80));
+        Notice(program, input.english
+                            ? "Error: Could not run the downloader.  You must manually download "
+                              "and install this component."
+                            : program.Message(80));
         return AfterComponentWindow::End;
     }
     Win32Registry registry;
     const DotNetDetection again =
         DetectDotNet(registry, platform, settings.installAs64Bit, settings.dotNetVersion);
     if (DotNetRequirementMissing(settings, again)) {
-        Notice(program.Message(80));
+        Notice(program, program.Message(80));
         return AfterComponentWindow::End;
     }
-    Notice(program.Message(79));
+    Notice(program, program.Message(79));
     return AfterComponentWindow::GoOn;
 }
 

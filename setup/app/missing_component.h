@@ -5,10 +5,11 @@
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
 #include "setup/environment/requirement_checks.h"
+#include "setup/app/setup_program.h"
 
 namespace qvl::win32 {
 
-AfterComponentWindow OfferMissingComponent(const MissingComponent& component,
+AfterComponentWindow OfferMissingComponent(SetupProgram& program, const MissingComponent& component,
                                            const SetupSettings& settings,
                                            const PlatformInfo& platform);
 

@@ -3,32 +3,31 @@
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/base/registry_helpers.h"
 #include "setup/base/return_files.h"
-#include "setup/app/install_host.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 #include "setup/app/system_calls.h"
 #include "setup/steps/patch_stage.h"
-#include "setup/ui/win32/patch_window_form.h"
 
 namespace qvl::win32 {
 
 namespace {
 
-bool PatchAppliedAlready() {
-    const SetupSettings& settings = Data().settings;
+bool PatchAppliedAlready(const SetupSettings& settings, const RunState& state) {
     Win32Registry registry;
     RegistryHelpers helpers(registry);
     helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
-    return PatchAlreadyApplied(helpers, settings.name + settings.version,
-                               Program().state.installScope);
+    return PatchAlreadyApplied(helpers, settings.name + settings.version, state.installScope);
 }
 
-PatchWindowSetup PatchSetupOfProgram() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
-    SetupInstallHost& host = InstallHostOfProgram();
+} // namespace
+
+PatchInstaller::PatchInstaller(SetupProgram& program, StartupData& data, SetupInstallHost& host)
+    : program_(program), data_(data), host_(host) {}
+
+PatchWindowSetup PatchInstaller::WindowSetup() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
+    SetupInstallHost& host = host_;
     host.SetWizardLoaded(false);
     return PatchWindowSetup{
         data.settings,
@@ -38,10 +37,10 @@ PatchWindowSetup PatchSetupOfProgram() {
         program.previousInstall,
         [&program](int n) { return program.Message(n); },
         host,
-        [] { FindPreviousInstallOfProgram(); },
-        PatchAppliedAlready,
+        [&program, &data] { FindPreviousInstallOfProgram(program, data.settings); },
+        [&program, &data] { return PatchAppliedAlready(data.settings, program.state); },
         [&program](const Report& report) { program.Show(report); },
-        [](HWND control) { ApplyLanguageFont(control, 0); },
+        ActiveLanguageFont(program.state),
         [&data] { data.welcome.Unload(); },
         [&host] { host.ForceRestorePoint(); },
         // No log is open before the install.
@@ -54,16 +53,17 @@ PatchWindowSetup PatchSetupOfProgram() {
     };
 }
 
-} // namespace
-
-void ShowPatchInstaller() {
-    ShowPatchWindow(PatchSetupOfProgram());
+void PatchInstaller::Show() {
+    keyHook_.Install();
+    window_ = std::make_unique<PatchWindowForm>(WindowSetup());
+    window_->Show();
 }
 
-void RunPatchInstallerSilently() {
-    RunPatchWindowSilently(PatchSetupOfProgram());
+void PatchInstaller::RunSilently() {
+    window_ = std::make_unique<PatchWindowForm>(WindowSetup());
+    window_->RunSilently();
     // Next ends the program; a refusal before the install leaves nothing else to do.
-    Program().CleanupAndExit();
+    program_.CleanupAndExit();
 }
 
 } // namespace qvl::win32

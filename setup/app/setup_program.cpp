@@ -7,7 +7,6 @@
 #include "setup/base/file_helpers.h"
 #include "setup/base/return_files.h"
 #include "setup/app/language_font.h"
-#include "setup/app/startup_data.h"
 #include "setup/ui/win32/notice_form.h"
 
 namespace qvl::win32 {
@@ -30,11 +29,6 @@ UINT QuietExitCode(InstallResult result) {
 
 } // namespace
 
-SetupProgram& Program() {
-    static SetupProgram program;
-    return program;
-}
-
 std::string SetupProgram::Message(int number) const {
     char text[2048] = {};
     const int base = state.languageBase > 0 ? state.languageBase : 100;
@@ -54,13 +48,12 @@ void SetupProgram::ShowNotice() {
     // Set by a failed install whose log lies in the installation folder.
     content.offerKeepLog = offerKeepLog;
     content.offerRestartLater = install.patchReboot;
-    if (state.languageBase >= 800 && state.languageBase <= 1200)
-        content.applyLanguageFont = [this](HWND control) { ApplyLanguageFont(control, 0); };
+    content.applyLanguageFont = ActiveLanguageFontIfNeeded(state);
     NoticeForm notice;
     const NoticeAnswer answer = notice.ShowModal(content, GetActiveWindow());
     if (answer.logNotKept) logNotKept = true;
     // The restart offered by a notice (a patch that needs one) happens unless put off.
-    if (answer.restartNow) RestartComputer(Data().platform.IsNt());
+    if (answer.restartNow) RestartComputer(platform_.IsNt());
 }
 
 void SetupProgram::ShowErrorBox(const std::string& text, const std::string& title) {

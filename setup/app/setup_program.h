@@ -1,15 +1,18 @@
 #pragma once
 // The setup program's shared state and the one way it reports and ends: the
-// notice, the return-error file, and CleanupAndExit. Only the composition
-// root (start-up's Win32 side) reaches it through Program(); code below it
+// notice, the return-error file, and CleanupAndExit. The run (setup_run.h)
+// owns it and hands it to the composition root's parts; code below the root
 // returns an Outcome that the root follows.
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
+#include "setup/environment/platform_info.h"
 #include "setup/app/system_calls.h"
 #include "setup/steps/previous_install.h"
 
@@ -20,6 +23,11 @@ enum class InstallResult { NotInstalled, Installed, InstalledNeedsRestart };
 
 class SetupProgram {
   public:
+    // platform: the machine as start-up detects it (a notice's restart asks it).
+    explicit SetupProgram(const PlatformInfo& platform) : platform_(platform) {}
+    SetupProgram(const SetupProgram&) = delete;
+    SetupProgram& operator=(const SetupProgram&) = delete;
+
     RunState state;
     InstallMembers install; // the public members of the classic window
     std::string uninstallerName;
@@ -49,10 +57,10 @@ class SetupProgram {
     // The splash's fade timer must not run on under a notice: it is paused
     // while one shows and resumed afterwards when it was running.
     struct SplashTimer {
-        bool (*running)() = nullptr;
-        void (*enable)(bool) = nullptr;
+        std::function<bool()> running;
+        std::function<void(bool)> enable;
     };
-    void SetSplashTimer(SplashTimer timer) { splashTimer_ = timer; }
+    void SetSplashTimer(SplashTimer timer) { splashTimer_ = std::move(timer); }
     bool PauseSplashTimer(); // true when it was running
     void ResumeSplashTimer(bool wasRunning);
 
@@ -61,10 +69,9 @@ class SetupProgram {
 
   private:
     void DeleteTempSupportFiles(bool includeAnimationGif);
+    const PlatformInfo& platform_;
     SplashTimer splashTimer_;
     bool returnErrorWritten_ = false;
 };
-
-SetupProgram& Program();
 
 } // namespace qvl::win32

@@ -1,6 +1,7 @@
 #pragma once
-// What start-up has read and decided, shared by the composition root's parts:
-// the definition, the settings and item lists, the machine, the link scope.
+// What start-up has read and decided, handed by the run (setup_run.h) to the
+// composition root's parts: the definition, the settings and item lists, the
+// machine, the link scope.
 
 #include <string>
 #include <vector>
@@ -26,7 +27,5 @@ struct StartupData {
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";
 };
-
-StartupData& Data();
 
 } // namespace qvl::win32

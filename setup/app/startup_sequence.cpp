@@ -29,13 +29,9 @@
 #include "setup/base/command_line.h"
 #include "setup/base/file_helpers.h"
 #include "setup/app/install_run.h"
-#include "setup/app/installer_windows.h"
 #include "setup/app/language_font.h"
 #include "setup/app/missing_component.h"
-#include "setup/app/patch_installer.h"
-#include "setup/app/setup_program.h"
 #include "setup/app/silent_driver.h"
-#include "setup/app/startup_data.h"
 #include "setup/app/system_folders.h"
 #include "setup/steps/link_scope.h"
 #include "setup/steps/non_admin_install.h"
@@ -46,11 +42,6 @@
 
 namespace qvl::win32 {
 
-StartupData& Data() {
-    static StartupData data;
-    return data;
-}
-
 namespace {
 
 constexpr const char* kUnknownStartupError =
@@ -58,18 +49,18 @@ constexpr const char* kUnknownStartupError =
     "program cannot be installed on your computer. Error #: ";
 
 // Run-time errors end the program with a numbered notice at every silent level.
-void EndWithStartupError(int errorNumber) {
-    Program().Follow(
+void EndWithStartupError(SetupProgram& program, int errorNumber) {
+    program.Follow(
         Outcome::Ending(Report::Notice(kUnknownStartupError + std::to_string(errorNumber) + ".")));
 }
 
-template <typename Step> void GuardStartupErrors(Step step) {
+template <typename Step> void GuardStartupErrors(SetupProgram& program, Step step) {
     try {
         step();
     } catch (const std::bad_alloc&) {
-        EndWithStartupError(7); // out of memory
+        EndWithStartupError(program, 7); // out of memory
     } catch (...) {
-        EndWithStartupError(51); // internal error
+        EndWithStartupError(program, 51); // internal error
     }
 }
 
@@ -80,10 +71,9 @@ void InitCommonControlsVB() {
     InitCommonControlsEx(&init);
 }
 
-void SelectLanguageNow(const SetupSettings* settings) {
-    SetupProgram& program = Program();
+void SelectLanguageNow(RunState& state, const SetupSettings* settings) {
     LanguageInputs inputs;
-    inputs.currentBase = program.state.languageBase;
+    inputs.currentBase = state.languageBase;
     if (settings) {
         inputs.useLanguage = settings->useLanguage;
         inputs.disableLanguage = settings->disableLanguage;
@@ -95,15 +85,13 @@ void SelectLanguageNow(const SetupSettings* settings) {
         inputs.userResourceLocale =
             ReadLocaleText(regroot::kCurrentUser, "Control Panel\\Desktop", "ResourceLocale");
     }
-    program.state.languageBase = SelectLanguage(inputs);
+    state.languageBase = SelectLanguage(inputs);
 }
 
 // The steps below return what is to be shown and whether the program goes on;
 // the sequence follows each outcome as soon as its step has run.
 
-Outcome ParseSettingsPass(int16_t pass) {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+Outcome ParseSettingsPass(SetupProgram& program, StartupData& data, int16_t pass) {
     DefinitionItemReader itemReader(data.items, Is64BitWindows());
     SettingsContext context{program.state, program.install.initCurrentDir,
                             pass == 1 ? &itemReader : nullptr};
@@ -115,8 +103,7 @@ Outcome ParseSettingsPass(int16_t pass) {
     return outcome;
 }
 
-Outcome ReadDefinition() {
-    StartupData& data = Data();
+Outcome ReadDefinition(StartupData& data) {
     DefinitionReadResult read = ReadDefinitionFile();
     data.lines = std::move(read.lines);
     if (read.outcome.EndsProgram()) return std::move(read.outcome);
@@ -128,9 +115,7 @@ Outcome ReadDefinition() {
 
 // The Program Files folders, then the machine's folders in place of the
 // definition's folder tokens, before the settings are read a second time.
-Outcome ResolveMachineFolders() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+Outcome ResolveMachineFolders(SetupProgram& program, StartupData& data) {
     Win32ShellFolders systemShell;
     ShellFoldersAs32Bit shell(systemShell, kThisBuildIs64Bit);
     Win32FileSystem files;
@@ -144,10 +129,10 @@ Outcome ResolveMachineFolders() {
 }
 
 // The folders, then the settings' second pass; reports of both in order.
-Outcome ResolveFoldersAndReadPass1() {
-    Outcome outcome = ResolveMachineFolders();
+Outcome ResolveFoldersAndReadPass1(SetupProgram& program, StartupData& data) {
+    Outcome outcome = ResolveMachineFolders(program, data);
     if (outcome.EndsProgram()) return outcome;
-    Outcome pass1 = ParseSettingsPass(1);
+    Outcome pass1 = ParseSettingsPass(program, data, 1);
     outcome.reports.insert(outcome.reports.end(), pass1.reports.begin(), pass1.reports.end());
     outcome.fatal = std::move(pass1.fatal);
     outcome.end = pass1.end;
@@ -157,9 +142,8 @@ Outcome ResolveFoldersAndReadPass1() {
 // Where a user without administrator rights may install, when every place the install
 // writes is the user's own: the Program Files folder when this user can write there, else the
 // user's application data. On success the links have become the current user's.
-std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+std::optional<std::string> PerUserBaseFolder(const RunState& state, StartupData& data,
+                                             FileSystem& files) {
     const PlatformInfo& platform = data.platform;
     Win32FileVersionReader versions;
     Win32ShellFolders shell;
@@ -169,17 +153,18 @@ std::optional<std::string> PerUserBaseFolder(FileSystem& files) {
         {data.settings.installAs64Bit, data.settings.processRegistryAs64Bit, Is64BitWindows()});
     const NonAdminFacts facts{platform.osMajor == 4 && platform.osMinor == 0 && platform.IsNt(),
                               data.nonAdminBlocked};
-    const NonAdminCheck check = CheckNonAdminInstall(
-        {files, versions, shell, helpers}, data.settings, program.state, data.items, facts);
+    const NonAdminCheck check = CheckNonAdminInstall({files, versions, shell, helpers},
+                                                     data.settings, state, data.items, facts);
     if (!check.allowed) return std::nullopt;
     return check.baseFolder;
 }
 
 // The splash gives way to the missing-component window.
-AfterComponentWindow ShowMissingComponent(const MissingComponent& component) {
-    Program().PauseSplashTimer();
-    Data().welcome.Unload();
-    return OfferMissingComponent(component, Data().settings, Data().platform);
+AfterComponentWindow ShowMissingComponent(SetupProgram& program, StartupData& data,
+                                          const MissingComponent& component) {
+    program.PauseSplashTimer();
+    data.welcome.Unload();
+    return OfferMissingComponent(program, component, data.settings, data.platform);
 }
 
 std::string OwnVersion() {
@@ -191,9 +176,7 @@ std::string OwnVersion() {
 }
 
 // The second half of start-up (the Load event of the classic window's state).
-Outcome RunLoadInstall() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+Outcome RunLoadInstall(SetupProgram& program, StartupData& data) {
     Win32SystemFacts facts;
     Win32Registry registry;
     Win32FileSystem files;
@@ -206,11 +189,13 @@ Outcome RunLoadInstall() {
         redirection,
         runner,
         [&program](int number) { return program.Message(number); },
-        ShowMissingComponent,
+        [&program, &data](const MissingComponent& component) {
+            return ShowMissingComponent(program, data, component);
+        },
         [&program] { FindSystemFolders(program.state); },
         {}, // the audio player is not part of this build
-        ResolveFoldersAndReadPass1,
-        [&files] { return PerUserBaseFolder(files); },
+        [&program, &data] { return ResolveFoldersAndReadPass1(program, data); },
+        [&program, &data, &files] { return PerUserBaseFolder(program.state, data, files); },
         [&data](int16_t mode) {
             Win32ShellFolders shell;
             ConvertLinkScope(data.items.links, mode, shell);
@@ -234,10 +219,9 @@ Outcome RunLoadInstall() {
 }
 
 // Any error of its own ends Install Load with its numbered notice.
-void LoadInstall() {
-    SetupProgram& program = Program();
+void LoadInstall(SetupProgram& program, StartupData& data) {
     try {
-        program.Follow(RunLoadInstall());
+        program.Follow(RunLoadInstall(program, data));
         // The administrator's folder takes the place of the proposal.
         if (!program.state.dirSwitchFolder.empty())
             program.install.initText1 = program.state.dirSwitchFolder;
@@ -248,67 +232,81 @@ void LoadInstall() {
     }
 }
 
+void ApplyTitle(StartupData& data) {
+    const std::string exe = OwnExePath();
+    if (auto title = ChooseApplicationTitle(GetVersionString(exe, "FileDescription")))
+        data.applicationTitle = *title;
+}
+
+} // namespace
+
+StartupSequence::StartupSequence(SetupProgram& program, StartupData& data, SetupInstallHost& host,
+                                 InstallerWindows& windows, PatchInstaller& patch)
+    : program_(program), data_(data), host_(host), windows_(windows), patch_(patch) {}
+
+void StartupSequence::Start() {
+    GuardStartupErrors(program_, [this] { FirstHalf(); });
+}
+
+void StartupSequence::ReloadInstaller() {
+    LoadInstall(program_, data_);
+}
+
 // The window start-up ends in, or the silent driver in its place.
-void CarryOut(WindowChoice choice) {
-    SetupProgram& program = Program();
+void StartupSequence::CarryOut(WindowChoice choice) {
     if (choice == WindowChoice::SilentPatch || choice == WindowChoice::SilentUpgrade ||
         choice == WindowChoice::SilentUpgradeOnly || choice == WindowChoice::QuietInstall) {
-        Data().welcome.Unload();
-        RunSilently();
+        data_.welcome.Unload();
+        RunSilently(program_, data_, host_, patch_);
     }
     if (choice == WindowChoice::PatchWindow) {
-        ShowPatchInstaller();
+        patch_.Show();
         return;
     }
     if (choice == WindowChoice::Classic) {
-        ShowClassicInstaller();
+        windows_.ShowClassic();
         return;
     }
     if (choice == WindowChoice::Wizard) {
-        ShowWizardInstaller();
+        windows_.ShowWizard();
         return;
     }
-    if (choice == WindowChoice::Diagnostic) program.CloseLogAndCleanTemp();
+    if (choice == WindowChoice::Diagnostic) program_.CloseLogAndCleanTemp();
     // The first window's Activate is where the splash goes; until those
     // windows exist, the end of start-up stands in for it.
     if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
-        Data().welcome.Unload();
-    program.Follow(StartupOutcome(choice));
+        data_.welcome.Unload();
+    program_.Follow(StartupOutcome(choice));
 }
 
-void DecideAndShowWindow(DecisionVariant variant) {
-    SetupProgram& program = Program();
+void StartupSequence::DecideAndShowWindow(DecisionVariant variant) {
     WindowDecisionInput input;
     input.variant = variant;
-    input.guiType = Data().settings.guiType;
-    input.findPreviousInstall = FindPreviousInstallOfProgram;
-    CarryOut(DecideWindow(program.state, input));
+    input.guiType = data_.settings.guiType;
+    input.findPreviousInstall = [this] {
+        return FindPreviousInstallOfProgram(program_, data_.settings);
+    };
+    CarryOut(DecideWindow(program_.state, input));
 }
 
-void HandOverAfterSplash() {
+void StartupSequence::HandOverAfterSplash() {
     // The splash stays up through the second half: its notices appear over it.
-    GuardStartupErrors([] {
-        LoadInstall();
+    GuardStartupErrors(program_, [this] {
+        LoadInstall(program_, data_);
         DecideAndShowWindow(DecisionVariant::AfterSplash);
     });
 }
 
-void ApplyTitle() {
-    const std::string exe = OwnExePath();
-    if (auto title = ChooseApplicationTitle(GetVersionString(exe, "FileDescription")))
-        Data().applicationTitle = *title;
-}
-
-void FirstHalf() {
-    SetupProgram& program = Program();
-    StartupData& data = Data();
+void StartupSequence::FirstHalf() {
+    SetupProgram& program = program_;
+    StartupData& data = data_;
     FadeWelcomeForm& welcome = data.welcome;
     welcome.Create();
-    program.SetSplashTimer({[] { return Data().welcome.FadeTimerRunning(); },
-                            [](bool run) { Data().welcome.EnableFadeTimer(run); }});
+    program.SetSplashTimer({[&welcome] { return welcome.FadeTimerRunning(); },
+                            [&welcome](bool run) { welcome.EnableFadeTimer(run); }});
     InitCommonControlsVB();
     program.installerMutex.Take(OsMajorVersion());
-    ApplyTitle();
+    ApplyTitle(data);
 
     {
         Win32SystemFacts facts;
@@ -325,10 +323,10 @@ void FirstHalf() {
     // A definition path on the command line makes its folder the current one.
     if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
 
-    SelectLanguageNow(nullptr);
-    program.Follow(ReadDefinition());
-    program.Follow(ParseSettingsPass(0));
-    SelectLanguageNow(&data.settings);
+    SelectLanguageNow(program.state, nullptr);
+    program.Follow(ReadDefinition(data));
+    program.Follow(ParseSettingsPass(program, data, 0));
+    SelectLanguageNow(program.state, &data.settings);
     FindSystemFolders(program.state);
 
     if (!data.settings.msgOnStartup.empty() &&
@@ -342,13 +340,13 @@ void FirstHalf() {
 
     const int16_t language = program.state.languageBase;
     if (language >= 800 && language <= 1200) {
-        ApplyLanguageFont(welcome.Greeting(), 0);
-        ApplyLanguageFont(welcome.ProductName(), 0);
+        ApplyLanguageFont(welcome.Greeting(), 0, language);
+        ApplyLanguageFont(welcome.ProductName(), 0, language);
     }
     SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
     if (program.Message(1).find("??") != std::string::npos) program.state.languageBase = 100;
 
-    GuardStartupErrors([&] {
+    GuardStartupErrors(program, [&] {
         welcome.EnableFadeTimer(true);
         if (program.state.silentLevel == SilentLevel::Interactive && data.settings.showWelcome) {
             SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
@@ -357,24 +355,14 @@ void FirstHalf() {
             SetWindowTextA(welcome.ProductName(), caption.c_str());
             const int size = SplashFontSize(caption, program.state.languageBase, IsAnsiLeadByte);
             if (size != 24) welcome.SetFontSize(size, DEFAULT_CHARSET, L"Arial");
-            welcome.ShowSplash(HandOverAfterSplash);
+            welcome.ShowSplash([this] { HandOverAfterSplash(); });
             return;
         }
         welcome.EnableFadeTimer(false);
         welcome.Hide();
-        LoadInstall();
+        LoadInstall(program, data);
         DecideAndShowWindow(DecisionVariant::Direct);
     });
-}
-
-} // namespace
-
-void StartSetup() {
-    GuardStartupErrors(FirstHalf);
-}
-
-void ReloadInstaller() {
-    LoadInstall();
 }
 
 } // namespace qvl::win32

@@ -46,12 +46,12 @@ bool Has(const std::string& args, const char* word) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     const std::string args = commandLine;
-    static SetupSettings settings;
-    static RunState run;
-    static InstallMembers install;
-    static ItemLists items;
-    static PreviousInstall previous;
-    static PretendHost host;
+    SetupSettings settings;
+    RunState run;
+    InstallMembers install;
+    ItemLists items;
+    PreviousInstall previous;
+    PretendHost host;
     run.languageBase = static_cast<int16_t>(std::atoi(args.c_str()));
     if (run.languageBase < 100) run.languageBase = 100;
     run.skipAnimation = false;
@@ -80,7 +80,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         items,
         previous,
         Has(args, "all") ? "ALL" : (Has(args, "user") ? "USER" : ""),
-        [](int number) {
+        [&run](int number) {
             char text[2048] = {};
             const int n =
                 LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(run.languageBase + number),
@@ -89,7 +89,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         },
         host,
         [](const Report& report) { MessageBoxA(nullptr, report.text.c_str(), "Notice", MB_OK); },
-        [](HWND control) { win32::ApplyLanguageFont(control, 0); },
+        [&run](HWND control) { win32::ApplyLanguageFont(control, 0, run.languageBase); },
         {},
         {},
         {},
@@ -97,13 +97,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         [] { ExitProcess(0); },
         [] { MessageBoxA(nullptr, "Installed.", "Install Successful", MB_OK); },
     };
-    win32::ClassicWindowForm& window = win32::ShowClassicWindow(setup);
+    win32::ClassicWindowForm window(setup);
+    window.Show();
     if (Has(args, "changed"))
         SetWindowTextA(FindWindowExA(window.Handle(), nullptr, "Edit", nullptr), "D:\\Elsewhere");
     if (Has(args, "install")) PostMessageA(window.Handle(), WM_COMMAND, IDOK, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (win32::TranslateClassicWindowMessage(msg)) continue;
+        if (window.PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -10,11 +10,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "setup/definition/settings.h"
+#include "setup/environment/platform_info.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/app/language_font.h"
 #include "setup/app/setup_program.h"
+#include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/notice_form.h"
 #include "setup/ui/win32/wizard_form.h"
 
@@ -50,36 +53,46 @@ class PreviewHost : public InstallHost {
     bool endless_;
 };
 
-std::string targetPage;
+// Clicks through the wizard, a step each time the main loop sees its timer.
+class AutoPilot {
+  public:
+    AutoPilot(win32::WizardForm& wizard, const RunState& state, std::string targetPage)
+        : wizard_(wizard), state_(state), targetPage_(std::move(targetPage)) {}
+    void Step();
 
-void CALLBACK AutoPilot(HWND, UINT, UINT_PTR, DWORD) {
-    win32::WizardForm* wizard = win32::ActiveWizard();
-    if (!wizard) return;
-    const WizardPage page = wizard->WhichScreen();
-    if (targetPage == "browse") {
+  private:
+    win32::WizardForm& wizard_;
+    const RunState& state_;
+    std::string targetPage_;
+    bool browseOpened_ = false;
+};
+
+void AutoPilot::Step() {
+    if (!wizard_.IsOpen()) return;
+    const WizardPage page = wizard_.WhichScreen();
+    if (targetPage_ == "browse") {
         // The Change link opens the folder selection window once.
-        static bool opened = false;
-        const std::string change = Message(win32::Program().state.languageBase, 44);
-        HWND link = FindWindowExA(wizard->Handle(), nullptr, "STATIC", change.c_str());
-        if (!opened && link) {
-            opened = true;
-            PostMessageA(wizard->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+        const std::string change = Message(state_.languageBase, 44);
+        HWND link = FindWindowExA(wizard_.Handle(), nullptr, "STATIC", change.c_str());
+        if (!browseOpened_ && link) {
+            browseOpened_ = true;
+            PostMessageA(wizard_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
                          reinterpret_cast<LPARAM>(link));
         }
         return;
     }
-    const bool reached = (targetPage == "folder") ||
-                         (targetPage == "agreement" && page == WizardPage::Agreement) ||
+    const bool reached = (targetPage_ == "folder") ||
+                         (targetPage_ == "agreement" && page == WizardPage::Agreement) ||
                          page == WizardPage::Progress || page == WizardPage::Finish;
     if (reached) return;
     if (page == WizardPage::Agreement) {
         // Accept the agreement first: the radio button that says so.
-        const std::string agree = Message(win32::Program().state.languageBase, 45);
-        if (HWND box = FindWindowExA(wizard->Handle(), nullptr, "BUTTON", agree.c_str()))
+        const std::string agree = Message(state_.languageBase, 45);
+        if (HWND box = FindWindowExA(wizard_.Handle(), nullptr, "BUTTON", agree.c_str()))
             SendMessageA(box, BM_CLICK, 0, 0);
     }
     // Next is the default button: Enter reaches it through the form.
-    PostMessageA(wizard->Handle(), WM_COMMAND, IDOK, 0);
+    PostMessageA(wizard_.Handle(), WM_COMMAND, IDOK, 0);
 }
 
 } // namespace
@@ -95,15 +108,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     };
     const int base = std::atoi(arg(1, "100").c_str());
     std::string guiType = arg(2, "WIZARD1");
-    targetPage = arg(3, "folder");
+    const std::string targetPage = arg(3, "folder");
     const int16_t scaleSetting = static_cast<int16_t>(std::atoi(arg(4, "1").c_str()));
 
-    win32::SetupProgram& program = win32::Program();
+    const PlatformInfo platform;
+    win32::SetupProgram program(platform);
     program.state.languageBase = static_cast<int16_t>(base);
     program.install.initText1 = "C:\\Program Files\\Sample Tool";
     program.install.initCurrentDir = "C:\\";
 
-    static SetupSettings settings;
+    SetupSettings settings;
     settings.name = "Sample Tool";
     settings.version = " 1.0";
     settings.wizardStyle4 = guiType == "WIZARD4";
@@ -117,31 +131,40 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     settings.openReadmeChecked = false;
     settings.showAboutButton = true;
     settings.hiResolutionScale = scaleSetting;
-    static ItemLists items;
+    ItemLists items;
     items.disclaimer.disclaimerText =
         "Sample Tool licence\r\n\r\nYou may use this program on any number of computers. It "
         "comes without any warranty.\r\n";
-    static win32::Win32FileSystem files;
-    static PreviewHost host(targetPage == "progress");
-    static win32::WizardSetup setup(settings, program.state, program.install, items, files, host,
-                                    [base](int n) { return Message(base, n); });
+    win32::Win32FileSystem files;
+    PreviewHost host(targetPage == "progress");
+    win32::WizardSetup setup(settings, program.state, program.install, items, files, host,
+                             [base](int n) { return Message(base, n); });
     setup.ownVersion = "1.0";
     setup.icon = LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC");
-    setup.showReport = [](const Report& report) {
-        win32::Program().install.theCaptionLine = report.text;
-        win32::Program().ShowNotice();
+    setup.showReport = [&program](const Report& report) {
+        program.install.theCaptionLine = report.text;
+        program.ShowNotice();
     };
-    setup.applyLanguageFont = [](HWND control, int points) {
-        win32::ApplyLanguageFont(control, points);
+    setup.applyLanguageFont = [&program](HWND control, int points) {
+        win32::ApplyLanguageFont(control, points, program.state.languageBase);
     };
     setup.cancelAllowed = [] { return true; };
     setup.endProgram = [] { ExitProcess(0); };
     setup.onFinish = [](bool, bool, bool) { ExitProcess(0); };
-    win32::ShowWizard(setup);
-    SetTimer(nullptr, 0, 700, AutoPilot);
+    win32::WizardForm wizard(setup);
+    // The wizard's keys, whichever loop fetched them, as in the program.
+    win32::DialogKeyHook keyHook;
+    keyHook.Install();
+    wizard.Show();
+    AutoPilot pilot(wizard, program.state, targetPage);
+    const UINT_PTR pilotTimer = SetTimer(nullptr, 0, 700, nullptr);
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == pilotTimer) {
+            pilot.Step();
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -41,11 +41,6 @@ bool Checked(HWND box) {
     return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-std::unique_ptr<ClassicWindowForm>& TheWindow() {
-    static std::unique_ptr<ClassicWindowForm> window;
-    return window;
-}
-
 } // namespace
 
 ClassicWindowForm::ClassicWindowForm(ClassicWindowSetup setup)
@@ -437,24 +432,6 @@ void ClassicWindowForm::EndProgram() {
 
 void ClassicWindowForm::Installed() {
     if (setup_.onInstalled) setup_.onInstalled();
-}
-
-ClassicWindowForm& ShowClassicWindow(const ClassicWindowSetup& setup) {
-    auto& window = TheWindow();
-    window = std::make_unique<ClassicWindowForm>(setup);
-    window->Show();
-    return *window;
-}
-
-void RunClassicWindowSilently(const ClassicWindowSetup& setup) {
-    auto& window = TheWindow();
-    window = std::make_unique<ClassicWindowForm>(setup);
-    window->RunSilently();
-}
-
-bool TranslateClassicWindowMessage(MSG& msg) {
-    const auto& window = TheWindow();
-    return window && window->PreTranslate(msg);
 }
 
 } // namespace qvl::win32

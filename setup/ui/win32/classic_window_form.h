@@ -5,7 +5,6 @@
 // window, the end of the program).
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "setup/definition/item_lists.h"
@@ -56,7 +55,7 @@ class ClassicWindowForm : public Form, private ClassicWindowPorts {
     void RunSilently();
     // Keys the window takes before its controls: Tab, Enter, Esc, the Alt
     // keys of the captions, Alt+F11 and Alt+F12. True when taken.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     void Load(bool visible);
@@ -112,13 +111,5 @@ class ClassicWindowForm : public Form, private ClassicWindowPorts {
     HWND programs_ = nullptr, startMenu_ = nullptr, desktop_ = nullptr;
     HWND allUsers_ = nullptr, currentUser_ = nullptr;
 };
-
-// Shows the classic window (not modal) and keeps it for the rest of the run.
-ClassicWindowForm& ShowClassicWindow(const ClassicWindowSetup& setup);
-// Works the classic window without showing it: the silent levels.
-void RunClassicWindowSilently(const ClassicWindowSetup& setup);
-// For the program's message loop: true when the classic window took the
-// message (then it is neither translated nor dispatched).
-bool TranslateClassicWindowMessage(MSG& msg);
 
 } // namespace qvl::win32

@@ -9,6 +9,11 @@
 namespace qvl::win32 {
 
 namespace {
+
+// Marks a form's own window: other windows keep data of their own in
+// GWLP_USERDATA, so only this leads from a window handle back to its form.
+constexpr const char* kFormProperty = "QVL.Form";
+
 int ScreenDpi(int axis) {
     const WindowDc screen = DcOf(nullptr);
     const int dpi = screen ? GetDeviceCaps(screen.Get(), axis) : 96;
@@ -123,11 +128,16 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+Form* Form::OfWindow(HWND window) {
+    return window ? static_cast<Form*>(GetPropA(window, kFormProperty)) : nullptr;
+}
+
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
         auto* form = static_cast<Form*>(create->lpCreateParams);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        SetPropA(hwnd, kFormProperty, form);
         form->hwnd_ = hwnd;
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -135,6 +145,7 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         form->hwnd_ = nullptr;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        RemovePropA(hwnd, kFormProperty);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     return form->OnMessage(message, wParam, lParam);

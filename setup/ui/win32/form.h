@@ -35,6 +35,13 @@ class Form {
     bool IsOpen() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
     void Unload(); // destroys the window without asking
 
+    // Keys the form takes before its controls see them, wherever the focus is
+    // among them. True when the message was used.
+    virtual bool PreTranslate(MSG&) { return false; }
+
+    // The form a window belongs to; null for any other window.
+    static Form* OfWindow(HWND window);
+
   protected:
     struct WindowSpec {
         const char* className;

@@ -1,10 +1,8 @@
 #include "setup/ui/win32/patch_window_form.h"
 
-#include <memory>
 #include <utility>
 
 #include "setup/platform/win32/win32_code_page.h"
-#include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/disclaimer_form.h"
 #include "setup/ui/win32/font_cache.h"
 
@@ -45,29 +43,6 @@ HFONT LabelFont(int points, bool bold, bool underline) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
     return ProgramFonts().Font(lf);
-}
-
-std::unique_ptr<PatchWindowForm>& TheWindow() {
-    static std::unique_ptr<PatchWindowForm> window;
-    return window;
-}
-
-WindowsHook& KeyHook() {
-    static WindowsHook hook;
-    return hook;
-}
-
-// Dialog keys reach the window whichever loop fetched them (main's, or the install's event
-// pumping).
-LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (const auto& window = TheWindow(); window && window->PreTranslate(*msg)) {
-            msg->message = WM_NULL;
-            msg->wParam = msg->lParam = 0;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 } // namespace
@@ -274,21 +249,6 @@ void PatchWindowForm::DeleteReturnError() {
 
 void PatchWindowForm::WriteUpgradeReturn() {
     if (setup_.writeUpgradeReturn) setup_.writeUpgradeReturn();
-}
-
-void ShowPatchWindow(const PatchWindowSetup& setup) {
-    if (!KeyHook())
-        KeyHook() = WindowsHook(
-            SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId()));
-    auto& window = TheWindow();
-    window = std::make_unique<PatchWindowForm>(setup);
-    window->Show();
-}
-
-void RunPatchWindowSilently(const PatchWindowSetup& setup) {
-    auto& window = TheWindow();
-    window = std::make_unique<PatchWindowForm>(setup);
-    window->RunSilently();
 }
 
 } // namespace qvl::win32

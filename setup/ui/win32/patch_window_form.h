@@ -52,7 +52,7 @@ class PatchWindowForm : public Form, private PatchWindowPorts {
     void RunSilently();
     // Keys the window takes before its controls: Tab, Enter, Esc, Alt+F11 and
     // Alt+F12. True when taken.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     void Load(bool visible);
@@ -89,10 +89,5 @@ class PatchWindowForm : public Form, private PatchWindowPorts {
     HWND title_ = nullptr, descriptionTitle_ = nullptr, info_ = nullptr, instructions_ = nullptr;
     HWND cancel_ = nullptr, next_ = nullptr;
 };
-
-// Shows the patch window (not modal) and keeps it for the rest of the run.
-void ShowPatchWindow(const PatchWindowSetup& setup);
-// Works the patch window without showing it: the silent levels. Ends the program.
-void RunPatchWindowSilently(const PatchWindowSetup& setup);
 
 } // namespace qvl::win32

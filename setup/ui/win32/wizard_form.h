@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "setup/platform/win32/win32_handle.h"
@@ -46,7 +45,7 @@ class WizardForm : public Form, public InstallRequestView {
 
     // Keys the form handles wherever the focus is: Alt+F11, Alt+F12 and the
     // dialog keys (Tab, Enter, Esc). True when the message was used.
-    bool PreTranslate(MSG& msg);
+    bool PreTranslate(MSG& msg) override;
 
   private:
     enum Control : size_t {
@@ -142,12 +141,6 @@ class WizardForm : public Form, public InstallRequestView {
 
     BitmapHandle leftPicture_, leftScaled_, smallPicture_;
     RECT leftPlace_{}, smallPlace_{};
-    WindowsHook keyHook_;
 };
-
-// The one wizard of the program, shown non-modally; main's message loop runs it.
-void ShowWizard(WizardSetup& setup);
-// The wizard while it is shown, else null.
-WizardForm* ActiveWizard();
 
 } // namespace qvl::win32

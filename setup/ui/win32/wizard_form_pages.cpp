@@ -4,8 +4,6 @@
 #include "setup/ui/win32/dialog_helpers.h"
 #include "setup/ui/win32/wizard_form.h"
 
-#include <memory>
-
 #include "setup/ui/wizard_flow.h"
 
 namespace qvl::win32 {
@@ -192,46 +190,6 @@ void WizardForm::ResetObjectsToFirstScreen() {
     Arrange();
     SetFocus(buttons_[kNext].Handle());
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-}
-
-namespace {
-
-std::unique_ptr<WizardForm>& TheWizard() {
-    static std::unique_ptr<WizardForm> wizard;
-    return wizard;
-}
-
-WindowsHook& KeyHook() {
-    static WindowsHook hook;
-    return hook;
-}
-
-// Dialog keys reach the wizard whichever loop fetched them (main's, or the
-// install's event pumping).
-LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (WizardForm* wizard = ActiveWizard(); wizard && wizard->PreTranslate(*msg)) {
-            msg->message = WM_NULL;
-            msg->wParam = msg->lParam = 0;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-} // namespace
-
-void ShowWizard(WizardSetup& setup) {
-    TheWizard() = std::make_unique<WizardForm>(setup);
-    if (!KeyHook())
-        KeyHook() = WindowsHook(
-            SetWindowsHookExA(WH_GETMESSAGE, KeyHookProc, nullptr, GetCurrentThreadId()));
-    TheWizard()->Show();
-}
-
-WizardForm* ActiveWizard() {
-    WizardForm* wizard = TheWizard().get();
-    return wizard && wizard->IsOpen() ? wizard : nullptr;
 }
 
 } // namespace qvl::win32
