@@ -31,4 +31,4 @@ stage "host tests" ctest --preset host -j2
 stage "build host-asan" build_preset host-asan
 stage "host unit tests under sanitizers" ctest --preset host-asan -j2
 stage "fuzz targets (short run)" fuzz_briefly
-stage "Windows tests (wine64)" ctest --preset win64 -j"${QVL_WINE_JOBS:-3}"
+stage "Windows tests (wine64)" ctest --preset win64 -j"${QVL_WINE_JOBS:-4}"

@@ -4,8 +4,8 @@
 
 #include "uninstaller/registry_statement.h"
 
-#include "setup/platform/registry.h"
 #include "setup/base/text.h"
+#include "setup/platform/registry.h"
 
 namespace qvl::uninstaller {
 namespace {

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-#include "setup/environment/install_disk_space.h"
+#include "setup/app/install_run.h"
+#include "setup/app/lifecycle_windows.h"
+#include "setup/base/command_line.h"
+#include "setup/base/text.h"
 #include "setup/engine/rollback.h"
+#include "setup/environment/install_disk_space.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_system_facts.h"
-#include "setup/base/text.h"
-#include "setup/base/command_line.h"
 #include "setup/steps/link_scope.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/install_folder.h"
-#include "setup/app/install_run.h"
-#include "setup/app/lifecycle_windows.h"
 
 namespace qvl::win32 {
 
@@ -158,14 +158,15 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     install.programPath = folder.programPath;
     install.programPathMade = folder.programPathMade;
 
-    const UpgradeFolderFacts upgrade{
-        program.state.installType == kTypePatch && program.state.declaredType != kTypePatch,
-        data.settings.upgradeLeaveOld, data.settings.upgradeFolderMode,
-        program.previousInstall.previousFolder};
+    const UpgradeFolderFacts upgrade{program.state.installType == kTypePatch &&
+                                         program.state.declaredType != kTypePatch,
+                                     data.settings.upgradeLeaveOld, data.settings.upgradeFolderMode,
+                                     program.previousInstall.previousFolder};
     if (auto conflict = UpgradeFolderConflict(upgrade, install.programPath)) {
         // The folder this request made for it goes again.
         if (install.programPathMade) RemoveDirectoryA(install.programPath.c_str());
-        for (const std::string& level : folder.madeAbove) RemoveDirectoryA(level.c_str());
+        for (const std::string& level : folder.madeAbove)
+            RemoveDirectoryA(level.c_str());
         return Refuse(program, conflict);
     }
 
@@ -201,9 +202,9 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
         break;
     }
     CloseOrRemoveLog(program, data.settings, run);
-    program.installResult =
-        run.RestartNeeded() || data.settings.reboot == 1 ? InstallResult::InstalledNeedsRestart
-                                                         : InstallResult::Installed;
+    program.installResult = run.RestartNeeded() || data.settings.reboot == 1
+                                ? InstallResult::InstalledNeedsRestart
+                                : InstallResult::Installed;
     return InstallRequestEnd::Installed;
 }
 

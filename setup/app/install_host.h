@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "setup/engine/install_context.h"
-#include "setup/ui/install_request.h"
 #include "setup/app/setup_program.h"
 #include "setup/app/startup_data.h"
+#include "setup/engine/install_context.h"
+#include "setup/ui/install_request.h"
 
 namespace qvl::win32 {
 

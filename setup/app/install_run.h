@@ -4,12 +4,15 @@
 // window needs them (a failure's notice and second rollback come after the
 // pipeline has returned).
 
+#include "setup/app/setup_program.h"
+#include "setup/app/startup_data.h"
+#include "setup/base/registry_helpers.h"
 #include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/pipeline/install_stages.h"
 #include "setup/pipeline/pipeline.h"
-#include "setup/engine/undo_journal.h"
 #include "setup/platform/win32/win32_component_host.h"
 #include "setup/platform/win32/win32_engine_services.h"
 #include "setup/platform/win32/win32_file_reader.h"
@@ -24,10 +27,7 @@
 #include "setup/platform/win32/win32_restart_replacement.h"
 #include "setup/platform/win32/win32_shell_folders.h"
 #include "setup/platform/win32/win32_shell_links.h"
-#include "setup/base/registry_helpers.h"
 #include "setup/steps/finishing.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 
 namespace qvl::win32 {
 

@@ -1,9 +1,9 @@
 #include "setup/app/installer_windows.h"
 
-#include "setup/base/command_line.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/lifecycle_windows.h"
+#include "setup/base/command_line.h"
 #include "setup/ui/win32/create_folder_form.h"
 
 namespace qvl::win32 {

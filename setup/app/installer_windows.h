@@ -8,13 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "setup/app/install_host.h"
+#include "setup/app/setup_program.h"
+#include "setup/app/startup_data.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/wizard_form.h"
-#include "setup/app/install_host.h"
-#include "setup/app/setup_program.h"
-#include "setup/app/startup_data.h"
 
 namespace qvl::win32 {
 

@@ -1,9 +1,9 @@
 #include "setup/app/language_font.h"
 
+#include "setup/base/registry_helpers.h"
 #include "setup/definition/language.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/win32/win32_registry.h"
-#include "setup/base/registry_helpers.h"
 #include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/form.h"
 

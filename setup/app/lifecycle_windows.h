@@ -2,9 +2,9 @@
 // The windows around an install's life cycle, shown the program's way: the question before
 // blocking programs are ended, and what follows a successful install.
 
+#include "setup/app/setup_program.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
-#include "setup/app/setup_program.h"
 
 namespace qvl::win32 {
 

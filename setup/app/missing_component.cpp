@@ -5,12 +5,12 @@
 #include <shellapi.h>
 #include <wininet.h>
 
+#include "setup/app/language_font.h"
 #include "setup/environment/component_detection.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_facts.h"
-#include "setup/app/language_font.h"
 #include "setup/ui/win32/missing_requirement_form.h"
 
 namespace qvl::win32 {

@@ -1,11 +1,11 @@
 #include "setup/app/patch_installer.h"
 
-#include "setup/platform/win32/win32_registry.h"
-#include "setup/base/registry_helpers.h"
-#include "setup/base/return_files.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/system_calls.h"
+#include "setup/base/registry_helpers.h"
+#include "setup/base/return_files.h"
+#include "setup/platform/win32/win32_registry.h"
 #include "setup/steps/patch_stage.h"
 
 namespace qvl::win32 {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "setup/ui/win32/dialog_key_hook.h"
-#include "setup/ui/win32/patch_window_form.h"
 #include "setup/app/install_host.h"
 #include "setup/app/setup_program.h"
 #include "setup/app/startup_data.h"
+#include "setup/ui/win32/dialog_key_hook.h"
+#include "setup/ui/win32/patch_window_form.h"
 
 namespace qvl::win32 {
 

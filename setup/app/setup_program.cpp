@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "setup/platform/win32/win32_file_system.h"
-#include "setup/platform/win32/win32_lifecycle_services.h"
+#include "setup/app/language_font.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/return_files.h"
-#include "setup/app/language_font.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_lifecycle_services.h"
 #include "setup/ui/win32/notice_form.h"
 
 namespace qvl::win32 {

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "setup/app/system_calls.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
 #include "setup/environment/platform_info.h"
-#include "setup/app/system_calls.h"
 #include "setup/steps/previous_install.h"
 
 namespace qvl::win32 {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "setup/app/lifecycle_windows.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_window_events.h"
-#include "setup/app/lifecycle_windows.h"
 #include "setup/ui/disclaimer_source.h"
 
 namespace qvl::win32 {

@@ -3,12 +3,12 @@
 // definition file, settings, language, splash) and the Load event of the
 // classic window's state, then the choice of window.
 
-#include "setup/ui/window_decision.h"
 #include "setup/app/install_host.h"
 #include "setup/app/installer_windows.h"
 #include "setup/app/patch_installer.h"
 #include "setup/app/setup_program.h"
 #include "setup/app/startup_data.h"
+#include "setup/ui/window_decision.h"
 
 namespace qvl::win32 {
 

@@ -4,11 +4,11 @@
 
 #include <fstream>
 
+#include "setup/app/system_calls.h"
+#include "setup/base/file_helpers.h"
 #include "setup/definition/system_folders.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_shell_folders.h"
-#include "setup/base/file_helpers.h"
-#include "setup/app/system_calls.h"
 
 namespace qvl::win32 {
 

@@ -43,12 +43,13 @@ std::string TakeDirSwitch(std::string& commandArgs) {
         // The whole switch quoted, as programs that start us quote an argument with a blank.
         start = at - 1;
         end = commandArgs.find('"', from);
-        folder = commandArgs.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        folder =
+            commandArgs.substr(from, end == std::string::npos ? std::string::npos : end - from);
         end = end == std::string::npos ? commandArgs.size() : end + 1;
     } else if (from < commandArgs.size() && commandArgs[from] == '"') {
         end = commandArgs.find('"', from + 1);
-        folder = commandArgs.substr(from + 1, end == std::string::npos ? std::string::npos
-                                                                       : end - from - 1);
+        folder = commandArgs.substr(from + 1,
+                                    end == std::string::npos ? std::string::npos : end - from - 1);
         end = end == std::string::npos ? commandArgs.size() : end + 1;
     } else {
         end = commandArgs.find(' ', from);

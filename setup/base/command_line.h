@@ -8,7 +8,7 @@
 namespace qvl {
 
 struct CommandLine {
-    std::string commandArgs; // without the /DIR= switch and its folder
+    std::string commandArgs;     // without the /DIR= switch and its folder
     std::string dirSwitchFolder; // the folder /DIR= names, unquoted; empty without it
     std::string sourceFolder;
     std::string exeFolder; // only set when the definition path came on the command line

@@ -1,7 +1,7 @@
 #include "setup/base/folder_maker.h"
 
-#include "setup/platform/error_text.h"
 #include "setup/base/file_helpers.h"
+#include "setup/platform/error_text.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // Creates every missing level of a folder path and remembers what it made.
 
-#include "setup/platform/file_system.h"
 #include "setup/base/created_folders.h"
+#include "setup/platform/file_system.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // the selected view, does one thing, closes the key and answers with the
 // Windows status (0 for success).
 
-#include "setup/platform/registry.h"
 #include "setup/base/registry_view.h"
+#include "setup/platform/registry.h"
 
 #include <cstdint>
 #include <string>

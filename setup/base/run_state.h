@@ -22,7 +22,7 @@ inline constexpr const char* kTypeUpgradeOnly = "UpgradeOnly";
 inline constexpr const char* kTypePatch = "Patch";
 
 struct RunState {
-    std::string commandArgs; // the arguments; switches are searched in its upper-cased copy
+    std::string commandArgs;     // the arguments; switches are searched in its upper-cased copy
     bool quiet = false;          // /QUIET: no window at all, installs every type, exit codes
     std::string dirSwitchFolder; // /DIR=: the installation folder instead of the proposal
     std::string exeFolder; // setup's folder, only when the definition path came on the command line

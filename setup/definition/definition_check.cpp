@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "setup/base/text.h"
 #include "setup/definition/checking_item_reader.h"
 #include "setup/definition/dropped_statements.h"
 #include "setup/definition/item_reader.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/definition/definition_lines.h"
 #include "setup/base/report.h"
+#include "setup/definition/definition_lines.h"
 
 namespace qvl {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/base/report.h"
 #include "setup/definition/cipher_constants.h"
 #include "setup/definition/definition_lines.h"
-#include "setup/base/report.h"
 
 namespace qvl {
 

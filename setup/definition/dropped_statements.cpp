@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "setup/base/text.h"
 #include "setup/definition/item_sections.h"
 #include "setup/definition/language.h"
 #include "setup/definition/settings.h"
 #include "setup/definition/settings_statements.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

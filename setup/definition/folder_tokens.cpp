@@ -1,9 +1,9 @@
 #include "setup/definition/folder_tokens.h"
 
+#include "setup/base/text.h"
 #include "setup/definition/folder_write_test.h"
 #include "setup/definition/special_folder_numbers.h"
 #include "setup/definition/token_replace.h"
-#include "setup/base/text.h"
 
 #include <charconv>
 #include <optional>

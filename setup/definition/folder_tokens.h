@@ -1,9 +1,9 @@
 #pragma once
 // Replacing the machine's folder tokens in the definition lines.
 
+#include "setup/base/report.h"
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/special_folder_paths.h"
-#include "setup/base/report.h"
 
 namespace qvl {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "setup/base/text.h"
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/sections.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "setup/definition/conversions.h"
 #include "setup/base/text.h"
+#include "setup/definition/conversions.h"
 
 namespace qvl {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // The Program Files and Common Files folders the product is installed under.
 
+#include "setup/base/run_state.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/base/run_state.h"
 
 namespace qvl {
 

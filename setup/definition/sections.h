@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "setup/definition/definition_lines.h"
 #include "setup/base/report.h"
+#include "setup/definition/definition_lines.h"
 
 namespace qvl {
 

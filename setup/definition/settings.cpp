@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
+#include "setup/base/text.h"
 #include "setup/definition/conversions.h"
 #include "setup/definition/language.h"
 #include "setup/definition/settings_statements.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 namespace {

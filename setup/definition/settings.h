@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/language.h"
 #include "setup/definition/sections.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "setup/definition/conversions.h"
 #include "setup/base/text.h"
+#include "setup/definition/conversions.h"
 
 namespace qvl {
 namespace {

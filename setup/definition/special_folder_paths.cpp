@@ -1,7 +1,7 @@
 #include "setup/definition/special_folder_paths.h"
 
-#include "setup/definition/special_folder_numbers.h"
 #include "setup/base/file_helpers.h"
+#include "setup/definition/special_folder_numbers.h"
 
 #include <optional>
 #include <utility>

@@ -2,9 +2,9 @@
 // The path a "<&H..>" folder token stands for: the shell's answer, else a
 // fallback built from the folders we know, else "<FOLDERNOTFOUND>".
 
+#include "setup/base/run_state.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/base/run_state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // The temporary, Windows and system folders of the run.
 
+#include "setup/base/run_state.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -1,11 +1,11 @@
 #include "setup/engine/backup.h"
 
+#include "setup/base/file_helpers.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

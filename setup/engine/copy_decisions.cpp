@@ -1,7 +1,7 @@
 #include "setup/engine/copy_decisions.h"
 
-#include "setup/engine/versions.h"
 #include "setup/base/text.h"
+#include "setup/engine/versions.h"
 
 namespace qvl {
 

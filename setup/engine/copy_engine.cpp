@@ -1,5 +1,6 @@
 #include "setup/engine/copy_engine.h"
 
+#include "setup/base/file_helpers.h"
 #include "setup/engine/copy_run.h"
 #include "setup/engine/in_use.h"
 #include "setup/engine/install_log.h"
@@ -7,7 +8,6 @@
 #include "setup/engine/rollback.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/error_text.h"
-#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -1,10 +1,10 @@
 // Single-file items and the uninstaller item of the copy engine.
 
+#include "setup/base/file_helpers.h"
 #include "setup/engine/copy_run.h"
 #include "setup/engine/in_use.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/base/file_helpers.h"
 
 namespace qvl {
 

@@ -3,13 +3,13 @@
 // redirection state of system files and the failure that ends it. Shared by
 // the files that carry out the different kinds of items.
 
+#include "setup/base/folder_maker.h"
 #include "setup/engine/backup.h"
 #include "setup/engine/copy_decisions.h"
 #include "setup/engine/copy_engine.h"
 #include "setup/engine/copy_progress.h"
 #include "setup/engine/registration.h"
 #include "setup/engine/versions.h"
-#include "setup/base/folder_maker.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
 // Wildcard items of the copy engine, recursive or not.
 
+#include "setup/base/file_helpers.h"
+#include "setup/base/folder_scanner.h"
+#include "setup/base/text.h"
 #include "setup/engine/copy_run.h"
 #include "setup/engine/copy_wildcard.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/folder_scanner.h"
-#include "setup/base/text.h"
 
 #include <unordered_map>
 

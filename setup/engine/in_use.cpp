@@ -1,13 +1,13 @@
 #include "setup/engine/in_use.h"
 
+#include "setup/base/file_helpers.h"
+#include "setup/base/registry_helpers.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/program_resources.h"
 #include "setup/platform/registry.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

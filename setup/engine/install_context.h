@@ -4,13 +4,13 @@
 // the run state, the paths, the pipeline's flags, the log, the journal of
 // changes, the operating-system services and the observer.
 
+#include "setup/base/created_folders.h"
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/definition_lines.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/win_errors.h"
-#include "setup/base/created_folders.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "setup/engine/install_log.h"
 
+#include "setup/base/text.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/clock.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/text.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "setup/engine/install_log_header.h"
 
+#include "setup/base/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/platform/clock.h"
-#include "setup/base/text.h"
 
 #include <string>
 

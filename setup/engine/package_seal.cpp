@@ -89,8 +89,9 @@ ParsedSeal ParseSeal(const std::string& text) {
         at = end + 1;
         ++number;
         if (number == 1) {
-            if (line != kSealHeader) parsed.problems.push_back("the seal's first line is not " +
-                                                               std::string(kSealHeader));
+            if (line != kSealHeader)
+                parsed.problems.push_back("the seal's first line is not " +
+                                          std::string(kSealHeader));
             continue;
         }
         if (line.empty()) continue;
@@ -109,7 +110,8 @@ SealCheck CheckSeal(const std::string& sealText, const DefinitionLines& lines,
     ParsedSeal seal = ParseSeal(sealText);
     check.problems = std::move(seal.problems);
     std::map<std::string, const SealLine*> sealed;
-    for (const SealLine& line : seal.lines) sealed[text::Upper(line.path)] = &line;
+    for (const SealLine& line : seal.lines)
+        sealed[text::Upper(line.path)] = &line;
     for (const std::string& path : SealedPaths(lines, package))
         if (!sealed.contains(text::Upper(path)))
             check.problems.push_back("not in the seal: " + path);

@@ -1,10 +1,10 @@
 // Which package files a definition installs, as the copy engine finds them.
 
-#include "setup/engine/copy_wildcard.h"
-#include "setup/engine/package_seal.h"
+#include "setup/base/text.h"
 #include "setup/definition/item_line.h"
 #include "setup/definition/sections.h"
-#include "setup/base/text.h"
+#include "setup/engine/copy_wildcard.h"
+#include "setup/engine/package_seal.h"
 
 #include <algorithm>
 
@@ -42,7 +42,8 @@ std::vector<std::string> FoldersOf(PackageFolder& package, const std::string& fo
 }
 
 void AddSource(std::string source, PackageFolder& package, std::vector<std::string>& paths) {
-    while (source.starts_with("\\")) source.erase(0, 1);
+    while (source.starts_with("\\"))
+        source.erase(0, 1);
     const size_t slash = source.rfind('\\');
     const std::string folder = slash == std::string::npos ? "" : source.substr(0, slash);
     std::string name = slash == std::string::npos ? source : source.substr(slash + 1);

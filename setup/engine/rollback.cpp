@@ -1,5 +1,8 @@
 #include "setup/engine/rollback.h"
 
+#include "setup/base/file_helpers.h"
+#include "setup/base/registry_view.h"
+#include "setup/base/text.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
@@ -7,9 +10,6 @@
 #include "setup/platform/error_text.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/registry_view.h"
-#include "setup/base/text.h"
 
 #include <string>
 #include <type_traits>

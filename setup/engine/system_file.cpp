@@ -2,14 +2,14 @@
 // placed only when it is new or newer, the present one is backed up first,
 // and an old registered file comes back when the new one cannot register.
 
+#include "setup/base/file_helpers.h"
+#include "setup/base/text.h"
 #include "setup/engine/copy_run.h"
 #include "setup/engine/in_use.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/redirection.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "setup/environment/registry_facts.h"
 #include "setup/base/text.h"
+#include "setup/environment/registry_facts.h"
 
 namespace qvl {
 

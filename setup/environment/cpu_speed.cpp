@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "setup/base/text.h"
 #include "setup/environment/decimal_number.h"
 #include "setup/environment/registry_facts.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 

@@ -1,7 +1,7 @@
 #include "setup/environment/custom_check.h"
 
-#include "setup/platform/error_text.h"
 #include "setup/base/text.h"
+#include "setup/platform/error_text.h"
 
 namespace qvl {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/environment/requirement_checks.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "setup/environment/requirement_checks.h"
-#include "setup/platform/system_facts.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
+#include "setup/environment/requirement_checks.h"
+#include "setup/platform/system_facts.h"
 
 namespace qvl {
 

@@ -1,10 +1,10 @@
 #include "setup/environment/install_load.h"
 
+#include "setup/base/text.h"
 #include "setup/environment/custom_check.h"
 #include "setup/environment/windows_names.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/registry.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 

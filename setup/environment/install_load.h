@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
 #include "setup/environment/requirement_checks.h"
@@ -18,8 +20,6 @@
 #include "setup/platform/redirection.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 
 namespace qvl {
 

@@ -1,8 +1,8 @@
 #include "setup/environment/requirement_checks.h"
 
+#include "setup/base/text.h"
 #include "setup/environment/size_requirements.h"
 #include "setup/environment/version_text.h"
-#include "setup/base/text.h"
 
 namespace qvl {
 

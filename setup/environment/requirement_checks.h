@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/base/report.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/component_detection.h"
 #include "setup/environment/cpu_speed.h"
@@ -18,7 +19,6 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
-#include "setup/base/report.h"
 
 namespace qvl {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "setup/environment/decimal_number.h"
 #include "setup/base/text.h"
+#include "setup/environment/decimal_number.h"
 
 namespace qvl {
 

@@ -11,9 +11,10 @@ InstallStages::InstallStages(const InstallStageServices& services, const LinkChe
       arpEntry_(services.fileSizes, services.calendar),
       runPrograms_(
           {services.lifecycle.runner, services.lifecycle.starter, services.lifecycle.manifests}),
-      seal_(services.fileReader),
-      steps_{copy_,  associations_, runningProcesses_, restorePoint_, upgrade_,     patch_,
-             links_, registry_,     uninstallFile_,    arpEntry_,     runPrograms_, runPrograms_,
-             seal_} {}
+      seal_(services.fileReader), steps_{copy_,         associations_, runningProcesses_,
+                                         restorePoint_, upgrade_,      patch_,
+                                         links_,        registry_,     uninstallFile_,
+                                         arpEntry_,     runPrograms_,  runPrograms_,
+                                         seal_} {}
 
 } // namespace qvl

@@ -4,9 +4,9 @@
 // program: a failure is rolled back and returned, and the window (or the
 // silent driver) shows the notice and ends.
 
+#include "setup/base/report.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/pipeline_steps.h"
-#include "setup/base/report.h"
 
 #include <optional>
 

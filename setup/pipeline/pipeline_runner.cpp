@@ -4,9 +4,9 @@
 
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
+#include "setup/engine/rollback.h"
 #include "setup/pipeline/pipeline.h"
 #include "setup/pipeline/pipeline_stages.h"
-#include "setup/engine/rollback.h"
 
 namespace qvl {
 

@@ -1,12 +1,12 @@
 // Copies of the setup program (qvlexec.dat) and the update module go into the
 // installation folder as ordinary install items.
 
-#include "setup/engine/install_log.h"
-#include "setup/pipeline/pipeline_stage_functions.h"
-#include "setup/platform/file_system.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/report.h"
 #include "setup/base/text.h"
+#include "setup/engine/install_log.h"
+#include "setup/pipeline/pipeline_stage_functions.h"
+#include "setup/platform/file_system.h"
 
 #include <optional>
 #include <string>

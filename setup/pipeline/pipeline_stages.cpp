@@ -1,15 +1,15 @@
 #include "setup/pipeline/pipeline_stages.h"
 
+#include "setup/base/return_files.h"
+#include "setup/base/text.h"
 #include "setup/definition/program_folder_insertion.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_log_header.h"
 #include "setup/engine/install_observer.h"
-#include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/engine/undo_journal.h"
+#include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/redirection.h"
-#include "setup/base/return_files.h"
-#include "setup/base/text.h"
 #include "setup/steps/previous_install.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 // The stages after the copy, each a call into the module that carries it out,
 // framed by the pipeline's log lines.
 
+#include "setup/base/registry_helpers.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/shell_notify.h"
-#include "setup/base/registry_helpers.h"
 
 #include <initializer_list>
 

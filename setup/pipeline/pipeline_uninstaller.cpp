@@ -3,13 +3,13 @@
 // QVLUninstaller.exe beside the setup program), and install item 1 copies it
 // into the installation folder.
 
+#include "setup/base/file_helpers.h"
 #include "setup/engine/install_log.h"
 #include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/private_folder.h"
 #include "setup/platform/program_resources.h"
-#include "setup/base/file_helpers.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "setup/steps/already_installed.h"
 
-#include "setup/platform/registry.h"
 #include "setup/base/command_line.h"
+#include "setup/platform/registry.h"
 #include "setup/steps/previous_install.h"
 
 #include <string>

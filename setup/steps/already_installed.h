@@ -1,10 +1,10 @@
 #pragma once
 // Refusing to install a version of the product that is already installed.
 
-#include "setup/definition/settings.h"
 #include "setup/base/registry_helpers.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
+#include "setup/definition/settings.h"
 
 #include <optional>
 

@@ -2,11 +2,11 @@
 // The product's entry among the installed programs (the Uninstall key), through which the user
 // removes it and a later version finds it.
 
+#include "setup/base/registry_helpers.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/settings.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/local_calendar.h"
-#include "setup/base/registry_helpers.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/registry_statements.h"
 #include "setup/steps/step_log.h"
 

@@ -1,9 +1,9 @@
 #include "setup/steps/finishing.h"
 
-#include "setup/platform/registry.h"
 #include "setup/base/command_line.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
+#include "setup/platform/registry.h"
 #include "setup/steps/program_commands.h"
 #include "setup/steps/restore_point_stage.h"
 

@@ -4,12 +4,12 @@
 // here only when it must run elevated; otherwise the launcher that started setup opens it,
 // reading the return file, so that it runs with the user's own rights.
 
-#include "setup/definition/settings.h"
-#include "setup/platform/file_system.h"
-#include "setup/platform/program_starter.h"
 #include "setup/base/registry_helpers.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
+#include "setup/definition/settings.h"
+#include "setup/platform/file_system.h"
+#include "setup/platform/program_starter.h"
 
 #include <optional>
 #include <string>

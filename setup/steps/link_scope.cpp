@@ -1,8 +1,8 @@
 #include "setup/steps/link_scope.h"
 
-#include "setup/definition/special_folder_numbers.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
+#include "setup/definition/special_folder_numbers.h"
 
 #include <array>
 #include <utility>

@@ -2,14 +2,14 @@
 // The links step: shortcuts of the <LINKS> section on the desktop, in the Start menu, the
 // Programs menu, the Startup folder or any folder, each placed link listed for the uninstaller.
 
+#include "setup/base/folder_maker.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/shell_folders.h"
 #include "setup/platform/shell_links.h"
-#include "setup/base/folder_maker.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/links_location.h"
 #include "setup/steps/step_log.h"
 

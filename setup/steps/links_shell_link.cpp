@@ -1,7 +1,7 @@
 #include "setup/steps/links_shell_link.h"
 
-#include "setup/definition/conversions.h"
 #include "setup/base/text.h"
+#include "setup/definition/conversions.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "setup/steps/non_admin_install.h"
 
-#include "setup/definition/folder_write_test.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
+#include "setup/definition/folder_write_test.h"
 #include "setup/steps/link_scope.h"
 
 namespace qvl {

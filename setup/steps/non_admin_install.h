@@ -2,13 +2,13 @@
 // Whether a user without administrator rights may install the product: every place the
 // install writes must be the user's own.
 
+#include "setup/base/registry_helpers.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/file_version.h"
 #include "setup/platform/shell_folders.h"
-#include "setup/base/registry_helpers.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/previous_install.h"
 
 #include <string>

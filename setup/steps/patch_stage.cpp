@@ -1,9 +1,9 @@
 #include "setup/steps/patch_stage.h"
 
-#include "setup/engine/install_log.h"
-#include "setup/platform/error_text.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
+#include "setup/engine/install_log.h"
+#include "setup/platform/error_text.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/text_lines.h"
 

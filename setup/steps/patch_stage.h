@@ -2,9 +2,9 @@
 // What a patch does besides installing its files: it hooks its own removal into the patched
 // program's uninstall definition file, and records itself in the patched folder.
 
+#include "setup/base/registry_helpers.h"
 #include "setup/engine/pipeline_steps.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/registry_helpers.h"
 
 #include <optional>
 #include <string>

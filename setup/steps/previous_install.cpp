@@ -1,7 +1,7 @@
 #include "setup/steps/previous_install.h"
 
-#include "setup/platform/registry.h"
 #include "setup/base/text.h"
+#include "setup/platform/registry.h"
 
 #include <optional>
 #include <utility>

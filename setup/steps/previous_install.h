@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/base/registry_helpers.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

@@ -2,10 +2,10 @@
 // The <REGISTRY> statements: delete values, delete keys, create keys, set values. Each change
 // that succeeds is recorded as the statement that undoes it, for the uninstaller.
 
+#include "setup/base/registry_helpers.h"
 #include "setup/definition/item_lists.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_reader.h"
-#include "setup/base/registry_helpers.h"
 #include "setup/steps/registry_statements_key.h"
 #include "setup/steps/step_log.h"
 

@@ -1,7 +1,7 @@
 #include "setup/steps/registry_statements_key.h"
 
-#include "setup/platform/registry.h"
 #include "setup/base/text.h"
+#include "setup/platform/registry.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // SETKEYVALUE: the value's data, its condition and the statement that undoes the write.
 
-#include "setup/definition/conversions.h"
 #include "setup/base/text.h"
+#include "setup/definition/conversions.h"
 #include "setup/steps/registry_statements.h"
 #include "setup/steps/registry_statements_using_file.h"
 

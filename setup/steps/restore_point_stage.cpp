@@ -1,10 +1,10 @@
 #include "setup/steps/restore_point_stage.h"
 
+#include "setup/base/command_line.h"
+#include "setup/base/registry_helpers.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/registry.h"
-#include "setup/base/command_line.h"
-#include "setup/base/registry_helpers.h"
 
 namespace qvl {
 

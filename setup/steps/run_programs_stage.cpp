@@ -1,8 +1,8 @@
 #include "setup/steps/run_programs_stage.h"
 
+#include "setup/base/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/base/text.h"
 #include "setup/steps/program_commands.h"
 
 #include <array>

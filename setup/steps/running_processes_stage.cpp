@@ -1,9 +1,9 @@
 #include "setup/steps/running_processes_stage.h"
 
-#include "setup/engine/install_log.h"
-#include "setup/engine/install_observer.h"
 #include "setup/base/folder_scanner.h"
 #include "setup/base/text.h"
+#include "setup/engine/install_log.h"
+#include "setup/engine/install_observer.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/process_matching.h"
 

@@ -1,9 +1,9 @@
 #include "setup/steps/uninstall_file_stage.h"
 
-#include "setup/engine/install_observer.h"
-#include "setup/engine/undo_journal.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
+#include "setup/engine/install_observer.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/uninstall_file.h"
 

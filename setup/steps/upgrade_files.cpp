@@ -1,10 +1,10 @@
 #include "setup/steps/upgrade_files.h"
 
-#include "setup/platform/error_text.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/folder_maker.h"
 #include "setup/base/folder_scanner.h"
 #include "setup/base/text.h"
+#include "setup/platform/error_text.h"
 #include "setup/steps/text_lines.h"
 
 namespace qvl {

@@ -3,10 +3,10 @@
 // full paths, saved in a temporary location before the old version goes, and put in place
 // after the new version's files are copied.
 
+#include "setup/base/created_folders.h"
 #include "setup/definition/item_lists.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/created_folders.h"
 #include "setup/steps/step_log.h"
 
 #include <functional>

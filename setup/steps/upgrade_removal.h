@@ -2,10 +2,10 @@
 // Removing the version an upgrade replaces with that version's own uninstaller, and taking
 // over its registry statements when the old uninstaller is to leave them.
 
+#include "setup/base/report.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/process_runner.h"
 #include "setup/platform/waiting.h"
-#include "setup/base/report.h"
 #include "setup/steps/step_log.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 #include "setup/steps/upgrade_stage.h"
 
+#include "setup/base/file_helpers.h"
+#include "setup/base/folder_scanner.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/private_folder.h"
-#include "setup/base/file_helpers.h"
-#include "setup/base/folder_scanner.h"
 #include "setup/steps/install_step_log.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/upgrade_files.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "setup/definition/settings.h"
 #include "setup/base/run_state.h"
 #include "setup/base/text_length.h"
+#include "setup/definition/settings.h"
 #include "setup/ui/notice_layout.h"
 
 namespace qvl {

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/classic_layout.h"
 #include "setup/ui/disclaimer_acceptance.h"

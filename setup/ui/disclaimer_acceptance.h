@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "setup/definition/item_lists.h"
-#include "setup/definition/settings.h"
-#include "setup/platform/file_system.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
 #include "setup/base/text_length.h"
+#include "setup/definition/item_lists.h"
+#include "setup/definition/settings.h"
+#include "setup/platform/file_system.h"
 #include "setup/ui/classic_layout.h"
 #include "setup/ui/install_dialogs.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/definition/settings.h"
 #include "setup/base/text_length.h"
+#include "setup/definition/settings.h"
 #include "setup/ui/classic_layout.h"
 
 namespace qvl {

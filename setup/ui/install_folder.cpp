@@ -8,7 +8,8 @@ namespace qvl {
 namespace {
 
 std::string WithoutFinalBackslash(std::string path) {
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
     return path;
 }
 
@@ -36,7 +37,8 @@ std::optional<std::vector<std::string>> CreateLevels(FileSystem& files, const st
     std::vector<std::string> made;
     for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
         if (files.CreateFolder(*level) != winerr::kSuccess) {
-            for (auto undo = made.rbegin(); undo != made.rend(); ++undo) files.RemoveFolder(*undo);
+            for (auto undo = made.rbegin(); undo != made.rend(); ++undo)
+                files.RemoveFolder(*undo);
             return std::nullopt;
         }
         made.push_back(*level);
@@ -90,7 +92,8 @@ InstallFolder PrepareInstallFolder(const InstallFolderInput& input, FileSystem& 
 
 std::optional<Report> UpgradeFolderConflict(const UpgradeFolderFacts& facts,
                                             const std::string& programPath) {
-    if (!facts.isUpgrade || !facts.upgradeLeaveOld || !SameFolder(facts.previousFolder, programPath))
+    if (!facts.isUpgrade || !facts.upgradeLeaveOld ||
+        !SameFolder(facts.previousFolder, programPath))
         return std::nullopt;
     Report report = facts.upgradeFolderMode == 1 ? Report::Message(kMessageVersionInFolder)
                                                  : Report::Notice(kVersionInFolderText);

@@ -3,8 +3,8 @@
 // default folder put in place of a bare base folder, a missing folder created
 // after the Create Folder question, and the levels that were made for it.
 
-#include "setup/platform/file_system.h"
 #include "setup/base/report.h"
+#include "setup/platform/file_system.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "setup/definition/settings.h"
 #include "setup/base/run_state.h"
+#include "setup/definition/settings.h"
 #include "setup/ui/classic_layout.h"
 #include "setup/ui/disclaimer_acceptance.h"
 #include "setup/ui/install_dialogs.h"

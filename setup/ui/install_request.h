@@ -32,12 +32,12 @@ class InstallRequestView : public InstallObserver {
 };
 
 enum class InstallRequestEnd {
-    Stay,       // refused (no folder, disk space, No to Create Folder, a folder conflict):
-                // the window stays on its folder page; the notice has been shown
-    StartOver,  // targets existed or a run was cancelled/failed interactively: the host
-                // has loaded the installer's state again; the window returns to its
-                // folder page with the new proposal (install.initText1)
-    Installed,  // the window finishes: minimum display time, success window or finish page
+    Stay,      // refused (no folder, disk space, No to Create Folder, a folder conflict):
+               // the window stays on its folder page; the notice has been shown
+    StartOver, // targets existed or a run was cancelled/failed interactively: the host
+               // has loaded the installer's state again; the window returns to its
+               // folder page with the new proposal (install.initText1)
+    Installed, // the window finishes: minimum display time, success window or finish page
 };
 
 // Implemented by the composition root. Ends the program itself where the

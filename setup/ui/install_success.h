@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "setup/definition/settings.h"
 #include "setup/base/run_state.h"
+#include "setup/definition/settings.h"
 #include "setup/steps/finishing.h"
 #include "setup/ui/notice_layout.h"
 

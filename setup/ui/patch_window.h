@@ -3,11 +3,11 @@
 // to patch, the texts that say what will be patched) and what its buttons and keys do. The
 // Win32 form shows it; the silent driver works the same presenter without showing it.
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/disclaimer_acceptance.h"
 #include "setup/ui/install_dialogs.h"

@@ -1,7 +1,7 @@
 #include "setup/ui/window_decision.h"
 
-#include "setup/definition/settings.h"
 #include "setup/base/command_line.h"
+#include "setup/definition/settings.h"
 
 namespace qvl {
 

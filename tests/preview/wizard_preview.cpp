@@ -12,11 +12,11 @@
 #include <string>
 #include <utility>
 
+#include "setup/app/language_font.h"
+#include "setup/app/setup_program.h"
 #include "setup/definition/settings.h"
 #include "setup/environment/platform_info.h"
 #include "setup/platform/win32/win32_file_system.h"
-#include "setup/app/language_font.h"
-#include "setup/app/setup_program.h"
 #include "setup/ui/win32/dialog_key_hook.h"
 #include "setup/ui/win32/notice_form.h"
 #include "setup/ui/win32/wizard_form.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "setup/definition/cipher_constants.h"
 #include "setup/base/report.h"
+#include "setup/definition/cipher_constants.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
 
@@ -203,9 +203,9 @@ TEST_F(QvlTool, RefusesWhatItCannotDo) {
 }
 
 TEST_F(QvlTool, SealThenCheckFindsAChangedFile) {
-    ASSERT_TRUE(WriteTextLines(Path("QVLset.dat"), {"<PROGRAMINFO>", "NAME:Seal Test",
-                                                    "</PROGRAMINFO>", "<INSTALL>",
-                                                    "app.exe<TO><PROGRAMFOLDER>", "</INSTALL>"}));
+    ASSERT_TRUE(WriteTextLines(Path("QVLset.dat"),
+                               {"<PROGRAMINFO>", "NAME:Seal Test", "</PROGRAMINFO>", "<INSTALL>",
+                                "app.exe<TO><PROGRAMFOLDER>", "</INSTALL>"}));
     std::ofstream(Path("APP.EXE"), std::ios::binary) << "MZ app";
     EXPECT_EQ(Run(RunSeal, {dir_.string()}), kExitOk) << err_.str();
     EXPECT_NE(out_.str().find("2 files"), std::string::npos) << out_.str();

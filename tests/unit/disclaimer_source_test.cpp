@@ -23,8 +23,7 @@ TEST(DisclaimerSource, LanguageFileThenDefaultFileThenInlineText) {
         {"inline only", "", "", "Terms\r\n", Kind::Inline, ""},
         {"language file wins", "fr.txt", "en.txt", "Terms\r\n", Kind::File, "D:\\SETUP\\fr.txt"},
         {"default file", "", "\\en.txt", "Terms\r\n", Kind::File, "D:\\SETUP\\en.txt"},
-        {"named file missing", "gone.txt", "en.txt", "", Kind::MissingFile,
-         "D:\\SETUP\\gone.txt"},
+        {"named file missing", "gone.txt", "en.txt", "", Kind::MissingFile, "D:\\SETUP\\gone.txt"},
     };
     for (const DisclaimerCase& c : cases) {
         fakes::MemoryFileSystem files{{"D:"}};

@@ -9,10 +9,10 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_output_files.h"
 #include "fakes/memory_registry.h"
+#include "setup/base/registry_helpers.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
-#include "setup/base/registry_helpers.h"
 
 #include <map>
 #include <string>

@@ -22,23 +22,79 @@ struct FolderCase {
 
 TEST(InstallFolder, PreparesTheChosenFolder) {
     const FolderCase cases[] = {
-        {"existing folder taken as it is", " C:\\Tools\\ ", false, false, Result::Ready,
-         "C:\\Tools", false, {}, false},
-        {"default made without asking", "C:\\Apps\\Demo 1.0", true, false, Result::Ready,
-         "C:\\Apps\\Demo 1.0", true, {}, false},
-        {"bare base folder gets the product folder", "c:\\apps\\", false, false, Result::Ready,
-         "C:\\Apps\\Demo 1.0", true, {}, false},
-        {"bare Program Files gets the product folder", "C:\\Program Files", false, false,
-         Result::Ready, "C:\\Program Files\\Demo 1.0", true, {}, false},
-        {"missing levels made after Yes", "C:\\Tools\\B\\C", false, true, Result::Ready,
-         "C:\\Tools\\B\\C", true, {"C:\\Tools\\B"}, true},
-        {"No keeps the window", "C:\\Tools\\B\\C", false, false, Result::Refused, "", false, {},
+        {"existing folder taken as it is",
+         " C:\\Tools\\ ",
+         false,
+         false,
+         Result::Ready,
+         "C:\\Tools",
+         false,
+         {},
+         false},
+        {"default made without asking",
+         "C:\\Apps\\Demo 1.0",
+         true,
+         false,
+         Result::Ready,
+         "C:\\Apps\\Demo 1.0",
+         true,
+         {},
+         false},
+        {"bare base folder gets the product folder",
+         "c:\\apps\\",
+         false,
+         false,
+         Result::Ready,
+         "C:\\Apps\\Demo 1.0",
+         true,
+         {},
+         false},
+        {"bare Program Files gets the product folder",
+         "C:\\Program Files",
+         false,
+         false,
+         Result::Ready,
+         "C:\\Program Files\\Demo 1.0",
+         true,
+         {},
+         false},
+        {"missing levels made after Yes",
+         "C:\\Tools\\B\\C",
+         false,
+         true,
+         Result::Ready,
+         "C:\\Tools\\B\\C",
+         true,
+         {"C:\\Tools\\B"},
          true},
-        {"default without a writable base asks", "C:\\Apps\\Demo 1.0", false, true, Result::Ready,
-         "C:\\Apps\\Demo 1.0", true, {}, true},
+        {"No keeps the window",
+         "C:\\Tools\\B\\C",
+         false,
+         false,
+         Result::Refused,
+         "",
+         false,
+         {},
+         true},
+        {"default without a writable base asks",
+         "C:\\Apps\\Demo 1.0",
+         false,
+         true,
+         Result::Ready,
+         "C:\\Apps\\Demo 1.0",
+         true,
+         {},
+         true},
         {"empty text", "  \\", false, true, Result::Refused, "", false, {}, false},
-        {"missing drive cannot be made", "Q:\\Nowhere", false, true, Result::Refused, "", false,
-         {}, true},
+        {"missing drive cannot be made",
+         "Q:\\Nowhere",
+         false,
+         true,
+         Result::Refused,
+         "",
+         false,
+         {},
+         true},
     };
     for (const FolderCase& c : cases) {
         fakes::MemoryFileSystem files{{"C:"}};
@@ -65,18 +121,17 @@ TEST(InstallFolder, PreparesTheChosenFolder) {
 TEST(InstallFolder, DeepPathRecordsEveryLevelAboveDeepestFirst) {
     fakes::MemoryFileSystem files{{"C:"}};
     files.AddFolder("C:\\A");
-    const InstallFolder folder = PrepareInstallFolder(
-        {"C:\\A\\B\\C\\D", "C:\\Apps", "C:\\Program Files", "Demo", false}, files,
-        [](const std::string&) { return true; });
+    const InstallFolder folder =
+        PrepareInstallFolder({"C:\\A\\B\\C\\D", "C:\\Apps", "C:\\Program Files", "Demo", false},
+                             files, [](const std::string&) { return true; });
     ASSERT_EQ(folder.result, Result::Ready);
     EXPECT_EQ(folder.madeAbove, (std::vector<std::string>{"C:\\A\\B\\C", "C:\\A\\B"}));
 }
 
 TEST(InstallFolder, EmptyTextSaysSo) {
     fakes::MemoryFileSystem files{{"C:"}};
-    const InstallFolder folder =
-        PrepareInstallFolder({"", "C:\\Apps", "C:\\PF", "Demo", true}, files,
-                             [](const std::string&) { return true; });
+    const InstallFolder folder = PrepareInstallFolder(
+        {"", "C:\\Apps", "C:\\PF", "Demo", true}, files, [](const std::string&) { return true; });
     ASSERT_TRUE(folder.notice);
     EXPECT_EQ(folder.notice->text, kNoFolderSelectedText);
 }

@@ -16,8 +16,8 @@ constexpr int kMessageCount = 85;
 
 struct Language {
     const char* file;
-    int index;             // resource ids are 100 * index + N
-    const char* greeting;  // message 1
+    int index;            // resource ids are 100 * index + N
+    const char* greeting; // message 1
 };
 
 const Language kLanguages[] = {
@@ -38,7 +38,7 @@ const Language kLanguages[] = {
 };
 
 struct Table {
-    std::map<int, std::string> text;  // resource id -> text
+    std::map<int, std::string> text; // resource id -> text
     std::vector<std::string> problems;
 };
 
@@ -59,7 +59,8 @@ Table readTable(const std::string& path) {
         if (p == std::string::npos || line[p] < '0' || line[p] > '9') continue;
         const std::string where = path + ":" + std::to_string(lineNo);
         int id = 0;
-        while (p < line.size() && line[p] >= '0' && line[p] <= '9') id = id * 10 + (line[p++] - '0');
+        while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+            id = id * 10 + (line[p++] - '0');
         p = line.find_first_not_of(" \t", p);
         if (p == std::string::npos || line[p] != '"') {
             t.problems.push_back(where + ": no string after id");
@@ -83,17 +84,18 @@ Table readTable(const std::string& path) {
             t.problems.push_back(where + ": badly closed string");
             continue;
         }
-        if (!t.text.emplace(id, text).second) t.problems.push_back(where + ": duplicate id " + std::to_string(id));
+        if (!t.text.emplace(id, text).second)
+            t.problems.push_back(where + ": duplicate id " + std::to_string(id));
     }
     return t;
 }
 
 class MessageTable : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         for (const Language& lang : kLanguages)
-            tables_[lang.index] =
-                readTable(std::string(QVL_SOURCE_DIR) + "/setup/ui/resources/messages/" + lang.file + ".rc");
+            tables_[lang.index] = readTable(std::string(QVL_SOURCE_DIR) +
+                                            "/setup/ui/resources/messages/" + lang.file + ".rc");
     }
     static const Table& table(int index) { return tables_.at(index); }
     static std::string message(int index, int n) {
@@ -101,25 +103,28 @@ protected:
         return it == tables_.at(index).text.end() ? std::string() : it->second;
     }
 
-private:
+  private:
     static inline std::map<int, Table> tables_;
 };
 
 std::size_t leadingBlanks(const std::string& s) {
     std::size_t n = 0;
-    while (n < s.size() && s[n] == ' ') ++n;
+    while (n < s.size() && s[n] == ' ')
+        ++n;
     return n;
 }
 
 std::size_t trailingBlanks(const std::string& s) {
     std::size_t n = 0;
-    while (n < s.size() && s[s.size() - 1 - n] == ' ') ++n;
+    while (n < s.size() && s[s.size() - 1 - n] == ' ')
+        ++n;
     return n;
 }
 
 std::size_t quotes(const std::string& s) {
     std::size_t n = 0;
-    for (char c : s) n += c == '"';
+    for (char c : s)
+        n += c == '"';
     return n;
 }
 
@@ -132,14 +137,17 @@ TEST_F(MessageTable, EveryLanguageHasExactlyItsEightyFiveNonEmptyMessages) {
     for (const Language& lang : kLanguages) {
         SCOPED_TRACE(lang.file);
         const Table& t = table(lang.index);
-        for (const std::string& problem : t.problems) ADD_FAILURE() << problem;
+        for (const std::string& problem : t.problems)
+            ADD_FAILURE() << problem;
         EXPECT_EQ(t.text.size(), static_cast<std::size_t>(kMessageCount));
         for (const auto& [id, text] : t.text) {
-            EXPECT_TRUE(id > 100 * lang.index && id <= 100 * lang.index + kMessageCount) << "stray id " << id;
+            EXPECT_TRUE(id > 100 * lang.index && id <= 100 * lang.index + kMessageCount)
+                << "stray id " << id;
             EXPECT_FALSE(text.empty()) << "empty text at id " << id;
         }
         for (int n = 1; n <= kMessageCount; ++n)
-            EXPECT_TRUE(t.text.count(100 * lang.index + n)) << "missing id " << 100 * lang.index + n;
+            EXPECT_TRUE(t.text.count(100 * lang.index + n))
+                << "missing id " << 100 * lang.index + n;
         EXPECT_EQ(message(lang.index, 1), lang.greeting);
     }
 }
@@ -149,24 +157,29 @@ TEST_F(MessageTable, EnglishKeyMessagesAreExact) {
         {1, "Welcome to"},
         {5, ".  When you are ready, click the 'Install Now' button and "},
         {6, " will be installed."},
-        {34,
-         "Setup Error! Did you extract your files?  This setup program could not access one or more of the files it "
-         "needed.  If you received this program as a .ZIP file, make sure you EXTRACT all of the files to the same "
-         "folder before running Setup."},
-        {52,
-         "Error: No previous installation could be found to upgrade.  This installation is an upgrade for prior "
-         "versions.  One of these prior versions could not be found on your computer and so thus there is nothing "
-         "to upgrade."},
-        {64,
-         "ERROR: It appears that you are not an administrator.  In order to install this program, you must have "
-         "administrator-level rights.  To install it, run this program as an administrator.  If you right-click on "
-         "this .EXE and you see an option that says \"Run as\" you can use the window that appears to run this "
-         "program as an administrator as long as you know the administrator password."},
-        {84,
-         "It is recommended that you allow this setup program to close them for you, but if you need to save "
-         "anything in any open program, please do so now before clicking \"Yes.\""},
+        {34, "Setup Error! Did you extract your files?  This setup program could not access one or "
+             "more of the files it "
+             "needed.  If you received this program as a .ZIP file, make sure you EXTRACT all of "
+             "the files to the same "
+             "folder before running Setup."},
+        {52, "Error: No previous installation could be found to upgrade.  This installation is an "
+             "upgrade for prior "
+             "versions.  One of these prior versions could not be found on your computer and so "
+             "thus there is nothing "
+             "to upgrade."},
+        {64, "ERROR: It appears that you are not an administrator.  In order to install this "
+             "program, you must have "
+             "administrator-level rights.  To install it, run this program as an administrator.  "
+             "If you right-click on "
+             "this .EXE and you see an option that says \"Run as\" you can use the window that "
+             "appears to run this "
+             "program as an administrator as long as you know the administrator password."},
+        {84, "It is recommended that you allow this setup program to close them for you, but if "
+             "you need to save "
+             "anything in any open program, please do so now before clicking \"Yes.\""},
     };
-    for (const auto& [n, text] : expected) EXPECT_EQ(message(1, n), text) << "message " << n;
+    for (const auto& [n, text] : expected)
+        EXPECT_EQ(message(1, n), text) << "message " << n;
 }
 
 TEST_F(MessageTable, TranslationsKeepTheBlanksAndQuotesOfEnglish) {
@@ -176,8 +189,10 @@ TEST_F(MessageTable, TranslationsKeepTheBlanksAndQuotesOfEnglish) {
         for (int n = 1; n <= kMessageCount; ++n) {
             const std::string en = message(1, n);
             const std::string tr = message(lang.index, n);
-            EXPECT_EQ(leadingBlanks(tr), leadingBlanks(en)) << "message " << n << ": [" << tr << "]";
-            EXPECT_EQ(trailingBlanks(tr), trailingBlanks(en)) << "message " << n << ": [" << tr << "]";
+            EXPECT_EQ(leadingBlanks(tr), leadingBlanks(en))
+                << "message " << n << ": [" << tr << "]";
+            EXPECT_EQ(trailingBlanks(tr), trailingBlanks(en))
+                << "message " << n << ": [" << tr << "]";
             EXPECT_EQ(quotes(tr), quotes(en)) << "message " << n << ": [" << tr << "]";
         }
     }
@@ -191,7 +206,8 @@ TEST_F(MessageTable, SplicedMessagesKeepTheShapeTheirCallersCut) {
         // Message 21 follows the product name; the wizard shows it from its
         // third character, so a full stop and two blanks open it.
         const std::string wait = message(lang.index, 21);
-        const std::size_t first = wait.empty() ? 0 : utf8Length(static_cast<unsigned char>(wait[0]));
+        const std::size_t first =
+            wait.empty() ? 0 : utf8Length(static_cast<unsigned char>(wait[0]));
         EXPECT_EQ(wait.substr(first, 2), "  ") << "[" << wait << "]";
         EXPECT_GT(wait.size(), first + 2) << "[" << wait << "]";
     }
@@ -207,4 +223,4 @@ TEST_F(MessageTable, SplicedMessagesKeepTheShapeTheirCallersCut) {
     EXPECT_NE(done[slot + 4], ' ');
 }
 
-}  // namespace
+} // namespace

@@ -11,14 +11,13 @@
 namespace qvl {
 namespace {
 
-constexpr const char* kDefinition =
-    "<PROGRAMINFO>\r\nNAME:Demo\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n"
-    "tool.exe<TO><PROGRAMFOLDER>\r\n"
-    "ERRORGENERATE:0\r\n"
-    "data\\*.dat<TO><PROGRAMFOLDER>\\data\r\n"
-    "tree\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\tree\r\n"
-    "C:\\Windows\\notepad.exe<TO><PROGRAMFOLDER>\r\n"
-    "</INSTALL>\r\n";
+constexpr const char* kDefinition = "<PROGRAMINFO>\r\nNAME:Demo\r\n</PROGRAMINFO>\r\n<INSTALL>\r\n"
+                                    "tool.exe<TO><PROGRAMFOLDER>\r\n"
+                                    "ERRORGENERATE:0\r\n"
+                                    "data\\*.dat<TO><PROGRAMFOLDER>\\data\r\n"
+                                    "tree\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\tree\r\n"
+                                    "C:\\Windows\\notepad.exe<TO><PROGRAMFOLDER>\r\n"
+                                    "</INSTALL>\r\n";
 
 DefinitionLines LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -83,8 +82,7 @@ TEST_F(SealedPackage, EachKindOfDamageIsFoundAndNamed) {
     } cases[] = {
         {"changed byte", [](Package& p) { p.files.AddFile("D:\\PKG\\tool.exe", "MZ tooL"); },
          "content changed: tool.exe"},
-        {"truncated",
-         [](Package& p) { p.files.AddFile("D:\\PKG\\tree\\sub\\deeper\\b.txt", ""); },
+        {"truncated", [](Package& p) { p.files.AddFile("D:\\PKG\\tree\\sub\\deeper\\b.txt", ""); },
          "size changed: tree\\sub\\deeper\\b.txt (0 bytes, sealed 1)"},
         {"extra file in a wildcard folder",
          [](Package& p) { p.files.AddFile("D:\\PKG\\tree\\sub\\new.txt", "new"); },

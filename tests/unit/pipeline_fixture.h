@@ -5,8 +5,8 @@
 // together with the progress steps ("P") the observer sees.
 
 #include "install_fixture.h"
-#include "setup/pipeline/pipeline.h"
 #include "setup/engine/undo_journal.h"
+#include "setup/pipeline/pipeline.h"
 #include "setup/steps/previous_install.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pipeline_fixture.h"
 #include "fakes/framing_only_steps.h"
+#include "pipeline_fixture.h"
 #include "setup/pipeline/pipeline_stages.h"
 
 #include <string>
@@ -107,8 +107,8 @@ TEST_F(PipelineTest, WritesTheFrameLinesOfEveryStage) {
     settings.processRegistryAs64Bit = true;
     context.machine.is64BitWindows = true;
     fakes::FramingOnlySteps pending;
-    PipelineSteps withPending{recorder, recorder, pending,  pending,  pending, pending, recorder,
-                              recorder, recorder, recorder, pending,  pending, recorder};
+    PipelineSteps withPending{recorder, recorder, pending,  pending, pending, pending, recorder,
+                              recorder, recorder, recorder, pending, pending, recorder};
     InstallOutcome outcome = RunInstallPipeline(context, withPending, true);
     ASSERT_EQ(outcome.result, InstallOutcome::Result::Installed);
     log.Flush();

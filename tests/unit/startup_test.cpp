@@ -123,8 +123,8 @@ TEST(DecideWindow, FollowsTypeSilenceAndInterface) {
         {"quiet first install of an upgradeable", "ApplicationWithUpgradeSupport",
          "ApplicationWithUpgradeSupport", V, "/QUIET", "CLASSIC", D, false, QuietInstall,
          "Application"},
-        {"quiet upgrade found", "ApplicationWithUpgradeSupport", "ApplicationWithUpgradeSupport",
-         V, "/QUIET", "WIZARD1", D, true, SilentUpgrade, "Patch"},
+        {"quiet upgrade found", "ApplicationWithUpgradeSupport", "ApplicationWithUpgradeSupport", V,
+         "/QUIET", "WIZARD1", D, true, SilentUpgrade, "Patch"},
         {"quiet upgrade only missing", "UpgradeOnly", "UpgradeOnly", V, "/QUIET", "WIZARD1", D,
          false, NoPreviousInstall, "UpgradeOnly"},
     };

@@ -11,7 +11,8 @@ std::span<const Command> Commands() {
         Command{"decipher", "<in> <out>", "write an enciphered definition file as plain text",
                 RunDecipher},
         Command{"check", "<QVLset.dat>",
-                "read a definition file as setup does and list every problem with its line, and check the package against its seal",
+                "read a definition file as setup does and list every problem with its line, and "
+                "check the package against its seal",
                 RunCheck},
         Command{"seal", "<package folder>",
                 "write QVLseal.dat: the size and SHA-256 of every file the package installs",

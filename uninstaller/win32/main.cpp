@@ -24,9 +24,9 @@ namespace {
 bool KeepRunningProgram(RemovalPlan& plan) {
     const std::string self = RunningProgramPath();
     return std::erase_if(plan.entries, [&self](const std::string& entry) {
-        return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1, self.c_str(),
-                              -1) == CSTR_EQUAL;
-    }) > 0;
+               return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1,
+                                     self.c_str(), -1) == CSTR_EQUAL;
+           }) > 0;
 }
 
 // The folders the plan removes, in order, for after the program's file is gone.

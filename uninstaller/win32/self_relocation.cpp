@@ -124,7 +124,8 @@ void DeleteAfterExit(const std::string& file, const std::vector<std::string>& fo
     char system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
     std::string removeFolders;
-    for (const std::string& folder : folders) removeFolders += "rmdir \"" + folder + "\" 2>nul & ";
+    for (const std::string& folder : folders)
+        removeFolders += "rmdir \"" + folder + "\" 2>nul & ";
     const std::string last = folders.empty() ? file : folders.back();
     std::string command = "\"" + std::string(system, length) + "\\cmd.exe\" /d /q /c " +
                           "for /l %i in (1,1,60) do @(ping -n 2 127.0.0.1 >nul & " +

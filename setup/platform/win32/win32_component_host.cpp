@@ -15,7 +15,6 @@ DWORD WINAPI RunEntryPoint(void* parameter) {
     return static_cast<DWORD>(entry());
 }
 
-
 } // namespace
 
 WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,

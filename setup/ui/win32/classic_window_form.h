@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/win32/win32_file_system.h"
-#include "setup/base/run_state.h"
 #include "setup/steps/previous_install.h"
 #include "setup/ui/classic_window.h"
 #include "setup/ui/folder_list.h"

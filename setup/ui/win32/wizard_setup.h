@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/definition/item_lists.h"
 #include "setup/definition/settings.h"
 #include "setup/platform/file_system.h"
-#include "setup/base/report.h"
-#include "setup/base/run_state.h"
 #include "setup/ui/install_request.h"
 #include "setup/ui/wizard_captions.h"
 

@@ -4,13 +4,13 @@
 // private folder maker, shell notifications and an observer that records
 // what the install told the window.
 
+#include "setup/base/report.h"
 #include "setup/engine/install_observer.h"
 #include "setup/platform/file_system.h"
 #include "setup/platform/private_folder.h"
 #include "setup/platform/program_resources.h"
 #include "setup/platform/redirection.h"
 #include "setup/platform/shell_notify.h"
-#include "setup/base/report.h"
 
 #include <functional>
 #include <map>
