@@ -12,7 +12,10 @@ mkdir -p "$out"
 [ -n "${DISPLAY:-}" ] || { echo "No X display: run scripts/with-display.sh $0" >&2; exit 1; }
 tests=$PWD/build/win64/bin/e2e_tests.exe
 [ -f "$tests" ] || { echo "Build the win64 targets setup and e2e_tests first." >&2; exit 1; }
-use_screenshot_prefix "$PWD/build/win64/wineprefix"
+# The test program makes its packages in C:\qvl-testwork: a prefix of its own, so that the
+# other pictures' folder lists do not show that folder.
+use_screenshot_prefix "$PWD/build/win64/wineprefix-lifecycle"
+mkdir -p "$WINEPREFIX/drive_c/qvl-testwork"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

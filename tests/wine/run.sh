@@ -39,8 +39,9 @@ if [ ! -f "$prefix/.ready" ]; then
     ) 9>"$prefix.lock"
 fi
 
-# The tests' scratch folder (C:\qvl-testwork), on the prefix's own drive.
-mkdir -p "$prefix/drive_c/qvl-testwork"
+# A test run's scratch folder (C:\qvl-testwork), on its prefix's own drive; the prefixes
+# that pictures are taken in stay without it.
+if [ -n "${QVL_WINE_SLOT:-}" ]; then mkdir -p "$prefix/drive_c/qvl-testwork"; fi
 
 # Marlett, Wine's own font of the title-bar buttons (Debian's fonts-wine), lies where this
 # Wine does not look: without it the close box is the letter "r". The prefix's font folder
