@@ -103,13 +103,16 @@ void CloseOrRemoveLog(const SetupProgram& program, const SetupSettings& settings
 // Cancelled after the install was committed: its own uninstaller undoes it.
 [[noreturn]] void EndAfterCancel(SetupProgram& program, InstallRun& run,
                                  const InstallOutcome& outcome) {
-    const InstallContext& context = run.Context();
+    InstallContext& context = run.Context();
     if (outcome.runUninstaller && !context.paths.uninstallerPath.empty()) {
         const std::string command = "\"" + context.paths.uninstallerPath + "\" \"" +
                                     context.paths.uninstallFilePath + "\" /AUTO";
         Win32ProcessRunner runner;
         runner.RunAndWait(command, INFINITE);
+        // The uninstaller took the user's carried-over files with the rest.
+        RestoreSavedUserFiles(run.Context());
     }
+    run.Context().journal.Finish();
     if (outcome.notice) program.Show(*outcome.notice);
     run.Log().Delete();
     program.CleanupAndExit();

@@ -53,6 +53,8 @@ class UpgradeStep {
     virtual StageResult PreinstallUpgrade(InstallContext& context, bool& removedOldVersion) = 0;
     // From " - BEGIN Postcopy Upgrade Processing" to its END line.
     virtual StageResult PostcopyUpgrade(InstallContext& context) = 0;
+    // Once the install has succeeded: the saved copies of the user's files go.
+    virtual void DiscardSavedFiles(InstallContext& context) = 0;
 };
 
 class PatchStep {

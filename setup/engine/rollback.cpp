@@ -67,7 +67,36 @@ struct Undoer {
     WinError operator()(const undo::RegistryChange& entry) { return UndoRegistry(entry); }
     WinError operator()(const undo::LinkPlaced& entry) { return DeleteFile(entry.path); }
     WinError operator()(const undo::CustomUndo& entry) {
-        return entry.undo ? entry.undo(context) : winerr::kSuccess;
+        // Read back from an ended run's journal, the undo is not known any more.
+        return entry.undo ? entry.undo(context) : winerr::kCallNotImplemented;
+    }
+    WinError operator()(const undo::UserFileSaved& entry) {
+        if (!PathExists(files, entry.saved)) {
+            // Put back by an earlier rollback that could not finish.
+            return PathExists(files, entry.original) ? winerr::kSuccess : winerr::kFileNotFound;
+        }
+        if (WinError error = MakeFoldersAbove(entry.original)) return error;
+        files.SetAttributes(entry.original, fileattr::kNormal);
+        WinError error =
+            CopyFileOver(files, entry.saved, entry.original, context.run.cdFlagPresent);
+        context.observer.PumpEvents();
+        if (error != winerr::kSuccess) return error;
+        return DeleteFile(entry.saved);
+    }
+    WinError operator()(const undo::FolderRemoved& entry) { return MakeFolder(entry.path); }
+
+    WinError MakeFolder(const std::string& path) {
+        if (FolderExists(files, path)) return winerr::kSuccess;
+        if (WinError error = MakeFoldersAbove(path)) return error;
+        WinError error = files.CreateFolder(path);
+        return error == winerr::kAlreadyExists ? winerr::kSuccess : error;
+    }
+    WinError MakeFoldersAbove(const std::string& path) {
+        size_t slash = path.rfind('\\');
+        if (slash == std::string::npos || slash == 0) return winerr::kSuccess;
+        std::string parent = path.substr(0, slash);
+        if (parent.size() <= 2 || parent.ends_with(':')) return winerr::kSuccess; // a drive
+        return MakeFolder(parent);
     }
 
     WinError UndoRegistry(const undo::RegistryChange& entry) {
@@ -122,6 +151,9 @@ std::string Describe(const undo::Entry& entry) {
                 return "registry " + e.subkey + (e.valueName.empty() ? "" : " " + e.valueName);
             if constexpr (std::is_same_v<T, undo::LinkPlaced>) return "link " + e.path;
             if constexpr (std::is_same_v<T, undo::CustomUndo>) return e.what;
+            if constexpr (std::is_same_v<T, undo::UserFileSaved>)
+                return "saved file " + e.saved + "<TO>" + e.original;
+            if constexpr (std::is_same_v<T, undo::FolderRemoved>) return "removed folder " + e.path;
         },
         entry);
 }
@@ -168,20 +200,46 @@ void RemoveMadeProgramFolder(InstallContext& context) {
 
 } // namespace
 
-void RollbackInstall(InstallContext& context) {
-    InstallLog& log = context.log;
-    log.LogStep(" - BEGIN Rolling back the installation");
+std::vector<undo::Entry> UndoEntries(InstallContext& context,
+                                     const std::vector<undo::Entry>& entries) {
     Undoer undoer{context};
-    const std::vector<undo::Entry>& entries = context.journal.Entries();
     std::vector<undo::Entry> notUndone;
     for (size_t i = entries.size(); i-- > 0;) {
         WinError error = std::visit(undoer, entries[i]);
         if (error == winerr::kSuccess) continue;
-        log.LogStep(" - Could not undo " + Describe(entries[i]) + " (error " +
-                    std::to_string(error) + ": " + DescribeWinError(error) + ")");
+        context.log.LogStep(" - Could not undo " + Describe(entries[i]) + " (error " +
+                            std::to_string(error) + ": " + DescribeWinError(error) + ")");
         notUndone.insert(notUndone.begin(), entries[i]);
     }
-    context.journal.Keep(std::move(notUndone));
+    return notUndone;
+}
+
+void RestoreSavedUserFiles(InstallContext& context) {
+    const std::string& temp = context.paths.runTempFolder;
+    auto inRunTemp = [&temp](const std::string& path) {
+        return !temp.empty() && path.size() > temp.size() &&
+               text::CompareIgnoringCase(path.substr(0, temp.size() + 1), temp + "\\") == 0;
+    };
+    std::vector<undo::Entry> selected;
+    for (const undo::Entry& entry : context.journal.Entries()) {
+        bool restores = std::holds_alternative<undo::UserFileSaved>(entry) ||
+                        std::holds_alternative<undo::FolderRemoved>(entry);
+        if (auto* file = std::get_if<undo::FilePlaced>(&entry)) restores = inRunTemp(file->path);
+        if (auto* folder = std::get_if<undo::FolderMade>(&entry))
+            restores = inRunTemp(folder->path);
+        if (restores) selected.push_back(entry);
+    }
+    if (selected.empty()) return;
+    context.log.LogStep(" - BEGIN Putting back the files the upgrade had saved");
+    UndoEntries(context, selected);
+    context.log.LogStep(" - END Putting back the files the upgrade had saved");
+    if (!temp.empty()) context.services.files.RemoveFolder(temp);
+}
+
+void RollbackInstall(InstallContext& context) {
+    InstallLog& log = context.log;
+    log.LogStep(" - BEGIN Rolling back the installation");
+    context.journal.Keep(UndoEntries(context, context.journal.Entries()));
     RemoveTemporaryFiles(context);
     RemoveMadeProgramFolder(context);
     log.LogStep(" - END Rolling back the installation");

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +44,22 @@ struct FileBackedUp {
     std::string original;
     std::string backup;
     bool restoreOnRollback = true; // replaced system files are not put back
+};
+
+// A file of the user's that an upgrade carries over, saved in the run's private
+// folder before its original was deleted. The rollback puts the saved copy
+// back at the original path (making its folders again) and deletes the copy;
+// until the run succeeds the copy is kept, so the user's version survives
+// whatever the run did to the path since.
+struct UserFileSaved {
+    std::string original;
+    std::string saved;
+};
+
+// A folder of the user's that the run removed (emptied of saved files first);
+// the rollback makes it again.
+struct FolderRemoved {
+    std::string path;
 };
 
 // A new file parked under a temporary name until Windows moves it over its
@@ -94,25 +111,57 @@ struct CustomUndo {
     std::function<WinError(InstallContext&)> undo;
 };
 
-using Entry = std::variant<FilePlaced, FolderMade, FileBackedUp, FileParkedForRestart,
-                           SystemFileRegistered, RegistryChange, LinkPlaced, CustomUndo>;
+using Entry =
+    std::variant<FilePlaced, FolderMade, FileBackedUp, FileParkedForRestart, SystemFileRegistered,
+                 RegistryChange, LinkPlaced, CustomUndo, UserFileSaved, FolderRemoved>;
 
 } // namespace undo
 
+// Keeps a copy of the journal outside the process, so that the next run can
+// undo a run that was ended before it could finish or roll back.
+class JournalRecorder {
+  public:
+    virtual ~JournalRecorder() = default;
+    virtual void Record(const undo::Entry& entry) = 0;
+    // The journal now holds only these entries (none: the record goes).
+    virtual void Rewrite(const std::vector<undo::Entry>& entries) = 0;
+    // The run has ended and needs no undoing any more: the record goes.
+    virtual void Discard() = 0;
+};
+
 class UndoJournal {
   public:
-    void Append(undo::Entry entry) { entries_.push_back(std::move(entry)); }
+    // From now on every entry is also recorded by recorder, as it is appended.
+    void RecordTo(std::unique_ptr<JournalRecorder> recorder) { recorder_ = std::move(recorder); }
+
+    void Append(undo::Entry entry) {
+        if (recorder_) recorder_->Record(entry);
+        entries_.push_back(std::move(entry));
+    }
 
     const std::vector<undo::Entry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
     size_t Size() const { return entries_.size(); }
     // The rollback keeps only the entries it could not undo, so that a second
     // rollback (after the log was released) tries just those again.
-    void Keep(std::vector<undo::Entry> entries) { entries_ = std::move(entries); }
-    void Clear() { entries_.clear(); }
+    void Keep(std::vector<undo::Entry> entries) {
+        entries_ = std::move(entries);
+        if (recorder_) recorder_->Rewrite(entries_);
+    }
+    // The run is over and will not be undone: the outside record goes, the
+    // entries stay for those who still read them.
+    void Finish() {
+        if (recorder_) recorder_->Discard();
+        recorder_.reset();
+    }
+    void Clear() {
+        entries_.clear();
+        Finish();
+    }
 
   private:
     std::vector<undo::Entry> entries_;
+    std::unique_ptr<JournalRecorder> recorder_;
 };
 
 } // namespace qvl

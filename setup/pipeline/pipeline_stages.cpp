@@ -6,6 +6,7 @@
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_log_header.h"
 #include "setup/engine/install_observer.h"
+#include "setup/engine/journal_recovery.h"
 #include "setup/engine/undo_journal.h"
 #include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/file_system.h"
@@ -147,6 +148,9 @@ StageResult OpenLog(PipelineRun& run) {
         facts.previousFolder = context.previous->previousFolder;
     }
     WriteLogHeader(context.log, facts, nullptr);
+    // A run of this setup that was ended half-way is undone before this one changes anything.
+    RecoverUnfinishedRun(context);
+    StartJournalFile(context);
     StageResult result = run.steps.associations.AddAssociationStatements(context);
     context.TakeProgressStep();
     return result;

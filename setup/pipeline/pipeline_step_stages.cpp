@@ -4,6 +4,7 @@
 #include "setup/base/registry_helpers.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/shell_notify.h"
 
@@ -171,6 +172,11 @@ StageResult EndRestorePoint(PipelineRun& run) {
 
 StageResult Finish(PipelineRun& run) {
     InstallContext& context = run.context;
+    // Nothing undoes the install from here on: the journal goes first, and only then the
+    // saved copies of the user's files, which a rollback would still have needed.
+    context.flags.cancelAllowed = false;
+    context.journal.Finish();
+    if (context.IsUpgrade()) run.steps.upgrade.DiscardSavedFiles(context);
     context.log.LogStep(" - END Program Installation");
     context.log.WriteLine("");
     context.log.WriteLine("**PROGRAM INSTALLATION COMPLETE!**");

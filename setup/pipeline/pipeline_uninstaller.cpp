@@ -5,6 +5,8 @@
 
 #include "setup/base/file_helpers.h"
 #include "setup/engine/install_log.h"
+#include "setup/engine/run_temp_folder.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/pipeline/pipeline_stage_functions.h"
 #include "setup/platform/error_text.h"
 #include "setup/platform/file_system.h"
@@ -28,13 +30,10 @@ StageResult PrepareUninstaller(PipelineRun& run) {
     FileSystem& files = context.services.files;
     const std::string& name = context.settings.uninstallerName;
 
-    if (context.paths.runTempFolder.empty()) {
-        PrivateFolderResult folder =
-            context.services.privateFolders.CreatePrivateFolder(context.run.tempFolder);
-        if (folder.error != winerr::kSuccess) return Failed(folder.error);
-        context.paths.runTempFolder = folder.path;
-    }
+    if (WinError error = EnsureRunTempFolder(context)) return Failed(error);
     context.paths.uninstallerTemp = context.paths.runTempFolder + "\\" + name;
+    context.journal.Append(
+        undo::FilePlaced{context.paths.uninstallerTemp, undo::FileRole::Support});
 
     std::string testProgram = context.paths.ownFolder + "\\QVLUninstaller.exe";
     if (!PathExists(files, testProgram)) {

@@ -17,6 +17,7 @@ inline constexpr WinError kPathNotFound = 3;
 inline constexpr WinError kAccessDenied = 5;
 inline constexpr WinError kInvalidHandle = 6;
 inline constexpr WinError kNoMoreFiles = 18;
+inline constexpr WinError kInvalidData = 13;
 inline constexpr WinError kReadFault = 30;
 inline constexpr WinError kSharingViolation = 32;
 inline constexpr WinError kFileExists = 80;

@@ -35,6 +35,10 @@ void DeleteFileOrFolder(FileSystem& files, const std::string& path) {
     files.RemoveFolder(path);
 }
 
+void Journal(const UpgradeFileServices& s, undo::Entry entry) {
+    if (s.journal) s.journal->Append(std::move(entry));
+}
+
 // Saves one file as the next numbered copy; true when the copy was made.
 class UpgradeSaver {
   public:
@@ -47,16 +51,26 @@ class UpgradeSaver {
         const bool copied = CopyFileOver(s_.files, source, copy, s_.cdFlagPresent) == 0;
         // Listed also when the copy failed: restoring it reports the error.
         lines_.push_back(copy + "<TO>" + destination);
-        return copied;
+        if (!copied) {
+            s_.files.Delete(copy); // what a failed copy may have left half-written
+            return false;
+        }
+        // Also when the original stays: restoring may yet replace it with the copy.
+        Journal(s_, undo::UserFileSaved{source, copy});
+        return true;
     }
     void WriteList() {
-        s_.files.WriteText(tempFolder_ + "\\" + kUpgradeListFile, JoinedLines(lines_));
+        const std::string list = tempFolder_ + "\\" + kUpgradeListFile;
+        if (!listJournalled_) Journal(s_, undo::FilePlaced{list, undo::FileRole::Support});
+        listJournalled_ = true;
+        s_.files.WriteText(list, JoinedLines(lines_));
     }
 
   private:
     const UpgradeFileServices& s_;
     const std::string& tempFolder_;
     int count_ = 0;
+    bool listJournalled_ = false;
     std::vector<std::string> lines_;
 };
 
@@ -83,9 +97,11 @@ void SavePattern(const UpgradeFileServices& s, UpgradeSaver& saver, const Upgrad
     for (size_t i = entries.size(); i-- > 0;) {
         if (keep[i]) continue;
         s.log.LogStep(" - Removing original file/folder: " + entries[i]);
+        if (IsFolderPath(s.files, entries[i])) Journal(s, undo::FolderRemoved{entries[i]});
         DeleteFileOrFolder(s.files, entries[i]);
     }
     s.log.LogStep(" - Removing original file/folder: " + scanFolder);
+    if (FolderExists(s.files, scanFolder)) Journal(s, undo::FolderRemoved{scanFolder});
     s.files.RemoveFolder(scanFolder);
 }
 
@@ -151,7 +167,7 @@ RestoredUpgradeFiles RestoreUpgradeFiles(const UpgradeFileServices& s,
             FolderMaker maker(s.files, createdFolders);
             maker.MakeFolderPath(folder, 0, 1, false);
             for (const std::string& made : maker.LastMade())
-                restored.changes.push_back(undo::FolderMade{made});
+                Journal(s, undo::FolderMade{made});
         }
         if (PathExists(s.files, destination)) {
             s.log.LogStep(" - Target file already exists - deleting current file: " + destination);
@@ -159,24 +175,32 @@ RestoredUpgradeFiles RestoreUpgradeFiles(const UpgradeFileServices& s,
             s.files.Delete(destination);
         }
         s.log.LogStep(" - UpgradeCopy: " + copy + "<TO>" + destination);
+        Journal(s, undo::FilePlaced{destination, undo::FileRole::Product});
         const WinError error = CopyFileOver(s.files, copy, destination, s.cdFlagPresent);
         if (error) {
             // The saved copy is all that is left of the file: it stays where it is.
+            s.files.Delete(destination); // what the failed copy may have left half-written
             LogRestoreError(s.log, line, error);
             continue;
         }
         restored.installedFiles.push_back(destination);
-        restored.changes.push_back(undo::FilePlaced{destination, undo::FileRole::Product});
+        restored.restoredCopies.push_back(copy);
+        if (pumpEvents) pumpEvents();
+    }
+    return restored;
+}
+
+void DiscardSavedUpgradeFiles(const UpgradeFileServices& s, const std::string& tempFolder,
+                              const std::vector<std::string>& restoredCopies) {
+    for (const std::string& copy : restoredCopies) {
         s.log.LogStep(" - Removing temp file: " + copy);
         s.files.SetAttributes(copy, fileattr::kNormal);
         s.files.Delete(copy);
-        if (pumpEvents) pumpEvents();
     }
     s.log.LogStep(" - Removing the master upgrade file");
-    s.files.Delete(listFile);
+    s.files.Delete(tempFolder + "\\" + kUpgradeListFile);
     s.log.LogStep(" - Removing the temporary upgrade folder: " + tempFolder);
     s.files.RemoveFolder(tempFolder);
-    return restored;
 }
 
 } // namespace qvl

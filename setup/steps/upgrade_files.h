@@ -27,25 +27,34 @@ struct UpgradeFileServices {
     FileSystem& files;
     StepLog& log;
     bool cdFlagPresent = false;
+    UndoJournal* journal = nullptr; // every file and folder is journalled as it is touched
 };
 
 // Copies each upgrade file to tempFolder\n.dat and lists it in upgfilelist.dat. Unless
 // leaveOld is set, an original whose copy was made is deleted (one whose copy failed stays, so
-// that no data is lost). Errors are not reported here.
+// that no data is lost). Errors are not reported here. The journal learns each saved copy
+// before its original goes, so that a rollback puts the user's file back where it was.
 void SaveUpgradeFiles(const UpgradeFileServices& services,
                       const BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
                       const std::string& tempFolder, bool leaveOld);
 
 struct RestoredUpgradeFiles {
     std::vector<std::string> installedFiles; // destinations copied, for the uninstaller
-    std::vector<undo::Entry> changes;        // files and folders made, in order
+    std::vector<std::string> restoredCopies; // saved copies now in place
 };
 
-// Puts every saved copy at its destination and removes the temporary location. A copy that
-// cannot be put in place is logged and stays in the temporary location.
+// Puts every saved copy at its destination. The copies stay in the temporary location until
+// the install has succeeded (DiscardSavedUpgradeFiles): until then a rollback or a cancel may
+// still need them to give the user's files back. A copy that cannot be put in place is logged
+// and stays for good.
 RestoredUpgradeFiles RestoreUpgradeFiles(const UpgradeFileServices& services,
                                          const std::string& tempFolder,
                                          CreatedFolderList& createdFolders,
                                          const std::function<void()>& pumpEvents);
+
+// After a successful install: deletes the restored copies, the list file and the temporary
+// location (which stays while it holds a copy that could not be restored).
+void DiscardSavedUpgradeFiles(const UpgradeFileServices& services, const std::string& tempFolder,
+                              const std::vector<std::string>& restoredCopies);
 
 } // namespace qvl

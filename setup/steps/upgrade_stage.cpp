@@ -4,8 +4,8 @@
 #include "setup/base/folder_scanner.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
+#include "setup/engine/run_temp_folder.h"
 #include "setup/platform/error_text.h"
-#include "setup/platform/private_folder.h"
 #include "setup/steps/install_step_log.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/upgrade_files.h"
@@ -53,14 +53,9 @@ void AddExternalUpgradeProgram(BoundedList<RunProgramItem, 100>& runPrograms,
 }
 
 std::string UpgradeStage::UpgradeTempFolder(InstallContext& context, StageResult& result) {
-    if (context.paths.runTempFolder.empty()) {
-        PrivateFolderResult folder =
-            context.services.privateFolders.CreatePrivateFolder(context.run.tempFolder);
-        if (folder.error) {
-            result = Failed(folder.error);
-            return {};
-        }
-        context.paths.runTempFolder = folder.path;
+    if (WinError error = EnsureRunTempFolder(context)) {
+        result = Failed(error);
+        return {};
     }
     return context.paths.runTempFolder + "\\QVLUpgradeTemp";
 }
@@ -95,10 +90,11 @@ StageResult UpgradeStage::PreinstallUpgrade(InstallContext& context, bool& remov
             RemoveLeftover(files, tempFolder_);
         }
         if (WinError error = files.CreateFolder(tempFolder_)) return Failed(error);
+        context.journal.Append(undo::FolderMade{tempFolder_});
         log.LogStep(" - Temporary location made in: " + tempFolder_);
         log.LogStep(" - Copy files listed in Upgrade section to the temporary location");
-        SaveUpgradeFiles({files, log, context.run.cdFlagPresent}, context.items.upgradeFiles,
-                         tempFolder_, context.settings.upgradeLeaveOld);
+        SaveUpgradeFiles({files, log, context.run.cdFlagPresent, &context.journal},
+                         context.items.upgradeFiles, tempFolder_, context.settings.upgradeLeaveOld);
     }
 
     if (context.settings.upgradeLeaveOld) {
@@ -129,20 +125,27 @@ StageResult UpgradeStage::PostcopyUpgrade(InstallContext& context) {
         log.LogStep(" - Copy files listed in Upgrade section from temporary location to the NEW "
                     "location");
         RestoredUpgradeFiles restored = RestoreUpgradeFiles(
-            {context.services.files, log, context.run.cdFlagPresent}, tempFolder_,
+            {context.services.files, log, context.run.cdFlagPresent, &context.journal}, tempFolder_,
             context.tally.createdFolders, [&context] { context.observer.PumpEvents(); });
         for (std::string& file : restored.installedFiles) {
             context.tally.placedSizes.erase(file); // restored over what the copy placed
             context.tally.installedFiles.push_back(std::move(file));
         }
-        for (undo::Entry& change : restored.changes)
-            context.journal.Append(std::move(change));
+        restoredCopies_ = std::move(restored.restoredCopies);
     }
     AddExternalUpgradeProgram(context.items.runPrograms,
                               context.previous ? context.previous->externalUpgradeProgram : "",
                               context.ProgramPath(), log);
     log.LogStep(" - END Postcopy Upgrade Processing");
     return StageResult::Continue();
+}
+
+void UpgradeStage::DiscardSavedFiles(InstallContext& context) {
+    if (tempFolder_.empty()) return;
+    InstallStepLog log(context.log);
+    DiscardSavedUpgradeFiles({context.services.files, log, context.run.cdFlagPresent}, tempFolder_,
+                             restoredCopies_);
+    restoredCopies_.clear();
 }
 
 } // namespace qvl

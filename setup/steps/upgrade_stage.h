@@ -10,6 +10,9 @@
 #include "setup/platform/waiting.h"
 #include "setup/steps/step_log.h"
 
+#include <string>
+#include <vector>
+
 namespace qvl {
 
 // Puts ExternalUpgradeProgram + " " + the installation folder first in the run-program list,
@@ -32,12 +35,14 @@ class UpgradeStage final : public UpgradeStep {
     // can plant or read files.
     StageResult PreinstallUpgrade(InstallContext& context, bool& removedOldVersion) override;
     StageResult PostcopyUpgrade(InstallContext& context) override;
+    void DiscardSavedFiles(InstallContext& context) override;
 
   private:
     std::string UpgradeTempFolder(InstallContext& context, StageResult& result);
 
     UpgradeServices services_;
     std::string tempFolder_;
+    std::vector<std::string> restoredCopies_;
 };
 
 } // namespace qvl

@@ -160,7 +160,18 @@ struct SweepRun : testing::PipelineFixture {
     // What the run says it left on the machine and that is not there.
     std::vector<std::string> MissingPlacedFiles() {
         std::vector<std::string> missing;
+        // The run's private temporary folder and its files go when the run ends.
+        const std::string temp = context.paths.runTempFolder;
+        auto temporary = [&temp](const std::string& path) {
+            return !temp.empty() && (path == temp || path.starts_with(temp + "\\"));
+        };
         for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry);
+                placed && temporary(placed->path))
+                continue;
+            if (const auto* folder = std::get_if<undo::FolderMade>(&entry);
+                folder && temporary(folder->path))
+                continue;
             if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
                 if (!memory.IsFile(placed->path)) missing.push_back(placed->path);
             if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))

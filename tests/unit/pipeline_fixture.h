@@ -66,6 +66,7 @@ class RecordingSteps final : public CopyStage,
         return Step("Preinstall", c);
     }
     StageResult PostcopyUpgrade(InstallContext& c) override { return Step("Postcopy", c); }
+    void DiscardSavedFiles(InstallContext& c) override { Step("DiscardSaved", c); }
     StageResult SpecialPatchProcessing(InstallContext& c) override {
         return Step("SpecialPatch", c);
     }

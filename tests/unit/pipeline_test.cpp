@@ -56,7 +56,7 @@ TEST_F(PipelineTest, StagesRunInOrderWithTheirConditionsAndNineteenProgressSteps
                plainTail,
                {"Postcopy"},
                afterCopy,
-               {"EndRestore", "P"}})},
+               {"EndRestore", "DiscardSaved", "P"}})},
         {"patch", [](PipelineFixture& f) { f.MakePatch(); },
          join({{"Associations", "P", "RunningProcesses", "P", "BeginRestore", "P"},
                plainTail,
@@ -97,7 +97,8 @@ TEST_F(PipelineTest, CancelIsAllowedExceptFromTheLinksToTheUninstallInformation)
     EXPECT_EQ(recorder.flagsAt["Arp"], (F{false, false}));
     EXPECT_EQ(recorder.flagsAt["UninstallFile"], (F{false, false}));
     EXPECT_EQ(recorder.flagsAt["RunPrograms"], (F{true, true}));
-    EXPECT_TRUE(context.flags.cancelAllowed);
+    // Once finished, nothing may undo the install any more.
+    EXPECT_FALSE(context.flags.cancelAllowed);
     EXPECT_TRUE(context.flags.installCommitted);
 }
 

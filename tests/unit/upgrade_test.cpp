@@ -8,6 +8,7 @@
 #include "fakes/fake_shell_folders.h"
 #include "fakes/recording_step_log.h"
 #include "install_fixture.h"
+#include "setup/engine/rollback.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/upgrade_files.h"
 #include "setup/steps/upgrade_removal.h"
@@ -54,7 +55,10 @@ struct UpgradeFilesTest : ::testing::Test, testing::InstallFixture {
     UpgradeFileServices Services() { return {files, stepLog, false}; }
     RestoredUpgradeFiles SaveAndRestore(bool leaveOld) {
         SaveUpgradeFiles(Services(), items, temp, leaveOld);
-        return RestoreUpgradeFiles(Services(), temp, context.tally.createdFolders, {});
+        RestoredUpgradeFiles restored =
+            RestoreUpgradeFiles(Services(), temp, context.tally.createdFolders, {});
+        DiscardSavedUpgradeFiles(Services(), temp, restored.restoredCopies);
+        return restored;
     }
 };
 
@@ -227,13 +231,13 @@ TEST(AddExternalUpgradeProgram, GoesFirstAndWaitedFor) {
 }
 
 // The whole upgrade stage: an uninstaller that removes the old folder's files.
-struct UpgradeStageTest : ::testing::Test, testing::InstallFixture {
+struct UpgradeStageFixture : testing::InstallFixture {
     fakes::FakeLifecycle lifecycle;
     fakes::FakeShellFolders shellFolders;
     PreviousInstall previous;
     UpgradeStage stage{{lifecycle.runner, lifecycle.waiting, shellFolders}};
 
-    UpgradeStageTest() {
+    UpgradeStageFixture() {
         run.installType = kTypePatch;
         run.declaredType = kTypeWithUpgrade;
         previous.foundProgramName = "Demo 0.9";
@@ -251,6 +255,8 @@ struct UpgradeStageTest : ::testing::Test, testing::InstallFixture {
         };
     }
 };
+
+struct UpgradeStageTest : ::testing::Test, UpgradeStageFixture {};
 
 TEST_F(UpgradeStageTest, RemovesTheOldVersionAndBringsTheDataBack) {
     bool removed = false;
@@ -289,6 +295,65 @@ TEST_F(UpgradeStageTest, LeaveOldStartsNoUninstaller) {
     EXPECT_TRUE(lifecycle.runner.commands.empty());
     EXPECT_TRUE(lifecycle.waiting.pauses.empty());
     EXPECT_EQ(memory.ContentOf(install.programPath + "\\data.txt"), "mine");
+}
+
+// However the upgrade ends short of success, the user's file is back at its own path with its
+// own bytes, and no saved copy is left behind.
+TEST_F(UpgradeStageTest, WhateverEndsTheUpgradeTheUsersFileGoesBackWhereItWas) {
+    struct Ending {
+        const char* name;
+        bool removalFails;
+        bool copied, restored;
+        bool uninstalledAfterCommit;
+    };
+    for (const Ending& ending : {
+             Ending{"the old version's removal failed", true, false, false, false},
+             Ending{"cancelled during the copy", false, true, false, false},
+             Ending{"failed after the files were restored", false, true, true, false},
+             Ending{"cancelled after the commit: its uninstaller ran", false, true, true, true},
+         }) {
+        SCOPED_TRACE(ending.name);
+        UpgradeStageFixture fresh;
+        auto& t = fresh;
+        if (ending.removalFails) t.lifecycle.runner.results = {{"Uninstall.exe", {0, true, 2}}};
+        bool removed = false;
+        const bool preinstallFailed = t.stage.PreinstallUpgrade(t.context, removed).Failed();
+        EXPECT_EQ(preinstallFailed, ending.removalFails);
+        const std::string data = t.install.programPath + "\\data.txt";
+        if (ending.copied) {
+            // The copy places the new version's default over the path.
+            t.journal.Append(undo::FilePlaced{data});
+            t.memory.AddFile(data, "new default");
+        }
+        if (ending.restored) {
+            ASSERT_FALSE(t.stage.PostcopyUpgrade(t.context).Failed());
+            EXPECT_EQ(t.memory.ContentOf(data), "mine");
+        }
+        if (ending.uninstalledAfterCommit) {
+            t.memory.Delete(data);
+            t.memory.RemoveFolder(t.install.programPath);
+            RestoreSavedUserFiles(t.context);
+        } else {
+            RollbackInstall(t.context);
+        }
+        EXPECT_EQ(t.memory.ContentOf(data), "mine");
+        EXPECT_FALSE(t.memory.IsFolder(t.context.paths.runTempFolder + "\\QVLUpgradeTemp"));
+    }
+}
+
+TEST_F(UpgradeFilesTest, ARollbackRebuildsTheSavedFoldersAndFiles) {
+    UndoJournal journal;
+    memory.AddFile("C:\\Old\\saves\\one.sav", "1");
+    memory.AddFile("C:\\Old\\saves\\deep\\two.sav", "2");
+    memory.AddFolder("C:\\Old\\saves\\empty");
+    Add("C:\\Old\\saves\\*.*<RECURSIVE>", "C:\\New\\games\\*.*");
+    const auto before = Tree();
+    SaveUpgradeFiles({files, stepLog, false, &journal}, items, temp, false);
+    ASSERT_FALSE(journal.Empty());
+    EXPECT_FALSE(memory.IsFolder("C:\\Old\\saves"));
+    journal.Keep(UndoEntries(context, journal.Entries()));
+    EXPECT_TRUE(journal.Empty());
+    EXPECT_EQ(Tree(), before);
 }
 
 } // namespace

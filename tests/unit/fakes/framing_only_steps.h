@@ -32,6 +32,7 @@ class FramingOnlySteps final : public RunningProcessStep,
         context.log.LogStep(" - END Postcopy Upgrade Processing");
         return {};
     }
+    void DiscardSavedFiles(InstallContext&) override {}
     StageResult SpecialPatchProcessing(InstallContext&) override { return {}; }
     StageResult EndPatch(InstallContext&) override { return {}; }
     std::optional<std::string> ReadExecutionLevel(InstallContext&) override { return std::nullopt; }
