@@ -24,14 +24,14 @@ inline void WalkTree(MemoryFileSystem& memory, const std::string& folder,
             tree[path] = "<folder>";
             WalkTree(memory, path, tree);
         } else {
-            tree[path] = memory.ContentOf(path) +
-                         ((entry.attributes & fileattr::kReadOnly) ? " <ro>" : "");
+            tree[path] =
+                memory.ContentOf(path) + ((entry.attributes & fileattr::kReadOnly) ? " <ro>" : "");
         }
     }
 }
 
 inline std::map<std::string, std::string> TreeOf(MemoryFileSystem& memory,
-                                                  const std::vector<std::string>& drives) {
+                                                 const std::vector<std::string>& drives) {
     std::map<std::string, std::string> tree;
     for (const std::string& drive : drives)
         WalkTree(memory, drive, tree);
