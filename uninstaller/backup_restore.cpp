@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view k64BitPrefix = "64BITQVL";
 constexpr const char* kStagedSuffix = ".qvlrestore";
+constexpr const char* kIndexName = "\\ovindex.dat";
 
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -61,76 +62,97 @@ bool BackupRestore::PutBack(const std::string& backup, const std::string& target
         }
         files_.Delete(staged);
     }
-    report_.Problem(target + " - could not be put back (error " + std::to_string(error) + ")");
+    report_.Problem(FailureLine(target, "could not be put back", error));
     return false;
 }
 
-void BackupRestore::RemoveEmptied(const std::string& folder, const std::string& parent) {
-    ClearMarks(files_, folder);
-    files_.RemoveFolder(folder);
-    const AttributesResult a = files_.GetAttributes(parent);
-    if (a.error != winerr::kSuccess) return;
-    ClearMarks(files_, parent);
-    if (files_.RemoveFolder(parent) != winerr::kSuccess) {
-        files_.SetAttributes(parent, a.attributes); // still in use by another installation
-    }
+bool BackupRestore::BackupLeft(const std::string& backup) {
+    const AttributesResult a = files_.GetAttributes(backup);
+    if (a.error == winerr::kSuccess || IsMissing(a.error)) return a.error == winerr::kSuccess;
+    report_.Problem(FailureLine(backup, "could not be examined", a.error));
+    return false;
 }
 
-void BackupRestore::RestoreOverwritten(int folderNumber) {
-    const std::string parent = installFolder_ + "\\OverwriteFileBackups";
-    const std::string folder = parent + "\\" + std::to_string(folderNumber);
-    const std::string index = folder + "\\ovindex.dat";
+BackupRestore::IndexRead BackupRestore::ReadOverwriteIndex(int folderNumber) {
+    overwriteFolder_ = installFolder_ + "\\OverwriteFileBackups\\" + std::to_string(folderNumber);
+    const std::string index = overwriteFolder_ + kIndexName;
     const TextFileResult read = files_.ReadText(index);
+    if (IsMissing(read.error)) return IndexRead::Gone;
     if (read.error != winerr::kSuccess) {
-        report_.Problem(index + " - could not be read, replaced files not put back");
-        return;
+        report_.Problem(FailureLine(index, "could not be read, nothing removed", read.error));
+        return IndexRead::Unreadable;
     }
     for (const std::string& line : Lines(read.text)) {
         const std::size_t to = text::Upper(line).find("<TO>");
         if (to == std::string::npos) continue;
-        const std::string name(text::Trim(std::string_view(line).substr(0, to)));
-        const std::string target(text::Trim(std::string_view(line).substr(to + 4)));
-        if (!IsPlainName(name) || !IsFullPath(target)) {
+        Overwritten file{std::string(text::Trim(std::string_view(line).substr(0, to))),
+                         std::string(text::Trim(std::string_view(line).substr(to + 4)))};
+        if (!IsPlainName(file.backupName) || !IsFullPath(file.target)) {
             report_.Problem(index + ": " + line + " - not a backup line");
             continue;
         }
-        const std::string backup = folder + "\\" + name;
-        if (PutBack(backup, target)) {
-            ClearMarks(files_, backup);
-            files_.Delete(backup);
-        }
+        overwritten_.push_back(std::move(file));
     }
-    ClearMarks(files_, index);
-    files_.Delete(index);
-    RemoveEmptied(folder, parent);
+    return IndexRead::Read;
+}
+
+std::vector<std::string> BackupRestore::OverwrittenTargets() const {
+    std::vector<std::string> targets;
+    for (const Overwritten& file : overwritten_)
+        targets.push_back(file.target);
+    return targets;
+}
+
+void BackupRestore::RestoreOverwritten() {
+    for (const Overwritten& file : overwritten_) {
+        const std::string backup = overwriteFolder_ + "\\" + file.backupName;
+        if (BackupLeft(backup) && PutBack(backup, file.target)) removal_.Remove(backup);
+    }
 }
 
 void BackupRestore::RestoreSystemFiles(int folderNumber) {
-    const std::string parent = installFolder_ + "\\SystemFileBackups";
-    const std::string folder = parent + "\\" + std::to_string(folderNumber);
+    systemBackupFolder_ = installFolder_ + "\\SystemFileBackups\\" + std::to_string(folderNumber);
     std::vector<std::string> names;
-    files_.FindFiles(folder + "\\*", [&](const FindEntry& e) {
+    const WinError listed = files_.FindFiles(systemBackupFolder_ + "\\*", [&](const FindEntry& e) {
         if (!e.IsFolder()) names.push_back(e.name);
         return true;
     });
+    if (listed != winerr::kSuccess && !IsMissing(listed)) {
+        report_.Problem(FailureLine(systemBackupFolder_, "could not be listed", listed));
+        return;
+    }
     for (const std::string& name : names) {
         const bool is64 = text::Upper(name).starts_with(k64BitPrefix);
         const std::string& systemFolder = is64 ? machine_.systemFolder64 : machine_.systemFolder;
         const std::string realName = is64 ? name.substr(k64BitPrefix.size()) : name;
+        const std::string backup = systemBackupFolder_ + "\\" + name;
         if (systemFolder.empty() || !IsPlainName(realName)) {
-            report_.Problem(folder + "\\" + name + " - no system folder to put it back into");
+            report_.Problem(backup + " - no system folder to put it back into");
             continue;
         }
-        const std::string backup = folder + "\\" + name;
         const std::string target = systemFolder + "\\" + realName;
         if (!PutBack(backup, target)) continue;
-        ClearMarks(files_, backup);
-        files_.Delete(backup);
+        // Kept until registered, so that another run does both again.
         if (IsRegistrable(target) && !services_.RegisterComponent(target, is64)) {
             report_.Problem(target + " - put back but not registered");
+            continue;
         }
+        removal_.Remove(backup);
     }
-    RemoveEmptied(folder, parent);
+}
+
+void BackupRestore::RemoveEmptied(const std::string& folder) {
+    removal_.RemoveFolderIfEmpty(folder);
+    // The parent stays while it holds another installation's backups.
+    removal_.RemoveFolderIfEmpty(folder.substr(0, folder.find_last_of('\\')));
+}
+
+void BackupRestore::RemoveBackupFolders() {
+    if (!overwriteFolder_.empty()) {
+        removal_.Remove(overwriteFolder_ + kIndexName);
+        RemoveEmptied(overwriteFolder_);
+    }
+    if (!systemBackupFolder_.empty()) RemoveEmptied(systemBackupFolder_);
 }
 
 } // namespace qvl::uninstaller

@@ -34,6 +34,14 @@ bool IsRootLevel(const std::string& path) {
 
 } // namespace
 
+bool IsMissing(WinError error) {
+    return error == winerr::kFileNotFound || error == winerr::kPathNotFound;
+}
+
+std::string FailureLine(const std::string& path, const char* what, WinError error) {
+    return path + " - " + what + " (error " + std::to_string(error) + ")";
+}
+
 bool IsSameOrInside(const std::string& path, const std::string& folder) {
     if (folder.empty() || path.size() < folder.size()) return false;
     if (text::CompareIgnoringCase(std::string_view(path).substr(0, folder.size()), folder) != 0) {
@@ -47,6 +55,12 @@ FileRemoval::FileRemoval(FileSystem& files, UninstallServices& services, Removal
     : files_(files), services_(services), report_(report), namedFolders_(std::move(namedFolders)),
       virtualStoreFolder_(std::move(virtualStoreFolder)) {}
 
+bool FileRemoval::IsSpared(const std::string& path) const {
+    return std::any_of(spared_.begin(), spared_.end(), [&](const std::string& spared) {
+        return text::CompareIgnoringCase(path, spared) == 0;
+    });
+}
+
 bool FileRemoval::InsideNamedFolder(const std::string& path) const {
     // Strictly below: a named folder itself is where the install put things.
     return std::any_of(namedFolders_.begin(), namedFolders_.end(), [&](const std::string& folder) {
@@ -54,24 +68,34 @@ bool FileRemoval::InsideNamedFolder(const std::string& path) const {
     });
 }
 
-bool FileRemoval::ReachedThroughLink(const std::string& path) {
+bool FileRemoval::SafelyReachable(const std::string& path) {
     for (std::string above = FolderOf(path); !above.empty() && !IsRootLevel(above);
          above = FolderOf(above)) {
-        if (!InsideNamedFolder(above)) continue;
+        if (!InsideNamedFolder(above) || examined_.count(text::Upper(above))) continue;
         const AttributesResult a = files_.GetAttributes(above);
-        if (a.error == winerr::kSuccess && (a.attributes & kReparsePoint)) return true;
+        if (a.error == winerr::kSuccess && (a.attributes & kReparsePoint)) {
+            report_.Problem(path + " - reached through a link or junction, left alone");
+            return false;
+        }
+        if (a.error != winerr::kSuccess && !IsMissing(a.error)) {
+            // Unknown is not safe: the folder may be a junction.
+            report_.Problem(FailureLine(above, "could not be examined", a.error));
+            return false;
+        }
+        examined_.insert(text::Upper(above));
     }
-    return false;
+    return true;
 }
 
 void FileRemoval::Remove(const std::string& entry) {
-    if (ReachedThroughLink(entry)) {
-        report_.Problem(entry + " - reached through a link or junction, left alone");
-        return;
-    }
+    if (!SafelyReachable(entry)) return;
     if (HasWildcard(entry)) return DeleteMatching(entry);
     const AttributesResult a = files_.GetAttributes(entry);
-    if (a.error != winerr::kSuccess) return; // gone already
+    if (IsMissing(a.error)) return; // gone already
+    if (a.error != winerr::kSuccess) {
+        report_.Problem(FailureLine(entry, "could not be examined", a.error));
+        return;
+    }
     if (a.attributes & fileattr::kDirectory) return RemoveFolder(entry);
     DeleteFile(entry, a.attributes);
 }
@@ -79,16 +103,27 @@ void FileRemoval::Remove(const std::string& entry) {
 void FileRemoval::DeleteMatching(const std::string& pattern) {
     const std::string folder = FolderOf(pattern);
     std::vector<FindEntry> matches;
-    files_.FindFiles(pattern, [&](const FindEntry& e) {
+    const WinError error = files_.FindFiles(pattern, [&](const FindEntry& e) {
         if (!e.IsFolder()) matches.push_back(e);
         return true;
     });
+    if (error != winerr::kSuccess && !IsMissing(error)) {
+        report_.Problem(FailureLine(pattern, "could not be listed", error));
+        return;
+    }
     for (const FindEntry& e : matches)
         DeleteFile(folder + "\\" + e.name, e.attributes);
 }
 
 void FileRemoval::DeleteFile(const std::string& path, uint32_t attributes) {
-    if (attributes & kMarks) files_.SetAttributes(path, fileattr::kNormal);
+    if (IsSpared(path)) return;
+    if (attributes & kMarks) {
+        // A read-only file would not go at the restart either.
+        if (const WinError error = files_.SetAttributes(path, fileattr::kNormal)) {
+            report_.Problem(FailureLine(path, "could not be deleted", error));
+            return;
+        }
+    }
     const WinError error = files_.Delete(path);
     if (error == winerr::kSuccess) {
         RemoveVirtualStoreCopy(path, false);
@@ -98,34 +133,25 @@ void FileRemoval::DeleteFile(const std::string& path, uint32_t attributes) {
         report_.scheduledAtRestart.push_back(path);
         return;
     }
-    if (error != winerr::kFileNotFound && error != winerr::kPathNotFound) {
-        report_.Problem(path + " - could not be deleted (error " + std::to_string(error) + ")");
-    }
+    if (IsMissing(error)) return;
+    if (attributes & kMarks) files_.SetAttributes(path, attributes); // it stays as it was
+    report_.Problem(FailureLine(path, "could not be deleted", error));
 }
 
 void FileRemoval::RemoveFolder(const std::string& path) {
     const AttributesResult a = files_.GetAttributes(path);
-    if (a.error == winerr::kSuccess && (a.attributes & kMarks)) {
-        files_.SetAttributes(path, fileattr::kNormal);
-    }
+    const bool marked = a.error == winerr::kSuccess && (a.attributes & kMarks);
+    if (marked) files_.SetAttributes(path, fileattr::kNormal);
     const WinError error = files_.RemoveFolder(path);
-    if (error == winerr::kSuccess) {
-        RemoveVirtualStoreCopy(path, true);
-    } else if (error == winerr::kDirNotEmpty) {
-        foldersNotEmpty_.push_back(path);
-    } else if (error != winerr::kFileNotFound && error != winerr::kPathNotFound) {
-        report_.Problem(path + " - could not be removed (error " + std::to_string(error) + ")");
-    }
+    if (error == winerr::kSuccess) return RemoveVirtualStoreCopy(path, true);
+    if (IsMissing(error) || error == winerr::kDirectoryName) return; // gone, or not a folder
+    if (marked) files_.SetAttributes(path, a.attributes & ~fileattr::kDirectory); // it stays
+    // Later steps may empty it; Finish tries again.
+    foldersLeft_.push_back(path);
 }
 
 void FileRemoval::RemoveFolderIfEmpty(const std::string& folder) {
-    const AttributesResult a = files_.GetAttributes(folder);
-    if (a.error != winerr::kSuccess || !(a.attributes & fileattr::kDirectory)) return;
-    if (ReachedThroughLink(folder)) {
-        report_.Problem(folder + " - reached through a link or junction, left alone");
-        return;
-    }
-    RemoveFolder(folder);
+    if (SafelyReachable(folder)) RemoveFolder(folder);
 }
 
 void FileRemoval::RemoveVirtualStoreCopy(const std::string& path, bool folder) {
@@ -144,7 +170,12 @@ void FileRemoval::RemoveVirtualStoreCopy(const std::string& path, bool folder) {
 
 void FileRemoval::Finish() {
     std::vector<std::string> pending;
-    pending.swap(foldersNotEmpty_);
+    pending.swap(foldersLeft_);
+    // Inner folders first, also in the order the restart removes them.
+    std::stable_sort(
+        pending.begin(), pending.end(), [](const std::string& a, const std::string& b) {
+            return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
+        });
     const auto listed = [](const std::vector<std::string>& list, const std::string& path) {
         return std::find(list.begin(), list.end(), path) != list.end();
     };
@@ -152,19 +183,23 @@ void FileRemoval::Finish() {
         if (listed(report_.scheduledAtRestart, folder) || listed(report_.keptFolders, folder)) {
             continue;
         }
-        // Later steps may have emptied it, or removed it already.
         const WinError error = files_.RemoveFolder(folder);
-        if (error == winerr::kSuccess || error == winerr::kFileNotFound ||
-            error == winerr::kPathNotFound) {
-            continue;
-        }
+        if (error == winerr::kSuccess || IsMissing(error)) continue;
         const bool waitsForRestart =
             std::any_of(report_.scheduledAtRestart.begin(), report_.scheduledAtRestart.end(),
                         [&](const std::string& p) { return IsSameOrInside(p, folder); });
-        if (waitsForRestart && services_.DeleteAtRestart(folder) == winerr::kSuccess) {
-            report_.scheduledAtRestart.push_back(folder);
-        } else {
+        if (error == winerr::kDirNotEmpty && !waitsForRestart) {
             report_.keptFolders.push_back(folder);
+            continue;
+        }
+        // The restart removes a folder only once it is empty.
+        const WinError scheduled = services_.DeleteAtRestart(folder);
+        if (scheduled == winerr::kSuccess) {
+            report_.scheduledAtRestart.push_back(folder);
+        } else if (error == winerr::kDirNotEmpty) {
+            report_.keptFolders.push_back(folder);
+        } else {
+            report_.Problem(FailureLine(folder, "could not be removed", error));
         }
     }
 }

@@ -1,6 +1,7 @@
 // The order matters: programs first (they may need the product's files),
-// files before their backups come back (an overwritten file is both deleted
-// and restored), the uninstall file and the folders last.
+// then the files (those a backup puts back are replaced, not deleted), the
+// backups, the registry, and last what another run would need, once nothing
+// failed: a removal that fails half-way can be run again and finish the job.
 
 #include "uninstaller/removal_runner.h"
 
@@ -25,6 +26,15 @@ std::vector<std::string> NamedFolders(FileSystem& files, const RemovalPlan& plan
             folders.push_back(entry);
         }
     }
+    folders.insert(folders.end(), plan.programFolders.begin(), plan.programFolders.end());
+    return folders;
+}
+
+// The installation folder, then the folders above it that the installer's
+// windows made.
+std::vector<std::string> FoldersRemovedLast(const RemovalPlan& plan) {
+    std::vector<std::string> folders;
+    if (plan.removeInstallFolder) folders.push_back(plan.installFolder);
     folders.insert(folders.end(), plan.programFolders.begin(), plan.programFolders.end());
     return folders;
 }
@@ -83,6 +93,22 @@ void RemovalRunner::RunPrograms(const RemovalPlan& plan, RemovalReport& report, 
 
 void RemovalRunner::Run(const RemovalPlan& plan, RemovalReport& report, int depth) {
     Merge(report, plan.skipped);
+    FileRemoval removal(files_, services_, report, NamedFolders(files_, plan),
+                        plan.virtualStore ? machine_.virtualStoreFolder : std::string());
+    BackupRestore backups(files_, services_, machine_, report, removal, plan.installFolder);
+    // Read before any change: the files it names are put back, not deleted.
+    // Without it, an earlier run got past every file already, and some of
+    // them are the user's own again.
+    bool filesDone = false;
+    if (plan.overwriteFolderNumber) {
+        const auto index = backups.ReadOverwriteIndex(*plan.overwriteFolderNumber);
+        if (index == BackupRestore::IndexRead::Unreadable) return;
+        filesDone = index == BackupRestore::IndexRead::Gone;
+    }
+    removal.Spare(backups.OverwrittenTargets());
+    const std::size_t knownProblems = report.problems.size();
+    const auto allDone = [&] { return report.problems.size() == knownProblems; };
+
     RunPrograms(plan, report, depth);
     if (!plan.patchedUninstallFile.empty()) {
         RemovePatchHook(files_, plan.patchedUninstallFile, plan.uninstallFile, report);
@@ -92,15 +118,12 @@ void RemovalRunner::Run(const RemovalPlan& plan, RemovalReport& report, int dept
                           plan.patchRecordLine, report);
     }
 
-    FileRemoval removal(files_, services_, report, NamedFolders(files_, plan),
-                        plan.virtualStore ? machine_.virtualStoreFolder : std::string());
     for (const std::string& entry : plan.entries) {
-        removal.Remove(entry);
+        if (!filesDone) removal.Remove(entry);
         Step();
     }
 
-    BackupRestore backups(files_, services_, machine_, report, plan.installFolder);
-    if (plan.overwriteFolderNumber) backups.RestoreOverwritten(*plan.overwriteFolderNumber);
+    backups.RestoreOverwritten();
     if (plan.systemBackupFolderNumber) backups.RestoreSystemFiles(*plan.systemBackupFolderNumber);
     Step();
 
@@ -111,13 +134,19 @@ void RemovalRunner::Run(const RemovalPlan& plan, RemovalReport& report, int dept
         Step();
     }
 
-    files_.SetAttributes(plan.uninstallFile, fileattr::kNormal);
-    removal.Remove(plan.uninstallFile);
-    for (const std::string& folder : plan.programFolders) {
+    // What another run needs stays until everything else has gone: the
+    // backup index, which tells the user's own files from the product's, then
+    // the uninstall file. After that only folders are left, and a folder that
+    // will not go is left to the restart.
+    if (allDone()) backups.RemoveBackupFolders();
+    const std::vector<std::string> lastFolders = FoldersRemovedLast(plan);
+    for (const std::string& folder : lastFolders)
+        removal.SafelyReachable(folder); // examined while another run is still possible
+    if (allDone()) removal.Remove(plan.uninstallFile);
+    for (const std::string& folder : lastFolders)
         removal.RemoveFolderIfEmpty(folder);
+    for (std::size_t i = 0; i < plan.programFolders.size(); ++i)
         Step();
-    }
-    if (plan.removeInstallFolder) removal.RemoveFolderIfEmpty(plan.installFolder);
     removal.Finish();
     Step();
     if (plan.refreshShell) services_.RefreshShell();

@@ -11,6 +11,7 @@
 #include "fakes/fake_shell_folders.h"
 #include "fakes/fake_shell_links.h"
 #include "fakes/memory_file_reader.h"
+#include "fakes/nth_call_fault.h"
 #include "pipeline_fixture.h"
 #include "setup/pipeline/install_stages.h"
 #include "setup/steps/uninstall_file.h"
@@ -23,33 +24,7 @@
 namespace qvl {
 namespace {
 
-// Counts the calls of every faulting decorator together and fails the Nth.
-class NthCallFault {
-  public:
-    using Call = fakes::FaultInjectingFileSystem::Call;
-
-    explicit NthCallFault(int failing) : failing_(failing) {}
-    int Count() const { return count_; }
-    const std::optional<Call>& Failed() const { return failed_; }
-
-    std::optional<WinError> operator()(const Call& call) {
-        if (++count_ != failing_) return std::nullopt;
-        failed_ = call;
-        return ErrorFor(call.op);
-    }
-
-  private:
-    // A full disk for what writes, a refusal for everything else.
-    static WinError ErrorFor(const std::string& op) {
-        static const std::set<std::string> writes{"Copy", "CopyBytes", "WriteText", "SetValue",
-                                                  "SaveShellLink"};
-        return writes.count(op) ? winerr::kDiskFull : winerr::kAccessDenied;
-    }
-
-    int failing_;
-    int count_ = 0;
-    std::optional<Call> failed_;
-};
+using fakes::NthCallFault;
 
 // Shell links saved through the same fault counter as the files.
 class FaultingShellLinks : public ShellLinks {

@@ -9,6 +9,7 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_output_files.h"
 #include "fakes/memory_registry.h"
+#include "fakes/memory_tree.h"
 #include "setup/base/registry_helpers.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
@@ -77,31 +78,7 @@ struct InstallFixture {
 
     // Every file and folder below the drive roots: path -> content (folders
     // map to "<folder>"), with the read-only mark.
-    std::map<std::string, std::string> Tree() {
-        std::map<std::string, std::string> tree;
-        for (const char* drive : {"C:", "D:"})
-            Walk(drive, tree);
-        return tree;
-    }
-
-  private:
-    void Walk(const std::string& folder, std::map<std::string, std::string>& tree) {
-        std::vector<FindEntry> entries;
-        memory.FindFiles(folder + "\\*.*", [&entries](const FindEntry& entry) {
-            if (entry.name != "." && entry.name != "..") entries.push_back(entry);
-            return true;
-        });
-        for (const FindEntry& entry : entries) {
-            std::string path = folder + "\\" + entry.name;
-            if (entry.IsFolder()) {
-                tree[path] = "<folder>";
-                Walk(path, tree);
-            } else {
-                tree[path] = memory.ContentOf(path) +
-                             ((entry.attributes & fileattr::kReadOnly) ? " <ro>" : "");
-            }
-        }
-    }
+    std::map<std::string, std::string> Tree() { return fakes::TreeOf(memory, {"C:", "D:"}); }
 };
 
 } // namespace qvl::testing

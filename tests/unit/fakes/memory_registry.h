@@ -62,6 +62,18 @@ class MemoryRegistry : public Registry {
         return all;
     }
     size_t OpenHandles() const { return handles_.size(); }
+    // One entry per key ("<key>") and one per value (path<VALUE>name ->
+    // type:bytes), to compare single values of two states.
+    std::map<std::string, std::string> Entries() const {
+        std::map<std::string, std::string> all;
+        for (const auto& [path, node] : keys_) {
+            all[path] = "<key>";
+            for (const auto& [name, value] : node.values)
+                all[path + "<VALUE>" + name] = std::to_string(value.type) + ":" +
+                                               std::string(value.bytes.begin(), value.bytes.end());
+        }
+        return all;
+    }
 
     RegOpenResult OpenKey(uint32_t root, const std::string& subkey, uint32_t access) override {
         std::string path = PathOf(root, subkey);
