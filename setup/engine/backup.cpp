@@ -54,11 +54,13 @@ WinError OverwriteBackups::OpenIndex() {
         context_.log.LogStep(" - Open OverwriteFileBackups index file for append");
         files.SetAttributes(path, fileattr::kNormal);
     }
+    // A new index is journalled before it is made: a creation cut short leaves
+    // a file too.
+    if (!existed) context_.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
     OpenOutputResult opened = context_.services.outputs.OpenOutput(
         path, existed ? OutputMode::Append : OutputMode::Create);
     if (opened.error != winerr::kSuccess) return opened.error;
     index_ = std::move(opened.file);
-    if (!existed) context_.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
     return winerr::kSuccess;
 }
 
@@ -84,9 +86,16 @@ WinError OverwriteBackups::BackupOverwrittenFile(const std::string& existingFile
         backupName = FreeBackupName(backupName, taken);
     }
     std::string backup = folder + "\\" + backupName;
-    if (WinError error = CopyFileOver(files, existingFile, backup, context_.run.cdFlagPresent))
+    // The free name is journalled before the copy, so that a backup cut short
+    // does not stay behind; it is deleted at once when the copy fails.
+    context_.journal.Append(undo::FilePlaced{backup, undo::FileRole::Support});
+    if (WinError error = CopyFileOver(files, existingFile, backup, context_.run.cdFlagPresent)) {
+        files.SetAttributes(backup, fileattr::kNormal);
+        files.Delete(backup);
         return error;
+    }
     context_.journal.Append(undo::FileBackedUp{existingFile, backup, true});
+    lastBackup_ = backup;
     return index_->Write(backupName + "<TO>" + existingFile + "\r\n");
 }
 

@@ -33,6 +33,8 @@ class OverwriteBackups {
     // Called after tally.overwriteCount was raised. The first failure ends
     // the backup and is the result; the caller follows the item's error mode.
     WinError BackupOverwrittenFile(const std::string& existingFile, const std::string& name);
+    // The backup the last successful call made.
+    const std::string& LastBackup() const { return lastBackup_; }
 
     bool IndexOpen() const { return index_ != nullptr; }
     void CloseIndex();
@@ -47,6 +49,7 @@ class OverwriteBackups {
 
     InstallContext& context_;
     std::unique_ptr<OutputFile> index_;
+    std::string lastBackup_;
 };
 
 } // namespace qvl

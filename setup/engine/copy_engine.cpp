@@ -78,6 +78,8 @@ StageResult CopyRun::Run() {
     tally.overwriteCount = 0;
     tally.overwriteFolderNumber = 0;
     tally.systemBackupFolderNumber = 0;
+    // A backup of the uninstaller from before a start-over is gone with its rollback.
+    ctx_.paths.uninstallerBackup.clear();
     skippedForProtection_ = false;
     log_.LogStep(" - Start looping through files to install");
 

@@ -5,6 +5,7 @@
 #include "setup/engine/in_use.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
+#include "setup/platform/error_text.h"
 
 namespace qvl {
 
@@ -21,13 +22,43 @@ int16_t CopyRun::CompareLogged(const std::string& source, const std::string& tar
     return comparison.result;
 }
 
-void CopyRun::PlaceFile(const std::string& path, std::optional<uint64_t> size) {
-    ctx_.journal.Append(undo::FilePlaced{path, undo::FileRole::Product});
+void CopyRun::JournalNewFile(const std::string& path, undo::FileRole role) {
+    ctx_.journal.Append(undo::FilePlaced{path, role});
+}
+
+void CopyRun::ListPlacedFile(const std::string& path, std::optional<uint64_t> size) {
     ctx_.tally.installedFiles.push_back(path);
     if (size)
         ctx_.tally.placedSizes[path] = *size;
     else
         ctx_.tally.placedSizes.erase(path);
+}
+
+void CopyRun::RemovePartialCopy(const std::string& path, bool listIfKept) {
+    if (!PathExists(files_, path)) return;
+    log_.LogStep(" - Remove the partly copied file");
+    files_.SetAttributes(path, fileattr::kNormal);
+    if (files_.Delete(path) == winerr::kSuccess || !PathExists(files_, path)) return;
+    log_.LogStep(" - The partly copied file could not be removed");
+    if (listIfKept) ListPlacedFile(path); // the uninstaller removes it
+}
+
+Flow CopyRun::RestoreReplacedFile(WinError error, const ItemRun& run, const std::string& target,
+                                  const std::string& backup, uint32_t attributes, bool listIfKept) {
+    log_.LogStep(" - The copy failed - put the original file back from its backup");
+    RemovePartialCopy(target, false);
+    WinError restore = backup.empty()
+                           ? winerr::kFileNotFound
+                           : CopyFileOver(files_, backup, target, ctx_.run.cdFlagPresent);
+    if (restore != winerr::kSuccess) {
+        log_.LogStep(" - ERROR: The original file could not be put back");
+        RemovePartialCopy(target, listIfKept);
+        log_.LogStep(" - ERROR " + std::to_string(error) + ": " + DescribeWinError(error));
+        return Fail(static_cast<int32_t>(error), DescribeWinError(error));
+    }
+    files_.SetAttributes(target, attributes);
+    log_.LogStep(" - Original file put back");
+    return OnError(error, run);
 }
 
 void CopyRun::RestoreAttributesForPatch(const std::string& target, uint32_t attributes) {
@@ -76,9 +107,21 @@ Flow CopyRun::CopySingleFile(ItemRun& run) {
     }
 
     log_.LogStep(" - Copying file");
+    JournalNewFile(item.target);
     WinError error = CopyFileOver(files_, item.source, item.target, ctx_.run.cdFlagPresent);
-    if (error == winerr::kSuccess) PlaceFile(item.target);
-    if (OnError(error, run) == Flow::Fail) return Flow::Fail;
+    if (error != winerr::kSuccess) {
+        Flow flow = Flow::Next;
+        if (replaced) {
+            flow = RestoreReplacedFile(error, run, item.target, backups_.LastBackup(), attributes,
+                                       true);
+        } else {
+            RemovePartialCopy(item.target, true);
+            flow = OnError(error, run);
+        }
+        if (flow == Flow::Fail) return Flow::Fail;
+    } else {
+        ListPlacedFile(item.target);
+    }
     log_.LogStep(run.strict ? " - File copied successfully"
                             : " - Unsure if successful copy - error mode is 0");
     if (replaced && isPatch && error == winerr::kSuccess)
@@ -97,9 +140,12 @@ Flow CopyRun::CopyUninstaller(ItemRun& run) {
     if (!PathExists(files_, target)) {
         log_.LogStep(" - Uninstall file does not already exist");
         log_.LogStep(" - Copy the source Uninstall file to the target");
+        JournalNewFile(target, undo::FileRole::Support);
         WinError error = CopyFileOver(files_, source, target, ctx_.run.cdFlagPresent);
-        if (error != winerr::kSuccess) return OnError(error, run);
-        ctx_.journal.Append(undo::FilePlaced{target, undo::FileRole::Support});
+        if (error != winerr::kSuccess) {
+            RemovePartialCopy(target, false);
+            return OnError(error, run);
+        }
         log_.LogStep(" - Uninstall file copied successfully");
     } else {
         log_.LogStep(" - Uninstall file already exists");
@@ -124,13 +170,23 @@ Flow CopyRun::CopyUninstaller(ItemRun& run) {
         case VersionedAction::Replace: {
             log_.LogStep(" - The source Uninstall file is a greater version than the already "
                          "existing one");
+            // The earlier installation keeps its uninstaller when this run
+            // fails: it is backed up first, and the rollback puts it back.
+            const std::string backup =
+                run.source.folder + "\\" + kOldUninstallerPrefix + run.target.name;
+            log_.LogStep(" - Back up the already existing Uninstall file");
+            JournalNewFile(backup, undo::FileRole::Support);
+            if (WinError error = CopyFileOver(files_, target, backup, ctx_.run.cdFlagPresent)) {
+                RemovePartialCopy(backup, false);
+                return OnError(error, run);
+            }
+            ctx_.journal.Append(undo::FileBackedUp{target, backup, true});
+            ctx_.paths.uninstallerBackup = backup;
             log_.LogStep(" - Set file attributes of already existing Uninstall file to normal");
             files_.SetAttributes(target, fileattr::kNormal);
             log_.LogStep(" - Delete the already existing Uninstall file");
             if (WinError error = files_.Delete(target)) return OnError(error, run);
             log_.LogStep(" - Copy the source Uninstall file to the target");
-            // Not journalled: a rollback keeps the newer uninstaller rather
-            // than leave the earlier installation without one.
             if (WinError error = CopyFileOver(files_, source, target, ctx_.run.cdFlagPresent))
                 return OnError(error, run);
             log_.LogStep(" - Uninstall file copied successfully");

@@ -9,14 +9,20 @@
 #include "setup/engine/copy_engine.h"
 #include "setup/engine/copy_progress.h"
 #include "setup/engine/registration.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/engine/versions.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace qvl {
 
 class InstallLog;
+
+// The name an existing uninstaller's backup gets beside the new one's
+// temporary copy: this prefix and its own name.
+inline constexpr const char* kOldUninstallerPrefix = "QVLold-";
 
 // How an item goes on after a step.
 enum class Flow {
@@ -60,13 +66,38 @@ class CopyRun {
     std::optional<std::string> ReadVersion(const std::string& path);
     int16_t CompareLogged(const std::string& source, const std::string& target);
     void RestoreAttributesForPatch(const std::string& target, uint32_t attributes);
-    // size: the bytes placed, when the listing of the source gave them.
-    void PlaceFile(const std::string& path, std::optional<uint64_t> size = std::nullopt);
+    // A file about to be placed where none was: journalled before the copy
+    // starts, so that a rollback (or the replay of a killed run) also removes
+    // a copy cut short. Deleting a file that is not there counts as undone.
+    void JournalNewFile(const std::string& path, undo::FileRole role = undo::FileRole::Product);
+    // A placed product file goes on the uninstaller's list; size: the bytes
+    // placed, when the listing of the source gave them.
+    void ListPlacedFile(const std::string& path, std::optional<uint64_t> size = std::nullopt);
+    // After a failed copy: the partly written target is deleted at once (for
+    // a lenient item nobody else would); one that cannot be deleted goes on
+    // the uninstaller's list instead, so it is not left behind.
+    void RemovePartialCopy(const std::string& path, bool listIfKept);
+    // A replacement whose copy failed after the original was backed up and
+    // deleted: the original comes back from its backup with its attributes,
+    // then the error follows the item's mode. Without the original back the
+    // installation fails whatever the mode, and the rollback tries again.
+    Flow RestoreReplacedFile(WinError error, const ItemRun& run, const std::string& target,
+                             const std::string& backup, uint32_t attributes, bool listIfKept);
 
     // copy_wildcard_items.cpp
     Flow CopyWildcard(ItemRun& run);
+    // The names in a target folder before the item copies into it; unknown
+    // when the folder could not be listed (then each file is looked for).
+    struct TargetNames {
+        bool known = false;
+        std::set<std::string> upper; // upper-cased names
+    };
+    TargetNames ListTargetFolder(const std::string& folder, bool madeByThisRun);
     Flow CopyWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
-                          const FindEntry& source, bool inInstallFolder, bool& stopFolder);
+                          const FindEntry& source, bool inInstallFolder,
+                          const TargetNames& existing, bool& stopFolder);
+    Flow CopyNewWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
+                             const FindEntry& source);
     Flow PatchWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
                            const FindEntry& source);
 

@@ -85,6 +85,15 @@ SourceTree ListSourceTree(FileSystem& files, const std::string& sourceFolder,
     return tree;
 }
 
+// Whether a name's presence in a folder listing can be read from the long
+// names alone: not when it may be another file's short name (~) or differ
+// only in the case of a letter outside ASCII. Those are looked for one by one.
+bool ListingDecides(const std::string& name) {
+    for (char c : name)
+        if (c == '~' || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 } // namespace
 
 Flow CopyRun::CopyWildcard(ItemRun& run) {
@@ -125,16 +134,22 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
         }
         std::string targetFolder =
             plan.destinationFolder + SubfolderPart(folder, run.source.folder);
+        bool made = false;
         if (!FolderExists(files_, targetFolder)) {
             log_.LogStep(" - Creating target folder: " + targetFolder);
             if (MakeTargetFolder(targetFolder, run) == Flow::Fail) return Flow::Fail;
+            made = !folders_.LastMade().empty() &&
+                   text::CompareIgnoringCase(folders_.LastMade().back(), targetFolder) == 0;
         }
+        const TargetNames existing =
+            sources.empty() ? TargetNames{} : ListTargetFolder(targetFolder, made);
         for (const FindEntry& source : sources) {
             std::string from = folder + "\\" + source.name;
             if (!logFile.empty() && text::CompareIgnoringCase(from, logFile) == 0) continue;
             std::string to = targetFolder + "\\" + source.name;
             bool stopFolder = false;
-            if (CopyWildcardFile(run, from, to, source, inInstallFolder, stopFolder) == Flow::Fail)
+            if (CopyWildcardFile(run, from, to, source, inInstallFolder, existing, stopFolder) ==
+                Flow::Fail)
                 return Flow::Fail;
             if (stopFolder) break;
         }
@@ -145,38 +160,34 @@ Flow CopyRun::CopyWildcard(ItemRun& run) {
     return Flow::Next;
 }
 
-Flow CopyRun::CopyWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
-                               const FindEntry& source, bool inInstallFolder, bool& stopFolder) {
-    const bool isPatch = ctx_.run.declaredType == kTypePatch;
-    // One call places a new file and tells an existing one apart, where a test
-    // for the target and a copy would cost two or three.
-    if (!isPatch && !ctx_.run.cdFlagPresent) {
-        WinError error = files_.Copy(from, to, true);
-        if (error == winerr::kSuccess) {
-            log_.LogStep(" - Copy file: " + from + "<TO>" + to);
-            PlaceFile(to, source.size);
-            return Flow::Next;
-        }
-        if (error != winerr::kFileExists && error != winerr::kAlreadyExists) {
-            // Any other failure takes the ordinary path, which reports it.
-            if (PathExists(files_, to)) error = winerr::kFileExists;
-        }
-        if (error != winerr::kFileExists && error != winerr::kAlreadyExists) {
-            log_.LogStep(" - Copy file: " + from + "<TO>" + to);
-            error = CopyFileOver(files_, from, to, false);
-            if (error == winerr::kSuccess) PlaceFile(to, source.size);
-            return OnError(error, run);
-        }
-    }
+CopyRun::TargetNames CopyRun::ListTargetFolder(const std::string& folder, bool madeByThisRun) {
+    TargetNames names;
+    names.known = true;
+    // A folder this item just made holds nothing yet: no call needed.
+    if (madeByThisRun) return names;
+    WinError error = files_.FindFiles(folder + "\\*", [&names](const FindEntry& entry) {
+        if (entry.name != "." && entry.name != "..") names.upper.insert(text::Upper(entry.name));
+        return true;
+    });
+    if (error != winerr::kSuccess && error != winerr::kFileNotFound &&
+        error != winerr::kPathNotFound)
+        names = {}; // each file is looked for instead
+    return names;
+}
 
-    bool exists = isPatch || ctx_.run.cdFlagPresent ? PathExists(files_, to) : true;
+Flow CopyRun::CopyWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
+                               const FindEntry& source, bool inInstallFolder,
+                               const TargetNames& existing, bool& stopFolder) {
+    const bool isPatch = ctx_.run.declaredType == kTypePatch;
+    // What was in the folder before the item is known from one listing of
+    // it (none for a folder the item made), so each new file costs one call
+    // and is journalled before its copy starts.
+    bool exists = existing.known && ListingDecides(source.name)
+                      ? existing.upper.count(text::Upper(source.name)) != 0
+                      : PathExists(files_, to);
     switch (DecideWildcardFile(exists, isPatch, inInstallFolder)) {
-    case FileAction::Copy: {
-        log_.LogStep((isPatch ? " - Patch Copy file: " : " - Copy file: ") + from + "<TO>" + to);
-        WinError error = CopyFileOver(files_, from, to, ctx_.run.cdFlagPresent);
-        if (error == winerr::kSuccess) PlaceFile(to, source.size);
-        return OnError(error, run);
-    }
+    case FileAction::Copy:
+        return CopyNewWildcardFile(run, from, to, source);
     case FileAction::StopForRestart:
         log_.LogStep(" - File: " + to +
                      " already exists in program folder - we're going to abort and bring up "
@@ -196,6 +207,36 @@ Flow CopyRun::CopyWildcardFile(const ItemRun& run, const std::string& from, cons
     }
 }
 
+Flow CopyRun::CopyNewWildcardFile(const ItemRun& run, const std::string& from,
+                                  const std::string& to, const FindEntry& source) {
+    const bool isPatch = ctx_.run.declaredType == kTypePatch;
+    JournalNewFile(to);
+    if (!isPatch && !ctx_.run.cdFlagPresent) {
+        // The system copy, refusing to replace a file: one call per new file.
+        WinError error = files_.Copy(from, to, true);
+        log_.LogStep(" - Copy file: " + from + "<TO>" + to);
+        if (error == winerr::kSuccess) {
+            ListPlacedFile(to, source.size);
+            return Flow::Next;
+        }
+        if (error == winerr::kFileExists || error == winerr::kAlreadyExists) {
+            // Made since the folder was listed: not this run's file to replace.
+            log_.LogStep(" - File: " + to + " appeared meanwhile - not copied");
+            return OnError(error, run);
+        }
+        // Any other failure takes the ordinary copy, which reports it.
+    } else {
+        log_.LogStep((isPatch ? " - Patch Copy file: " : " - Copy file: ") + from + "<TO>" + to);
+    }
+    WinError error = CopyFileOver(files_, from, to, ctx_.run.cdFlagPresent);
+    if (error == winerr::kSuccess) {
+        ListPlacedFile(to, source.size);
+        return Flow::Next;
+    }
+    RemovePartialCopy(to, true);
+    return OnError(error, run);
+}
+
 Flow CopyRun::PatchWildcardFile(const ItemRun& run, const std::string& from, const std::string& to,
                                 const FindEntry& source) {
     log_.LogStep(" - This is a patch install and file already exists - we're gonna overwrite it.");
@@ -212,10 +253,12 @@ Flow CopyRun::PatchWildcardFile(const ItemRun& run, const std::string& from, con
     if (WinError error = files_.Delete(to))
         return OnInUse(error, run, InUseMarker::Wildcard, from, to, false);
     log_.LogStep(" - Patch Copy file: " + from + "<TO>" + to);
+    JournalNewFile(to);
     WinError error = CopyFileOver(files_, from, to, ctx_.run.cdFlagPresent);
-    if (error == winerr::kSuccess) PlaceFile(to, source.size);
-    if (OnError(error, run) == Flow::Fail) return Flow::Fail;
-    if (error == winerr::kSuccess) RestoreAttributesForPatch(to, attributes);
+    if (error != winerr::kSuccess)
+        return RestoreReplacedFile(error, run, to, backups_.LastBackup(), attributes, true);
+    ListPlacedFile(to, source.size);
+    RestoreAttributesForPatch(to, attributes);
     return Flow::Next;
 }
 

@@ -67,6 +67,9 @@ struct InstallPaths {
     std::string uninstallerTemp;   // the uninstaller's temporary copy in runTempFolder
     std::string uninstallerPath;   // installation folder + "\" + settings.uninstallerName
     std::string uninstallFilePath; // the chosen uninstall definition file
+    // The earlier installation's uninstaller, backed up in runTempFolder when
+    // the copy replaced it; deleted when the install is through.
+    std::string uninstallerBackup;
 };
 
 // What the copy engine and the backup steps count while they work; the

@@ -131,7 +131,11 @@ Flow CopyRun::ReplaceSystemFile(ItemRun& run) {
         log_.LogStep(" - File does not already exist in system folder");
         log_.LogStep(" - Copying file");
         WinError error = CopyFileOver(files_, source, target, ctx_.run.cdFlagPresent);
-        if (error != winerr::kSuccess) return OnError(error, run);
+        if (error != winerr::kSuccess) {
+            // The rollback keeps system files: a copy cut short goes now.
+            RemovePartialCopy(target, false);
+            return OnError(error, run);
+        }
         ctx_.journal.Append(undo::FilePlaced{target, undo::FileRole::SystemFile});
         log_.LogStep(is64 ? " - Register the file (64-bit)" : " - Register the file (32-bit)");
         bool registered = registration_.Register(systemFolder, target, is64);
@@ -196,6 +200,7 @@ Flow CopyRun::ReplaceSystemFile(ItemRun& run) {
     backup += run.target.name;
     if (WinError error = CopyFileOver(files_, target, backup, ctx_.run.cdFlagPresent)) {
         // Without its backup the present file stays, whatever the error mode.
+        RemovePartialCopy(backup, false);
         --ctx_.tally.systemBackupCount;
         files_.SetAttributes(target, attributes);
         return OnError(error, run) == Flow::Fail ? Flow::Fail : Flow::EndItem;
@@ -207,8 +212,13 @@ Flow CopyRun::ReplaceSystemFile(ItemRun& run) {
     if (WinError error = files_.Delete(target))
         return OnInUse(error, run, InUseMarker::SystemFile, source, target, is64);
     log_.LogStep(" - Copy the source file to target");
-    if (WinError error = CopyFileOver(files_, source, target, ctx_.run.cdFlagPresent))
-        return OnError(error, run);
+    if (WinError error = CopyFileOver(files_, source, target, ctx_.run.cdFlagPresent)) {
+        // The rollback does not put replaced system files back: the present
+        // file comes back from its backup now, registered as it was.
+        Flow flow = RestoreReplacedFile(error, run, target, backup, attributes, false);
+        if (flow != Flow::Fail && wasRegistered) registration_.Register(systemFolder, target, is64);
+        return flow == Flow::Fail ? Flow::Fail : Flow::EndItem;
+    }
     ctx_.journal.Append(undo::FilePlaced{target, undo::FileRole::SystemFile});
     ctx_.observer.PumpEvents();
     log_.LogStep(" - Set the file attributes of the target to match the file that already existed");

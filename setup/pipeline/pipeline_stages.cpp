@@ -89,9 +89,21 @@ bool AppendInstallItem(InstallContext& context, const std::string& source,
     return context.items.installItems.Append(InstallItem{source, target, 0, 0});
 }
 
+void RemoveUninstallerBackup(InstallContext& context) {
+    std::string& backup = context.paths.uninstallerBackup;
+    if (backup.empty()) return;
+    context.services.files.SetAttributes(backup, fileattr::kNormal);
+    context.services.files.Delete(backup);
+    backup.clear();
+}
+
 void CloseLogAndRemoveTempFiles(InstallContext& context) {
     context.log.Close(context.install.programPath);
     FileSystem& files = context.services.files;
+    // Before the commit the rollback put the earlier uninstaller back from
+    // its backup (or kept the backup for a second try); after it the backup
+    // is not needed any more.
+    if (context.flags.installCommitted) RemoveUninstallerBackup(context);
     for (const std::string& name :
          TempSupportFiles(context.settings.uninstallerName, /*includeAnimationGif=*/false)) {
         if (!context.run.tempFolder.empty()) files.Delete(context.run.tempFolder + "\\" + name);

@@ -180,6 +180,7 @@ StageResult Finish(PipelineRun& run) {
     context.log.LogStep(" - END Program Installation");
     context.log.WriteLine("");
     context.log.WriteLine("**PROGRAM INSTALLATION COMPLETE!**");
+    RemoveUninstallerBackup(context);
     if (context.settings.forceShellUpdate) context.services.shell.AssociationsChanged();
     context.TakeProgressStep();
     return StageResult::Continue();

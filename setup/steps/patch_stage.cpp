@@ -3,6 +3,7 @@
 #include "setup/base/file_helpers.h"
 #include "setup/base/text.h"
 #include "setup/engine/install_log.h"
+#include "setup/engine/undo_journal.h"
 #include "setup/platform/error_text.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/text_lines.h"
@@ -16,6 +17,10 @@ StageResult HookFailed(WinError error) {
     report.silentReturnText =
         "Could not modify the uninstall settings file for the program to patch.";
     return StageResult::Failure(static_cast<int32_t>(error), DescribeWinError(error), report);
+}
+
+std::string PatchHookBackupPath(const InstallContext& context) {
+    return context.ProgramPath() + "\\" + kPatchHookTempFile;
 }
 
 } // namespace
@@ -63,28 +68,34 @@ StageResult PatchStage::SpecialPatchProcessing(InstallContext& context) {
 
     const TextFileResult original = files.ReadText(patched);
     if (original.error) return HookFailed(original.error);
-    const std::string temp = context.ProgramPath() + "\\" + kPatchHookTempFile;
-    if (WinError error =
-            files.WriteText(temp, JoinedLines(WithPatchHook(TextLines(original.text), command))))
+    // The file is backed up before it changes: a patch that is cancelled or
+    // fails from here on takes its hook out again when the rollback puts the
+    // backup back. The backup's name is journalled before the copy, so that a
+    // copy cut short goes too; EndPatch deletes the backup.
+    const std::string backup = PatchHookBackupPath(context);
+    context.journal.Append(undo::FilePlaced{backup, undo::FileRole::Support});
+    if (WinError error = CopyFileOver(files, patched, backup, context.run.cdFlagPresent))
         return HookFailed(error);
+    context.journal.Append(undo::FileBackedUp{patched, backup, true});
+
     const AttributesResult attributes = files.GetAttributes(patched);
     context.tally.placedSizes.erase(patched); // rewritten below, whatever the copy placed
     files.SetAttributes(patched, fileattr::kNormal);
-    if (WinError error = files.Delete(patched)) return HookFailed(error);
-    if (WinError error = CopyFileOver(files, temp, patched, context.run.cdFlagPresent)) {
-        // The original is gone: put its text back before giving up.
-        files.WriteText(patched, original.text);
-        return HookFailed(error);
-    }
+    if (WinError error =
+            files.WriteText(patched, JoinedLines(WithPatchHook(TextLines(original.text), command))))
+        return HookFailed(error); // the rollback puts the original back
     if (attributes.error || files.SetAttributes(patched, attributes.attributes) != winerr::kSuccess)
         files.SetAttributes(patched, fileattr::kHidden | fileattr::kReadOnly);
-    files.Delete(temp);
     context.log.LogStep(" - END Modifying uninstall settings file for program we are patching");
     return StageResult::Continue();
 }
 
 StageResult PatchStage::EndPatch(InstallContext& context) {
     FileSystem& files = context.services.files;
+    // The patch is through: the hooked file stays, its backup goes.
+    const std::string backup = PatchHookBackupPath(context);
+    files.SetAttributes(backup, fileattr::kNormal);
+    files.Delete(backup);
     const std::string record = context.ProgramPath() + "\\" + kPatchRecordFile;
     const std::string line = PatchRecordLine(context.settings.name, context.settings.version);
     std::string text;

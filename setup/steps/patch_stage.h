@@ -13,6 +13,7 @@
 namespace qvl {
 
 inline constexpr const char* kPatchRecordFile = "qvlpatch.dat";
+// The patched uninstall file's backup, in the patched folder, while the patch runs.
 inline constexpr const char* kPatchHookTempFile = "untemp.dat";
 
 // The uninstall definition file's lines with the command run first on removal: the first line

@@ -68,10 +68,11 @@ StageResult UninstallFileStage::GetUninstallFilePath(InstallContext& context) {
 
 StageResult UninstallFileStage::WriteUninstallFile(InstallContext& context) {
     const std::string& path = context.paths.uninstallFilePath;
+    // Journalled before it is written (the path was chosen free), so that a
+    // rollback removes a partly written file too, whatever the machine tells
+    // about it afterwards.
+    context.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
     const WinError error = qvl::WriteUninstallFile(context.services.files, path, InputOf(context));
-    // A partly written file is journalled too, so that a rollback removes it.
-    if (PathExists(context.services.files, path))
-        context.journal.Append(undo::FilePlaced{path, undo::FileRole::Support});
     if (error) context.observer.ShowNotice(Report::Notice(kUninstallFileErrorText));
     return StageResult::Continue();
 }

@@ -143,7 +143,10 @@ TEST_F(CopyEngineTest, MissingSourceIsSkippedForALenientItemAndFailsAStrictOne) 
     ASSERT_TRUE(result.notice);
     EXPECT_EQ(result.notice->messageNumber, 37);
     EXPECT_EQ(result.notice->silentReturnText, "An error occurred while trying to install.");
-    EXPECT_EQ(PlacedPaths(), (std::vector<std::string>{app + "\\a.exe"}));
+    // The failed copy's target is journalled too (before its copy started),
+    // and is not there.
+    EXPECT_EQ(PlacedPaths(), (std::vector<std::string>{app + "\\a.exe", app + "\\missing.txt"}));
+    EXPECT_FALSE(memory.IsFile(app + "\\missing.txt"));
     EXPECT_FALSE(memory.IsFile(app + "\\again.exe"));
     RollbackInstall(context);
     EXPECT_EQ(TreeWithoutLog(), before);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -132,29 +133,63 @@ struct SweepRun : testing::PipelineFixture {
         tree.erase(log.FilePath());
         return tree;
     }
-    // What the run says it left on the machine and that is not there.
+    // What the run says it left on the machine and that is not there: the
+    // files it lists for the uninstaller, its links and its folders. (A
+    // FilePlaced entry is written before the copy starts, so that a copy cut
+    // short is undone too; it claims nothing by itself.)
     std::vector<std::string> MissingPlacedFiles() {
         std::vector<std::string> missing;
-        // The run's private temporary folder and its files go when the run ends.
+        for (const std::string& path : context.tally.installedFiles)
+            if (!memory.IsFile(path)) missing.push_back(path);
+        // The run's private temporary folder goes when the run ends.
         const std::string temp = context.paths.runTempFolder;
         auto temporary = [&temp](const std::string& path) {
             return !temp.empty() && (path == temp || path.starts_with(temp + "\\"));
         };
         for (const undo::Entry& entry : journal.Entries()) {
-            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry);
-                placed && temporary(placed->path))
-                continue;
             if (const auto* folder = std::get_if<undo::FolderMade>(&entry);
                 folder && temporary(folder->path))
                 continue;
-            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
-                if (!memory.IsFile(placed->path)) missing.push_back(placed->path);
             if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
                 if (!memory.IsFile(link->path)) missing.push_back(link->path);
             if (const auto* folder = std::get_if<undo::FolderMade>(&entry))
                 if (!memory.IsFolder(folder->path)) missing.push_back(folder->path);
         }
         return missing;
+    }
+    // Files the run left on the machine that no journal entry names: nothing
+    // could undo them. The run's private folder and its log (wherever a
+    // failed write sent it) are the pipeline's to clean up.
+    std::vector<std::string> OrphanedFiles(const std::map<std::string, std::string>& before) {
+        std::set<std::string> named;
+        auto upper = [](std::string path) {
+            for (char& c : path)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            return path;
+        };
+        for (const undo::Entry& entry : journal.Entries()) {
+            if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
+                named.insert(upper(placed->path));
+            if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
+                named.insert(upper(link->path));
+            if (const auto* folder = std::get_if<undo::FolderMade>(&entry))
+                named.insert(upper(folder->path));
+            if (const auto* backup = std::get_if<undo::FileBackedUp>(&entry))
+                named.insert(upper(backup->backup));
+            if (const auto* parked = std::get_if<undo::FileParkedForRestart>(&entry))
+                named.insert(upper(parked->parked));
+        }
+        std::vector<std::string> orphans;
+        const std::string logName = upper(log.FileName());
+        const std::string privateFolder = upper(context.paths.runTempFolder);
+        for (const auto& [path, content] : TreeWithoutLog()) {
+            const std::string key = upper(path);
+            if (before.count(path) || named.count(key) || content == "<folder>") continue;
+            if (key.ends_with("\\" + logName)) continue;
+            if (!privateFolder.empty() && key.starts_with(privateFolder + "\\")) continue;
+            orphans.push_back(path);
+        }
+        return orphans;
     }
     // What the run placed and would not hand to the uninstaller.
     std::vector<std::string> UnlistedPlacedFiles() {
@@ -163,7 +198,7 @@ struct SweepRun : testing::PipelineFixture {
         const auto links = items.uninstallFileList.All();
         for (const undo::Entry& entry : journal.Entries()) {
             if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
-                if (placed->role == undo::FileRole::Product &&
+                if (placed->role == undo::FileRole::Product && memory.IsFile(placed->path) &&
                     std::find(installed.begin(), installed.end(), placed->path) == installed.end())
                     unlisted.push_back(placed->path);
             if (const auto* link = std::get_if<undo::LinkPlaced>(&entry))
@@ -184,7 +219,8 @@ struct SweepRun : testing::PipelineFixture {
         };
         for (const undo::Entry& entry : journal.Entries()) {
             if (const auto* placed = std::get_if<undo::FilePlaced>(&entry))
-                if (placed->role == undo::FileRole::Product) check(placed->path);
+                if (placed->role == undo::FileRole::Product && memory.IsFile(placed->path))
+                    check(placed->path);
             if (const auto* link = std::get_if<undo::LinkPlaced>(&entry)) check(link->path);
         }
         return unnamed;
@@ -231,44 +267,85 @@ TEST(InstallFaultSweep, CleanRunInstallsEverything) {
     EXPECT_GT(none.Count(), 50);
 }
 
-TEST(InstallFaultSweep, EveryFailingCallEndsInstalledOrRolledBack) {
+// How the runs of one sweep ended, by the operation that failed.
+struct SweepSummary {
     int calls = 0;
+    std::map<std::string, std::pair<int, int>> byOp; // op -> (installed, rolled back)
+    int Installed() const {
+        int sum = 0;
+        for (const auto& [op, counts] : byOp)
+            sum += counts.first;
+        return sum;
+    }
+    int RolledBack() const { return calls - Installed(); }
+};
+
+// Runs the install once per call of the clean run, with that call failing;
+// with partialWrites a failing write leaves half its content behind.
+SweepSummary SweepEveryCall(bool partialWrites) {
+    SweepSummary summary;
     {
         SweepRun clean;
         NthCallFault none(0);
         clean.FailCall(none);
-        ASSERT_EQ(clean.Install().result, InstallOutcome::Result::Installed);
-        calls = none.Count();
+        EXPECT_EQ(clean.Install().result, InstallOutcome::Result::Installed);
+        summary.calls = none.Count();
     }
-    int installed = 0, rolledBack = 0;
-    for (int n = 1; n <= calls; ++n) {
+    for (int n = 1; n <= summary.calls; ++n) {
         auto machine = std::make_unique<SweepRun>();
         const auto treeBefore = machine->TreeWithoutLog();
         const auto registryBefore = machine->registry.Snapshot();
         NthCallFault fault(n);
         machine->FailCall(fault);
+        machine->files.SetPartialWrites(partialWrites);
         InstallOutcome outcome = machine->Install();
         machine->files.SetFault({});
-        ASSERT_TRUE(fault.Failed()) << "call " << n << " was never made";
-        const std::string where =
-            "call " + std::to_string(n) + " " + fault.Failed()->op + " " + fault.Failed()->path;
+        if (!fault.Failed()) {
+            ADD_FAILURE() << "call " << n << " was never made";
+            continue;
+        }
+        const std::string where = std::string(partialWrites ? "partial" : "clean") + " call " +
+                                  std::to_string(n) + " " + fault.Failed()->op + " " +
+                                  fault.Failed()->path;
+        auto& counts = summary.byOp[fault.Failed()->op];
         if (outcome.result == InstallOutcome::Result::Installed) {
-            ++installed;
+            ++counts.first;
             EXPECT_EQ(machine->MissingPlacedFiles(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->MissingStrictTargets(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->UnlistedPlacedFiles(), std::vector<std::string>{}) << where;
             EXPECT_EQ(machine->UnnamedInUninstallFile(), std::vector<std::string>{}) << where;
+            EXPECT_EQ(machine->OrphanedFiles(treeBefore), std::vector<std::string>{}) << where;
         } else {
-            ++rolledBack;
+            ++counts.second;
             EXPECT_EQ(outcome.result, InstallOutcome::Result::Failed) << where;
             EXPECT_TRUE(outcome.notice.has_value()) << where;
             EXPECT_EQ(machine->TreeWithoutLog(), treeBefore) << where;
             EXPECT_EQ(machine->registry.Snapshot(), registryBefore) << where;
         }
     }
-    ::testing::Test::RecordProperty("callsTried", calls);
-    std::printf("Fault sweep: %d calls tried, %d installed, %d rolled back\n", calls, installed,
-                rolledBack);
+    return summary;
+}
+
+void PrintSummary(const char* mode, const SweepSummary& summary) {
+    std::printf("Fault sweep (%s failures): %d calls tried, %d installed, %d rolled back\n", mode,
+                summary.calls, summary.Installed(), summary.RolledBack());
+    std::printf("  %-16s %9s %11s\n", "failing call", "installed", "rolled back");
+    for (const auto& [op, counts] : summary.byOp)
+        std::printf("  %-16s %9d %11d\n", op.c_str(), counts.first, counts.second);
+}
+
+TEST(InstallFaultSweep, EveryFailingCallEndsInstalledOrRolledBack) {
+    SweepSummary summary = SweepEveryCall(false);
+    ::testing::Test::RecordProperty("callsTried", summary.calls);
+    PrintSummary("clean", summary);
+}
+
+// The same sweep where a failing write leaves half its content behind, as a
+// full disk does: nothing cut short may stay unjournalled or unlisted.
+TEST(InstallFaultSweep, EveryPartlyFailingWriteEndsInstalledOrRolledBack) {
+    SweepSummary summary = SweepEveryCall(true);
+    ::testing::Test::RecordProperty("callsTried", summary.calls);
+    PrintSummary("partial", summary);
 }
 
 } // namespace

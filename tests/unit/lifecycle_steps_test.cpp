@@ -405,9 +405,11 @@ TEST_F(PatchStageTest, HooksTheUninstallFileAndRecordsEachPatch) {
                   "\\QVLunPatch.dat /AUTO\r\n</RUNPROGRAMS>\r\n\r\n*****END\r\n");
     EXPECT_EQ(memory.GetAttributes(previous.previousUninstallFile).attributes,
               fileattr::kHidden | fileattr::kReadOnly);
-    EXPECT_FALSE(memory.IsFile(install.programPath + "\\untemp.dat"));
+    // The original is kept as its backup until the patch is through.
+    EXPECT_EQ(memory.ContentOf(install.programPath + "\\untemp.dat"), "<X>\r\n*****END\r\n");
 
     stage.EndPatch(context);
+    EXPECT_FALSE(memory.IsFile(install.programPath + "\\untemp.dat"));
     settings.version = " 1.1";
     stage.EndPatch(context);
     const std::string record = install.programPath + "\\qvlpatch.dat";

@@ -2,6 +2,11 @@
 // Wraps any file system and lets a test fail chosen calls: "the 3rd Copy
 // fails with ERROR_DISK_FULL", "this file is in use". Every call is logged
 // with its name and first path before the hook decides.
+//
+// A failed call has no effect, unless partial writes are on: then a failing
+// call that writes (Copy, CopyBytes, WriteText) first writes the first half of
+// its content to its target, as a copy cut short by a full disk leaves it, and
+// then returns the error.
 
 #include "setup/platform/file_system.h"
 
@@ -27,6 +32,7 @@ class FaultInjectingFileSystem : public FileSystem {
         : inner_(inner), hook_(std::move(hook)) {}
 
     void SetFault(FaultHook hook) { hook_ = std::move(hook); }
+    void SetPartialWrites(bool on) { partialWrites_ = on; }
     const std::vector<Call>& Calls() const { return calls_; }
     std::vector<std::string> Ops() const {
         std::vector<std::string> ops;
@@ -53,11 +59,18 @@ class FaultInjectingFileSystem : public FileSystem {
     }
     WinError Copy(const std::string& source, const std::string& target,
                   bool failIfExists) override {
-        if (auto error = Fault("Copy", source)) return *error;
+        if (auto error = Fault("Copy", source)) {
+            // The system copy never touches a target it may not replace.
+            if (!failIfExists || !Exists(target)) WriteHalf(target, inner_.ReadText(source));
+            return *error;
+        }
         return inner_.Copy(source, target, failIfExists);
     }
     WinError CopyBytes(const std::string& source, const std::string& target) override {
-        if (auto error = Fault("CopyBytes", source)) return *error;
+        if (auto error = Fault("CopyBytes", source)) {
+            WriteHalf(target, inner_.ReadText(source));
+            return *error;
+        }
         return inner_.CopyBytes(source, target);
     }
     WinError Delete(const std::string& path) override {
@@ -69,7 +82,10 @@ class FaultInjectingFileSystem : public FileSystem {
         return inner_.ReadText(path);
     }
     WinError WriteText(const std::string& path, const std::string& text) override {
-        if (auto error = Fault("WriteText", path)) return *error;
+        if (auto error = Fault("WriteText", path)) {
+            WriteHalf(path, {winerr::kSuccess, text});
+            return *error;
+        }
         return inner_.WriteText(path, text);
     }
     WinError FindFiles(const std::string& pattern, const FindVisitor& visit) override {
@@ -95,8 +111,19 @@ class FaultInjectingFileSystem : public FileSystem {
         return hook_ ? hook_(calls_.back()) : std::nullopt;
     }
 
+    bool Exists(const std::string& path) {
+        return inner_.GetAttributes(path).error == winerr::kSuccess;
+    }
+    // What a write cut short leaves: the target created or truncated, with the
+    // first half of the content (nothing when the content cannot be read).
+    void WriteHalf(const std::string& target, const TextFileResult& content) {
+        if (!partialWrites_ || content.error) return;
+        inner_.WriteText(target, content.text.substr(0, content.text.size() / 2));
+    }
+
     FileSystem& inner_;
     FaultHook hook_;
+    bool partialWrites_ = false;
     std::vector<Call> calls_;
 };
 
