@@ -13,6 +13,7 @@
 #include "fakes/memory_file_reader.h"
 #include "fakes/nth_call_fault.h"
 #include "pipeline_fixture.h"
+#include "setup/engine/journal_file.h"
 #include "setup/pipeline/install_stages.h"
 #include "setup/steps/uninstall_file.h"
 
@@ -187,6 +188,10 @@ struct SweepRun : testing::PipelineFixture {
             if (before.count(path) || named.count(key) || content == "<folder>") continue;
             if (key.ends_with("\\" + logName)) continue;
             if (!privateFolder.empty() && key.starts_with(privateFolder + "\\")) continue;
+            // A journal the run could not delete is harmless once it says the run finished.
+            if (path == JournalPathFor(run.tempFolder, settings.name) &&
+                ReadJournalFile(memory, path).finished)
+                continue;
             orphans.push_back(path);
         }
         return orphans;
