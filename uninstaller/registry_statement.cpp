@@ -6,6 +6,7 @@
 
 #include "setup/base/text.h"
 #include "setup/platform/registry.h"
+#include "setup/steps/registry_typed_value.h"
 
 namespace qvl::uninstaller {
 namespace {
@@ -106,11 +107,16 @@ StatementParse ParseRegistryStatement(std::string_view line) {
             text::Upper(text::Trim(text::Between(rest, type + 6, condition)));
         if (typeText == "DWORD") {
             s.dword = true;
+        } else if (const std::optional<uint32_t> typed = TypedValueType(typeText)) {
+            std::optional<std::vector<uint8_t>> bytes = TypedValueBytes(s.data);
+            if (!bytes) return Fail("data of a typed value that is not pairs of hex digits");
+            s.exact = StoredRegistryValue{*typed, std::move(*bytes)};
         } else if (typeText != "STRING") {
             return Fail("unknown value type");
         }
     }
     if (condition != text::npos) {
+        if (s.exact) return Fail("a typed value is written back without a condition");
         std::string_view cond = text::From(rest, condition + 4);
         if (const std::size_t u = text::Upper(cond).find("<USING>"); u != text::npos) {
             return Fail("<USING> is not carried out at removal");

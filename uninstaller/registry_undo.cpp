@@ -59,6 +59,7 @@ bool ConditionHolds(RegistryHelpers& helpers, const RegistryStatement& s) {
 bool SetValue(RegistryHelpers& helpers, const RegistryStatement& s) {
     if (!helpers.KeyExists(s.root, s.subkey)) return false; // never makes a key it was not told to
     if (!ConditionHolds(helpers, s)) return true;
+    if (s.exact) return helpers.WriteStoredValue(s.root, s.subkey, s.valueName, *s.exact) == 0;
     const RegistryData data =
         s.dword ? RegistryData(DwordOf(s.data)) : RegistryData(std::string(s.data));
     return helpers

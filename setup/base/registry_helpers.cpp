@@ -81,19 +81,17 @@ void RegistryHelpers::ReadValue(uint32_t root, const std::string& subkey,
         lastRead_.status = info.status;
         return;
     }
-    if (info.type == regtype::kSz || info.type == regtype::kExpandSz) {
-        RegValueData data = registry_.QueryValueData(key.Get(), valueName, info.size);
-        lastRead_.status = data.status;
-        if (data.status != 0) return;
+    RegValueData data = registry_.QueryValueData(key.Get(), valueName, info.size);
+    lastRead_.status = data.status;
+    if (data.status != 0) return;
+    lastRead_.stored = StoredRegistryValue{data.type, data.bytes};
+    if (data.type == regtype::kSz || data.type == regtype::kExpandSz) {
         // The text ends at its terminating NUL, or with the data if it has none.
         auto end = std::find(data.bytes.begin(), data.bytes.end(), uint8_t(0));
         lastRead_.value = std::string(data.bytes.begin(), end);
-    } else if (info.type == regtype::kDword) {
-        RegValueData data = registry_.QueryValueData(key.Get(), valueName, 4);
-        lastRead_.status = data.status;
-        if (data.status != 0) return;
+    } else if (data.type == regtype::kDword && data.bytes.size() <= 4) {
         uint8_t bytes[4] = {};
-        std::copy_n(data.bytes.begin(), std::min<size_t>(data.bytes.size(), 4), bytes);
+        std::copy(data.bytes.begin(), data.bytes.end(), bytes);
         lastRead_.value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                           uint32_t(bytes[3]) << 24;
     } else {
@@ -140,6 +138,14 @@ WriteValueResult RegistryHelpers::WriteValue(uint32_t root, const std::string& s
         result.status = registry_.SetValue(key.Get(), valueName, result.type, bytes);
     }
     return result;
+}
+
+WinError RegistryHelpers::WriteStoredValue(uint32_t root, const std::string& subkey,
+                                           const std::string& valueName,
+                                           const StoredRegistryValue& value) {
+    OpenedKey key(registry_, registry_.OpenKey(root, subkey, view_.writeAccessMask));
+    if (!key.Ok()) return key.Status();
+    return registry_.SetValue(key.Get(), valueName, value.type, value.bytes);
 }
 
 WinError RegistryHelpers::DeleteValue(uint32_t root, const std::string& subkey,

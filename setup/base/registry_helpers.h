@@ -7,8 +7,10 @@
 #include "setup/platform/registry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qvl {
 
@@ -18,9 +20,19 @@ using RegistryData = std::variant<std::monostate, std::string, uint32_t>;
 // The status of a read that found a value of a type other than text or number.
 inline constexpr WinError kUnsupportedValueType = static_cast<WinError>(-1);
 
+// A value exactly as the registry holds it, whatever its type.
+struct StoredRegistryValue {
+    uint32_t type = regtype::kNone;
+    std::vector<uint8_t> bytes;
+    friend bool operator==(const StoredRegistryValue&, const StoredRegistryValue&) = default;
+};
+
 struct LastReadValue {
     RegistryData value;                 // empty, the text (not expanded) or the number
     WinError status = winerr::kSuccess; // or kUnsupportedValueType
+    // Whenever a value was found, also one of a type that counts as absent, so that
+    // what undoes a change can put it back as it was.
+    std::optional<StoredRegistryValue> stored;
 };
 
 struct WriteValueResult {
@@ -53,6 +65,9 @@ class RegistryHelpers {
     WriteValueResult WriteValue(uint32_t root, const std::string& subkey,
                                 const std::string& valueName, const RegistryData& data,
                                 uint32_t type);
+    // Writes a value back with the type and bytes it had. The key must exist.
+    WinError WriteStoredValue(uint32_t root, const std::string& subkey,
+                              const std::string& valueName, const StoredRegistryValue& value);
     WinError DeleteValue(uint32_t root, const std::string& subkey, const std::string& valueName);
     // Deletes parentKey's subkey subkeyName; with the statements in the 64-bit
     // view the delete names that view explicitly, whichever view is selected.

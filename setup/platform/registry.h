@@ -26,6 +26,7 @@ inline constexpr uint32_t kExpandSz = 2;
 inline constexpr uint32_t kBinary = 3;
 inline constexpr uint32_t kDword = 4;
 inline constexpr uint32_t kMultiSz = 7;
+inline constexpr uint32_t kQword = 11;
 } // namespace regtype
 
 namespace regaccess {

@@ -2,6 +2,7 @@
 
 #include "setup/base/text.h"
 #include "setup/steps/registry_statements_key.h"
+#include "setup/steps/registry_typed_value.h"
 
 #include <optional>
 #include <variant>
@@ -16,6 +17,8 @@ constexpr std::string_view kSuccess = " - Success";
 
 // The statement that gives back a value the install deletes.
 std::string RestoreValueStatement(const DeleteValueItem& item, const LastReadValue& before) {
+    if (std::optional<std::string> typed = TypedRestoreStatement(item.key, item.valueName, before))
+        return *typed;
     std::string statement = "SETKEYVALUE:" + item.key + "<VALUE>" + item.valueName + "<TO>";
     if (before.status != 0) return statement;
     if (const auto* text = std::get_if<std::string>(&before.value))
@@ -111,22 +114,10 @@ uint32_t ViewFlag(const RegistryHelpers& registry) {
     return registry.View().writeAccessMask & regaccess::kWow64_64Key;
 }
 
+// The value exactly as it was read, whatever its type: the rollback writes back these bytes.
 std::optional<undo::RegistryValue> RawValue(const LastReadValue& before) {
-    if (before.status != 0) return std::nullopt;
-    if (const auto* text = std::get_if<std::string>(&before.value)) {
-        const size_t percent = text->find('%');
-        const bool expand =
-            percent != std::string::npos && text->find('%', percent + 1) != std::string::npos;
-        undo::RegistryValue value{expand ? regtype::kExpandSz : regtype::kSz,
-                                  std::vector<uint8_t>(text->begin(), text->end())};
-        value.bytes.push_back(0);
-        return value;
-    }
-    if (const auto* number = std::get_if<uint32_t>(&before.value))
-        return undo::RegistryValue{regtype::kDword,
-                                   {uint8_t(*number), uint8_t(*number >> 8), uint8_t(*number >> 16),
-                                    uint8_t(*number >> 24)}};
-    return std::nullopt;
+    if (!before.stored) return std::nullopt;
+    return undo::RegistryValue{before.stored->type, before.stored->bytes};
 }
 
 } // namespace

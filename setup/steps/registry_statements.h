@@ -51,9 +51,8 @@ inline constexpr std::array<RegistryStatementKind, 4> kRegistryStatementKinds = 
 std::optional<StatementKey> StatementKeyOrSkip(RegistryStatementContext& context,
                                                std::string_view keyText);
 
-// Journal entries for the rollback, in the view the helpers have selected. A value read as text
-// is taken as expandable when it has two "%", as it would have been written.
-// Nothing without a journal.
+// Journal entries for the rollback, in the view the helpers have selected; a value that was
+// there is kept with its type and bytes as read. Nothing without a journal.
 void JournalKeyCreated(UndoJournal* journal, const RegistryHelpers& registry, uint32_t root,
                        const std::string& subkey);
 void JournalValueChange(UndoJournal* journal, const RegistryHelpers& registry,

@@ -4,6 +4,7 @@
 #include "setup/definition/conversions.h"
 #include "setup/steps/registry_statements.h"
 #include "setup/steps/registry_statements_using_file.h"
+#include "setup/steps/registry_typed_value.h"
 
 #include <cmath>
 #include <optional>
@@ -72,6 +73,8 @@ bool ConditionHolds(const RegistryStatementContext& context, const SetKeyValueIt
 }
 
 std::string UndoStatement(const SetKeyValueItem& item, const LastReadValue& before) {
+    if (std::optional<std::string> typed = TypedRestoreStatement(item.key, item.valueName, before))
+        return *typed;
     const std::string head = item.key + "<VALUE>" + item.valueName;
     if (before.status != 0) return "DELETEVALUE:" + head;
     const std::string old = TextOf(before.value);

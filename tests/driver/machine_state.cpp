@@ -198,6 +198,12 @@ void SetNumber(const std::string& key, const std::string& name, DWORD value) {
     RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_DWORD, &value, sizeof value);
 }
 
+void SetBytes(const std::string& key, const std::string& name, DWORD type,
+              const std::string& bytes) {
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), type, bytes.data(),
+                    static_cast<DWORD>(bytes.size()));
+}
+
 std::optional<ShellLinkParts> ReadShellLink(const std::string& path) {
     CoInitialize(nullptr);
     std::optional<ShellLinkParts> parts;

@@ -39,6 +39,8 @@ DWORD ValueType(HKEY root, const std::string& key, const std::string& name);
 // Values under HKEY_CURRENT_USER, made with their key.
 void SetText(const std::string& key, const std::string& name, const std::string& value);
 void SetNumber(const std::string& key, const std::string& name, DWORD value);
+void SetBytes(const std::string& key, const std::string& name, DWORD type,
+              const std::string& bytes);
 
 struct ShellLinkParts {
     std::string target;

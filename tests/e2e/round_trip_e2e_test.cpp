@@ -84,7 +84,7 @@ void RemoveLeftovers(const std::string& root, const std::vector<std::string>& li
         FindClose(find);
     }
     for (const char* product : {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0",
-                                "RT Kept 1.0", "RT Note 1.0"})
+                                "RT Kept 1.0", "RT Note 1.0", "RT Typed 1.0"})
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + product).c_str());
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qvrt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qvrtfile");
@@ -518,6 +518,39 @@ TEST_F(RoundTrip, AValueWithALineBreakAddsNoStatementForTheUninstaller) {
     EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "first line");
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)),
               std::vector<std::string>{"~" + Upper("HKCU\\" + kTestKey) + "\\EXISTING|Note"});
+}
+
+// Values neither text nor number, overwritten by statements of the other types: the removal
+// gives each back with its own type and bytes, not as text and not deleted.
+TEST_F(RoundTrip, AValueOfAnotherTypeComesBackWithItsTypeAndBytes) {
+    const std::string existing = kTestKey + "\\Existing";
+    SetBytes(existing, "Blob", REG_BINARY, std::string("\0\xFF<\r\n", 5));
+    SetBytes(existing, "List", REG_MULTI_SZ, std::string("a\0bc\0\0", 6));
+    Product p("RT Typed", places.installParent + "\\RT Typed",
+              "<INSTALL>\r\nproduct\\tool.txt<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n"
+              "<REGISTRY>\r\nSETKEYVALUE:" +
+                  kTestKeyText + "\\Existing<VALUE>Blob<TO>the product's text\r\nSETKEYVALUE:" +
+                  kTestKeyText + "\\Existing<VALUE>List<TO>5<TYPE>DWORD\r\n</REGISTRY>\r\n");
+    p.File("tool.txt", "tool\r\n");
+    const Registry registryBefore = SnapshotRegistry(kClassesKeys);
+    ASSERT_EQ(p.Install(), kInstalled) << p.Log();
+    EXPECT_EQ(ValueText(HKEY_CURRENT_USER, existing, "Blob"), "the product's text");
+    EXPECT_EQ(ValueNumber(HKEY_CURRENT_USER, existing, "List"), 5u);
+    const std::vector<std::string> recorded =
+        SectionLines(ReadTextFile(p.target + "\\QVLun.dat").value_or(""), "REGISTRY");
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(),
+                        "SETKEYVALUE:" + kTestKeyText +
+                            "\\Existing<VALUE>Blob<TO>00FF3C0D0A<TYPE>HEX(3)"),
+              recorded.end());
+
+    const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
+    ASSERT_TRUE(quiet);
+    ExpectQuietRemoval(*quiet);
+    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, existing, "Blob"), DWORD(REG_BINARY));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, existing, "List"), DWORD(REG_MULTI_SZ));
+    // Types and bytes: the snapshot holds both.
+    EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 }
 
 TEST_F(RoundTrip, FilesTheUserAddedToTheFolderStay) {

@@ -71,8 +71,8 @@ TEST_F(RegistryStatementsTest, DeletedValueIsRecordedAsItsRestore) {
     } cases[] = {
         {"Text", "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>Text<TO>old text"},
         {"Count", "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>Count<TO>7<TYPE>DWORD"},
-        // Neither text nor number counts as absent before.
-        {"Blob", "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>Blob<TO>"},
+        // Neither text nor number: given back with its type and bytes.
+        {"Blob", "SETKEYVALUE:HKEY_CURRENT_USER\\Software\\T<VALUE>Blob<TO>0102<TYPE>HEX(3)"},
         {"Missing", ""},
     };
     for (const Case& c : cases) {

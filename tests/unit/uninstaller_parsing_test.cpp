@@ -99,12 +99,42 @@ TEST(RegistryStatementParse, TheFourKindsAndTheirParts) {
     EXPECT_EQ(conditional.statement->condition, "<NOTEXIST>");
 }
 
+// A value of any other type is written back from its bytes in hex with its type number; the
+// lines of earlier files keep their meaning.
+TEST(RegistryStatementParse, TypedValueCarriesItsTypeAndBytes) {
+    struct Case {
+        const char* line;
+        std::optional<StoredRegistryValue> exact;
+    } cases[] = {
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>Blob<TO>00ff3C<TYPE>HEX(3)",
+         StoredRegistryValue{regtype::kBinary, {0x00, 0xFF, 0x3C}}},
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>Big<TO> 0102030405060708 <type> hex(11) ",
+         StoredRegistryValue{regtype::kQword, {1, 2, 3, 4, 5, 6, 7, 8}}},
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>List<TO><TYPE>HEX(7)",
+         StoredRegistryValue{regtype::kMultiSz, {}}},
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>Old<TO>0102", std::nullopt},
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>Old<TO>12<TYPE>DWORD", std::nullopt},
+        {"SETKEYVALUE:HKEY_CURRENT_USER\\S<VALUE>Old<TO>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const StatementParse p = ParseRegistryStatement(c.line);
+        ASSERT_TRUE(p.statement) << c.line << ": " << p.problem;
+        EXPECT_EQ(p.statement->exact, c.exact) << c.line;
+    }
+}
+
 TEST(RegistryStatementParse, BadStatementsAreRefusedWithAReason) {
     for (const char* line :
          {"ERASE:HKEY_CURRENT_USER\\S", "DELETEKEY:HKEY_CURRENT_USER",
           "DELETEKEY:HKEY_CURRENT_USER\\", "CREATEKEY:", "DELETEVALUE:HKEY_USERS\\S",
           "SETKEYVALUE:HKEY_USERS\\S<VALUE>V", "SETKEYVALUE:S<VALUE>V<TO>1<TYPE>QWORD",
-          "SETKEYVALUE:S<VALUE>V<TO>1<IF>x<USING>C:\\f.txt"}) {
+          "SETKEYVALUE:S<VALUE>V<TO>1<IF>x<USING>C:\\f.txt",
+          // Typed values: hex digit pairs only, a type number, and no condition.
+          "SETKEYVALUE:S<VALUE>V<TO>ABC<TYPE>HEX(3)", "SETKEYVALUE:S<VALUE>V<TO>0G<TYPE>HEX(3)",
+          "SETKEYVALUE:S<VALUE>V<TO>01 02<TYPE>HEX(3)", "SETKEYVALUE:S<VALUE>V<TO>01<TYPE>HEX()",
+          "SETKEYVALUE:S<VALUE>V<TO>01<TYPE>HEX(x)", "SETKEYVALUE:S<VALUE>V<TO>01<TYPE>HEX(-3)",
+          "SETKEYVALUE:S<VALUE>V<TO>01<TYPE>HEX",
+          "SETKEYVALUE:S<VALUE>V<TO>01<TYPE>HEX(3)<IF><EXIST>"}) {
         const StatementParse p = ParseRegistryStatement(line);
         EXPECT_FALSE(p.statement) << line;
         EXPECT_FALSE(p.problem.empty()) << line;
