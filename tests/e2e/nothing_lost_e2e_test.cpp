@@ -38,13 +38,17 @@ struct Upgrade {
         v1 = Version("1.0", "APPLICATION", "product\\data.txt<TO><PROGRAMFOLDER>\r\n", "");
         WriteTextFile(v1 + "\\product\\data.txt", "default data\r\n");
         v2 = Version("2.0", "APPWITHUPGRADE",
-                     bulkFiles ? "product\\bulk\\*.*<TO><PROGRAMFOLDER>\\bulk\r\n" : "",
+                     bulkFiles ? "product\\bulk\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\bulk\r\n"
+                               : "",
                      "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n");
-        if (bulkFiles) {
-            CreateDirectoryA((v2 + "\\product\\bulk").c_str(), nullptr);
-            const std::string block(64 * 1024, 'b');
-            for (int i = 0; i < bulkFiles; ++i)
-                WriteTextFile(v2 + "\\product\\bulk\\part" + std::to_string(i) + ".bin", block);
+        // In folders of their own: the copy lets window events in between folders.
+        const std::string bulk = v2 + "\\product\\bulk";
+        if (bulkFiles) CreateDirectoryA(bulk.c_str(), nullptr);
+        const std::string block(16 * 1024, 'b');
+        for (int i = 0; i < bulkFiles; ++i) {
+            const std::string folder = bulk + "\\f" + std::to_string(i / 100);
+            if (i % 100 == 0) CreateDirectoryA(folder.c_str(), nullptr);
+            WriteTextFile(folder + "\\part" + std::to_string(i) + ".bin", block);
         }
     }
 
@@ -146,7 +150,7 @@ TEST(NothingLost, TheUsersFileIsKeptWhenTheUpgradeIsCancelledFromTheWizard) {
     ClickButton(notice, "OK");
     EXPECT_TRUE(run.WaitForExit(60s));
     EXPECT_EQ(upgrade.Data(), UsersData());
-    EXPECT_FALSE(FileExists(upgrade.target + "\\bulk\\part0.bin"));
+    EXPECT_FALSE(FileExists(upgrade.target + "\\bulk"));
     EXPECT_FALSE(ArpEntryExists(upgrade.product + " 2.0"));
     EXPECT_TRUE(JournalFiles(upgrade.product).empty());
 }
