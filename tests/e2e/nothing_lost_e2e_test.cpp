@@ -82,7 +82,14 @@ struct Upgrade {
         ASSERT_EQ(Install(v1), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
         WriteTextFile(target + "\\data.txt", UsersData());
     }
-    std::string Data() const { return ReadTextFile(target + "\\data.txt").value_or("<none>"); }
+    // data.txt holds the user's bytes (a mismatch says what is there instead, briefly).
+    ::testing::AssertionResult HoldsUsersData() const {
+        const std::optional<std::string> data = ReadTextFile(target + "\\data.txt");
+        if (data == UsersData()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "data.txt " << (data ? std::to_string(data->size()) + " bytes, not the user's"
+                                       : std::string("is missing"));
+    }
 };
 
 // The product's journal files in the temporary folder.
@@ -112,7 +119,7 @@ TEST(NothingLost, TheUsersFileIsKeptWhenTheOldVersionCannotBeRemoved) {
     CloseHandle(held);
     EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
               "The OLD version of the program WAS FOUND, but could NOT be removed.\r\n");
-    EXPECT_EQ(upgrade.Data(), UsersData());
+    EXPECT_TRUE(upgrade.HoldsUsersData());
     EXPECT_TRUE(ArpEntryExists(upgrade.product + " 1.0"));
     EXPECT_TRUE(JournalFiles(upgrade.product).empty());
 }
@@ -149,7 +156,7 @@ TEST(NothingLost, TheUsersFileIsKeptWhenTheUpgradeIsCancelledFromTheWizard) {
     ASSERT_NE(notice, nullptr);
     ClickButton(notice, "OK");
     EXPECT_TRUE(run.WaitForExit(60s));
-    EXPECT_EQ(upgrade.Data(), UsersData());
+    EXPECT_TRUE(upgrade.HoldsUsersData());
     EXPECT_FALSE(FileExists(upgrade.target + "\\bulk"));
     EXPECT_FALSE(ArpEntryExists(upgrade.product + " 2.0"));
     EXPECT_TRUE(JournalFiles(upgrade.product).empty());
@@ -189,14 +196,14 @@ TEST(NothingLost, AnEndedUpgradeIsUndoneByTheNextRunAndTheUsersFileIsKept) {
     }
     // The old version is gone with its own uninstaller; the user's file only saved.
     EXPECT_FALSE(ArpEntryExists(upgrade.product + " 1.0"));
-    EXPECT_NE(upgrade.Data(), UsersData());
+    EXPECT_FALSE(upgrade.HoldsUsersData());
     ASSERT_EQ(JournalFiles(upgrade.product).size(), 1u);
 
     // The next run undoes the ended one first, then installs.
     RemoveFile(ReturnErrorFile());
     EXPECT_EQ(upgrade.Install(upgrade.v2), kInstalled)
         << ReadTextFile(ReturnErrorFile()).value_or("");
-    EXPECT_EQ(upgrade.Data(), UsersData());
+    EXPECT_TRUE(upgrade.HoldsUsersData());
     const std::string log =
         ReadTextFile(upgrade.v2 + "\\Install Log-KeptWhenEnded.txt").value_or("");
     EXPECT_NE(log.find(" - BEGIN Rolling back an unfinished earlier run of this setup"),
@@ -208,7 +215,7 @@ TEST(NothingLost, AnEndedUpgradeIsUndoneByTheNextRunAndTheUsersFileIsKept) {
     EXPECT_EQ(RunQuietUninstall(upgrade.product + " 2.0"), 0u);
     EXPECT_TRUE(GoneWithin(upgrade.target + "\\bulk", 20000));
     EXPECT_FALSE(FileExists(upgrade.target + "\\tool.txt"));
-    EXPECT_EQ(upgrade.Data(), UsersData());
+    EXPECT_TRUE(upgrade.HoldsUsersData());
     EXPECT_FALSE(ArpEntryExists(upgrade.product + " 2.0"));
 }
 
