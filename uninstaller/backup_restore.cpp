@@ -51,8 +51,13 @@ bool BackupRestore::PutBack(const std::string& backup, const std::string& target
     if (existing.error == winerr::kSuccess && (existing.attributes & fileattr::kReadOnly)) {
         ClearMarks(files_, target);
     }
+    const AttributesResult saved = files_.GetAttributes(backup);
     const WinError error = CopyFileOver(files_, backup, target, false);
-    if (error == winerr::kSuccess) return true;
+    if (error == winerr::kSuccess) {
+        // Copied over the file that stood there, the copy keeps that file's marks.
+        if (saved.error == winerr::kSuccess) files_.SetAttributes(target, saved.attributes);
+        return true;
+    }
     if (error == winerr::kSharingViolation || error == winerr::kAccessDenied) {
         const std::string staged = target + kStagedSuffix;
         if (CopyFileOver(files_, backup, staged, false) == winerr::kSuccess &&
