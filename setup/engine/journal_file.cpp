@@ -73,7 +73,8 @@ JournalFile::~JournalFile() {
 
 bool JournalFile::Open() {
     if (file_) return true;
-    OpenOutputResult opened = outputs_.OpenOutput(path_, OutputMode::Create);
+    // Mapped: an entry costs no system call, and stays when the process is ended.
+    OpenOutputResult opened = outputs_.OpenOutput(path_, OutputMode::Mapped);
     if (opened.error) return false;
     file_ = std::move(opened.file);
     file_->Write(std::string(kJournalFileHeader) + std::string(kLineEnd));

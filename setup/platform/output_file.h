@@ -23,6 +23,11 @@ class OutputFile {
 enum class OutputMode {
     Create, // a new file; any old content is dropped
     Append, // writes go to the end; a missing file is created
+    // A new file written through a view of its mapping: a write is a copy into
+    // the system's file cache with no system call, and what was written stays
+    // when the process is ended. Until it is closed the file may be longer,
+    // padded with NUL bytes; closing cuts it to what was written.
+    Mapped,
 };
 
 struct OpenOutputResult {

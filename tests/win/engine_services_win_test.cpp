@@ -54,6 +54,30 @@ TEST_F(EngineServicesWin, OutputFilesCreateAppendAndStayReadableButNotDeletable)
               static_cast<WinError>(ERROR_PATH_NOT_FOUND));
 }
 
+TEST_F(EngineServicesWin, MappedOutputIsReadableAsWrittenGrowsAndIsCutToSizeWhenClosed) {
+    std::string path = tree / "journal.dat";
+    std::string expected;
+    OpenOutputResult opened = outputs.OpenOutput(path, OutputMode::Mapped);
+    ASSERT_EQ(opened.error, 0u);
+    // Well past the first view, so that the mapping has to grow.
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "entry " + std::to_string(i) + "\r\n";
+        ASSERT_EQ(opened.file->Write(line), 0u);
+        expected += line;
+    }
+    // Another reader sees every entry while the file is open, as after the process ended.
+    EXPECT_EQ(ReadAll(path).substr(0, 9), "entry 0\r\n");
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_GE(data.nFileSizeLow, expected.size());
+    EXPECT_EQ(opened.file->Close(), 0u);
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, expected.size());
+    win32::Win32FileSystem files;
+    EXPECT_EQ(files.ReadText(path).text, expected);
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+}
+
 TEST_F(EngineServicesWin, PrivateFoldersAreNewUnguessableAndWritableByThisUser) {
     win32::Win32PrivateFolders folders;
     PrivateFolderResult first = folders.CreatePrivateFolder(tree.Root());
