@@ -59,11 +59,11 @@ class UpgradeSaver {
         Journal(s_, undo::UserFileSaved{source, copy});
         return true;
     }
-    void WriteList() {
+    WinError WriteList() {
         const std::string list = tempFolder_ + "\\" + kUpgradeListFile;
         if (!listJournalled_) Journal(s_, undo::FilePlaced{list, undo::FileRole::Support});
         listJournalled_ = true;
-        s_.files.WriteText(list, JoinedLines(lines_));
+        return s_.files.WriteText(list, JoinedLines(lines_));
     }
 
   private:
@@ -126,11 +126,11 @@ void CompleteUpgradePaths(BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
     }
 }
 
-void SaveUpgradeFiles(const UpgradeFileServices& s,
-                      const BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
-                      const std::string& tempFolder, bool leaveOld) {
+WinError SaveUpgradeFiles(const UpgradeFileServices& s,
+                          const BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
+                          const std::string& tempFolder, bool leaveOld) {
     UpgradeSaver saver(s, tempFolder);
-    saver.WriteList();
+    if (WinError error = saver.WriteList()) return error;
     s.log.LogStep(" - Note: No upgrade errors will be shown here - any errors will be shown in "
                   "the Postcopy Upgrade processing section below");
     for (const UpgradeFileItem& item : upgradeFiles) {
@@ -145,7 +145,7 @@ void SaveUpgradeFiles(const UpgradeFileServices& s,
         s.files.SetAttributes(item.oldPath, fileattr::kNormal);
         s.files.Delete(item.oldPath);
     }
-    saver.WriteList();
+    return saver.WriteList();
 }
 
 RestoredUpgradeFiles RestoreUpgradeFiles(const UpgradeFileServices& s,
@@ -155,7 +155,10 @@ RestoredUpgradeFiles RestoreUpgradeFiles(const UpgradeFileServices& s,
     RestoredUpgradeFiles restored;
     const std::string listFile = tempFolder + "\\" + kUpgradeListFile;
     const TextFileResult list = s.files.ReadText(listFile);
-    if (list.error) LogRestoreError(s.log, listFile, list.error);
+    if (list.error) {
+        LogRestoreError(s.log, listFile, list.error);
+        restored.listError = list.error;
+    }
     for (const std::string& line : TextLines(list.text)) {
         const size_t to = line.find(kTo);
         if (to == std::string::npos) continue;

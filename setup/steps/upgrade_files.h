@@ -32,15 +32,17 @@ struct UpgradeFileServices {
 
 // Copies each upgrade file to tempFolder\n.dat and lists it in upgfilelist.dat. Unless
 // leaveOld is set, an original whose copy was made is deleted (one whose copy failed stays, so
-// that no data is lost). Errors are not reported here. The journal learns each saved copy
-// before its original goes, so that a rollback puts the user's file back where it was.
-void SaveUpgradeFiles(const UpgradeFileServices& services,
-                      const BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
-                      const std::string& tempFolder, bool leaveOld);
+// that no data is lost). Errors of single files are not reported here; the journal learns
+// each saved copy before its original goes, so that a rollback puts the user's file back
+// where it was. Answers the error of writing the list, without which nothing comes back.
+WinError SaveUpgradeFiles(const UpgradeFileServices& services,
+                          const BoundedList<UpgradeFileItem, 2000>& upgradeFiles,
+                          const std::string& tempFolder, bool leaveOld);
 
 struct RestoredUpgradeFiles {
     std::vector<std::string> installedFiles; // destinations copied, for the uninstaller
     std::vector<std::string> restoredCopies; // saved copies now in place
+    WinError listError = winerr::kSuccess;   // the list could not be read: nothing came back
 };
 
 // Puts every saved copy at its destination. The copies stay in the temporary location until

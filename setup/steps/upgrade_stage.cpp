@@ -93,8 +93,12 @@ StageResult UpgradeStage::PreinstallUpgrade(InstallContext& context, bool& remov
         context.journal.Append(undo::FolderMade{tempFolder_});
         log.LogStep(" - Temporary location made in: " + tempFolder_);
         log.LogStep(" - Copy files listed in Upgrade section to the temporary location");
-        SaveUpgradeFiles({files, log, context.run.cdFlagPresent, &context.journal},
-                         context.items.upgradeFiles, tempFolder_, context.settings.upgradeLeaveOld);
+        // Without the list nothing would come back: the upgrade stops while the old version
+        // is still there, and the rollback puts the saved files back.
+        if (WinError error = SaveUpgradeFiles(
+                {files, log, context.run.cdFlagPresent, &context.journal},
+                context.items.upgradeFiles, tempFolder_, context.settings.upgradeLeaveOld))
+            return Failed(error);
     }
 
     if (context.settings.upgradeLeaveOld) {
@@ -132,6 +136,8 @@ StageResult UpgradeStage::PostcopyUpgrade(InstallContext& context) {
             context.tally.installedFiles.push_back(std::move(file));
         }
         restoredCopies_ = std::move(restored.restoredCopies);
+        // The user's files are still saved: the rollback puts them back where they were.
+        if (restored.listError) return Failed(restored.listError);
     }
     AddExternalUpgradeProgram(context.items.runPrograms,
                               context.previous ? context.previous->externalUpgradeProgram : "",

@@ -38,8 +38,7 @@ struct Upgrade {
         v1 = Version("1.0", "APPLICATION", "product\\data.txt<TO><PROGRAMFOLDER>\r\n", "");
         WriteTextFile(v1 + "\\product\\data.txt", "default data\r\n");
         v2 = Version("2.0", "APPWITHUPGRADE",
-                     bulkFiles ? "product\\bulk\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\bulk\r\n"
-                               : "",
+                     bulkFiles ? "product\\bulk\\*.*<RECURSIVE><TO><PROGRAMFOLDER>\\bulk\r\n" : "",
                      "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n");
         // In folders of their own: the copy lets window events in between folders.
         const std::string bulk = v2 + "\\product\\bulk";
@@ -87,8 +86,9 @@ struct Upgrade {
         const std::optional<std::string> data = ReadTextFile(target + "\\data.txt");
         if (data == UsersData()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << "data.txt " << (data ? std::to_string(data->size()) + " bytes, not the user's"
-                                       : std::string("is missing"));
+               << "data.txt "
+               << (data ? std::to_string(data->size()) + " bytes, not the user's"
+                        : std::string("is missing"));
     }
 };
 
@@ -127,8 +127,7 @@ TEST(NothingLost, TheUsersFileIsKeptWhenTheOldVersionCannotBeRemoved) {
 TEST(NothingLost, TheUsersFileIsKeptWhenTheUpgradeIsCancelledFromTheWizard) {
     Upgrade upgrade("Kept When Cancelled", 1500);
     upgrade.InstallFirstAndChangeTheData();
-    SetupRun run(upgrade.v2,
-                 "\"" + upgrade.v2 + "\\QVLset.dat\" \"/DIR=" + upgrade.target + "\"");
+    SetupRun run(upgrade.v2, "\"" + upgrade.v2 + "\\QVLset.dat\" \"/DIR=" + upgrade.target + "\"");
     ASSERT_TRUE(run.Started());
     HWND wizard = run.WaitForWindow({"frmWizard1", ""});
     ASSERT_NE(wizard, nullptr);
@@ -181,8 +180,8 @@ TEST(NothingLost, AnEndedUpgradeIsUndoneByTheNextRunAndTheUsersFileIsKept) {
             for (const std::string& journal : JournalFiles(upgrade.product)) {
                 std::string text = ReadTextFile(journal).value_or("");
                 if (text.find(copying) != std::string::npos) {
-                    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                                                 run.ProcessId());
+                    HANDLE process =
+                        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, run.ProcessId());
                     ASSERT_NE(process, nullptr);
                     TerminateProcess(process, 1);
                     WaitForSingleObject(process, 10000);

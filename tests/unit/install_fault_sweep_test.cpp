@@ -81,7 +81,13 @@ struct SweepRun : testing::PipelineFixture {
                            lifecycle.processes, lifecycle.restore, lifecycle.manifests}},
                          boxes};
 
-    SweepRun() {
+    // An upgrade over an earlier version in the same folder: the user's save.dat is carried
+    // over, and the old uninstaller removes old.exe.
+    const std::string usersFile = app + "\\save.dat";
+    const std::string oldFile = app + "\\old.exe";
+
+    explicit SweepRun(bool upgrade = false) {
+        if (upgrade) MakeUpgradeOfAnEarlierVersion();
         run.installScope = 2;
         memory.AddFile("D:\\SETUP\\bin\\tool.exe", "tool");
         memory.AddFile("D:\\SETUP\\bin\\data\\one.dat", "1");
@@ -114,6 +120,22 @@ struct SweepRun : testing::PipelineFixture {
         EXPECT_TRUE(items.deleteValues.Append({"HKEY_CURRENT_USER\\Software\\Other", "Mode"}));
         EXPECT_TRUE(items.deleteKeys.Append("HKEY_CURRENT_USER\\Software\\Old\\Stale"));
         context.flags.progressShown = true;
+    }
+
+    void MakeUpgradeOfAnEarlierVersion() {
+        MakeUpgrade();
+        memory.AddFile(usersFile, std::string("the user's\0saves", 17));
+        memory.AddFile(oldFile, "old version");
+        previous.previousUninstallString =
+            "\"" + app + "\\Uninstall-Old.exe\" \"" + app + "\\QVLun.dat\"";
+        previous.previousUninstallFile = app + "\\QVLun.dat";
+        EXPECT_TRUE(items.upgradeFiles.Append({"save.dat", "save.dat"}));
+        // The old version's uninstaller is a program of its own: no fault reaches it.
+        lifecycle.runner.onRun = [this](const std::string&) { memory.Delete(oldFile); };
+    }
+    bool UsersFileKept() {
+        return memory.IsFile(usersFile) &&
+               memory.ContentOf(usersFile) == std::string("the user's\0saves", 17);
     }
 
     void AddItem(const std::string& source, const std::string& target, int16_t errorMode,
@@ -287,18 +309,18 @@ struct SweepSummary {
 
 // Runs the install once per call of the clean run, with that call failing;
 // with partialWrites a failing write leaves half its content behind.
-SweepSummary SweepEveryCall(bool partialWrites) {
+SweepSummary SweepEveryCall(bool partialWrites, bool upgrade = false) {
     SweepSummary summary;
     {
-        SweepRun clean;
+        SweepRun clean(upgrade);
         NthCallFault none(0);
         clean.FailCall(none);
         EXPECT_EQ(clean.Install().result, InstallOutcome::Result::Installed);
         summary.calls = none.Count();
     }
     for (int n = 1; n <= summary.calls; ++n) {
-        auto machine = std::make_unique<SweepRun>();
-        const auto treeBefore = machine->TreeWithoutLog();
+        auto machine = std::make_unique<SweepRun>(upgrade);
+        auto treeBefore = machine->TreeWithoutLog();
         const auto registryBefore = machine->registry.Snapshot();
         NthCallFault fault(n);
         machine->FailCall(fault);
@@ -309,10 +331,16 @@ SweepSummary SweepEveryCall(bool partialWrites) {
             ADD_FAILURE() << "call " << n << " was never made";
             continue;
         }
-        const std::string where = std::string(partialWrites ? "partial" : "clean") + " call " +
-                                  std::to_string(n) + " " + fault.Failed()->op + " " +
-                                  fault.Failed()->path;
+        // The user's file is there, with its bytes, however the run ended.
+        const std::string where =
+            std::string(upgrade ? "upgrade, " : "") + (partialWrites ? "partial" : "clean") +
+            " call " + std::to_string(n) + " " + fault.Failed()->op + " " + fault.Failed()->path;
         auto& counts = summary.byOp[fault.Failed()->op];
+        if (upgrade) {
+            EXPECT_TRUE(machine->UsersFileKept()) << where;
+            // Once its uninstaller has run, the old version stays removed.
+            if (!machine->memory.IsFile(machine->oldFile)) treeBefore.erase(machine->oldFile);
+        }
         if (outcome.result == InstallOutcome::Result::Installed) {
             ++counts.first;
             EXPECT_EQ(machine->MissingPlacedFiles(), std::vector<std::string>{}) << where;
@@ -351,6 +379,15 @@ TEST(InstallFaultSweep, EveryPartlyFailingWriteEndsInstalledOrRolledBack) {
     SweepSummary summary = SweepEveryCall(true);
     ::testing::Test::RecordProperty("callsTried", summary.calls);
     PrintSummary("partial", summary);
+}
+
+// The same over an upgrade that carries the user's file over: every run also ends with the
+// user's file at its own path with its own bytes.
+TEST(InstallFaultSweep, EveryFailingCallOfAnUpgradeKeepsTheUsersFile) {
+    for (bool partial : {false, true}) {
+        SweepSummary summary = SweepEveryCall(partial, /*upgrade=*/true);
+        PrintSummary(partial ? "upgrade, partial" : "upgrade, clean", summary);
+    }
 }
 
 } // namespace

@@ -45,9 +45,9 @@ class MappedOutputFile final : public OutputFile {
     WinError Map(size_t capacity) {
         Unmap();
         const uint64_t size = capacity;
-        mapping_ = CreateFileMappingA(handle_->Get(), nullptr, PAGE_READWRITE,
-                                      static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
-                                      nullptr);
+        mapping_ =
+            CreateFileMappingA(handle_->Get(), nullptr, PAGE_READWRITE,
+                               static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), nullptr);
         if (!mapping_) return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
         view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, capacity));
         if (!view_) return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
