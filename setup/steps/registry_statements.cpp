@@ -17,7 +17,12 @@ constexpr std::string_view kSuccess = " - Success";
 
 // The statement that gives back a value the install deletes.
 std::string RestoreValueStatement(const DeleteValueItem& item, const LastReadValue& before) {
-    if (std::optional<std::string> typed = TypedRestoreStatement(item.key, item.valueName, before))
+    const auto* held = std::get_if<std::string>(&before.value);
+    // The plain line trims the text; blanks at its ends are not what a type change is about.
+    const PlainRestoreLine plain{std::holds_alternative<uint32_t>(before.value),
+                                 held ? *held : std::string()};
+    if (std::optional<std::string> typed =
+            TypedRestoreStatement(item.key, item.valueName, before, plain))
         return *typed;
     std::string statement = "SETKEYVALUE:" + item.key + "<VALUE>" + item.valueName + "<TO>";
     if (before.status != 0) return statement;

@@ -73,11 +73,13 @@ bool ConditionHolds(const RegistryStatementContext& context, const SetKeyValueIt
 }
 
 std::string UndoStatement(const SetKeyValueItem& item, const LastReadValue& before) {
-    if (std::optional<std::string> typed = TypedRestoreStatement(item.key, item.valueName, before))
+    const std::string old = TextOf(before.value);
+    if (std::optional<std::string> typed = TypedRestoreStatement(
+            item.key, item.valueName, before,
+            {IsDword(item), IsDword(item) ? std::string(text::Trim(old)) : old}))
         return *typed;
     const std::string head = item.key + "<VALUE>" + item.valueName;
     if (before.status != 0) return "DELETEVALUE:" + head;
-    const std::string old = TextOf(before.value);
     if (IsDword(item))
         return "SETKEYVALUE:" + head + "<TO>" + std::string(text::Trim(old)) + "<TYPE>DWORD";
     return "SETKEYVALUE:" + head + "<TO>" + old;

@@ -3,6 +3,7 @@
 #include "pellox/digests/text_form.h"
 #include "setup/base/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qvl {
@@ -27,10 +28,30 @@ std::string TypedValueStatement(std::string_view keyText, std::string_view value
            std::string(kHexType) + std::to_string(value.type) + ")";
 }
 
+namespace {
+
+bool PlainLineRestoresExactly(const StoredRegistryValue& value, const PlainRestoreLine& plain) {
+    if (plain.dword) return value.type == regtype::kDword && value.bytes.size() == 4;
+    const bool expands = std::count(plain.text.begin(), plain.text.end(), '%') >= 2;
+    std::vector<uint8_t> bytes(plain.text.begin(), plain.text.end());
+    bytes.push_back(0);
+    return value.type == (expands ? regtype::kExpandSz : regtype::kSz) && value.bytes == bytes;
+}
+
+} // namespace
+
 std::optional<std::string> TypedRestoreStatement(std::string_view keyText,
                                                  std::string_view valueName,
-                                                 const LastReadValue& before) {
-    if (before.status != kUnsupportedValueType || !before.stored) return std::nullopt;
+                                                 const LastReadValue& before,
+                                                 const PlainRestoreLine& plain) {
+    if (!before.stored) return std::nullopt;
+    if (before.status == winerr::kSuccess) {
+        // A text that spans lines has no place in the line-based file either way.
+        if (plain.text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+        if (PlainLineRestoresExactly(*before.stored, plain)) return std::nullopt;
+    } else if (before.status != kUnsupportedValueType) {
+        return std::nullopt;
+    }
     return TypedValueStatement(keyText, valueName, *before.stored);
 }
 

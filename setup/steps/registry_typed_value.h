@@ -18,11 +18,21 @@ namespace qvl {
 std::string TypedValueStatement(std::string_view keyText, std::string_view valueName,
                                 const StoredRegistryValue& value);
 
-// The statement that restores a value read before a change when it was of a type that counts
-// as absent; none when it was text, a number, or not there at all.
+// The plain line that would give a value back: "<TO>text" (REG_SZ, or REG_EXPAND_SZ when the
+// text holds two % signs) or "<TO>number<TYPE>DWORD".
+struct PlainRestoreLine {
+    bool dword = false;
+    std::string text;
+};
+
+// The statement that restores a value read before a change when the plain line would not give
+// it back as it was: a type that counts as absent, or text or a number whose type or bytes the
+// plain line changes (REG_EXPAND_SZ without two % signs, a number overwritten as text, ...).
+// None when the plain line restores it exactly, or when it was not there at all.
 std::optional<std::string> TypedRestoreStatement(std::string_view keyText,
                                                  std::string_view valueName,
-                                                 const LastReadValue& before);
+                                                 const LastReadValue& before,
+                                                 const PlainRestoreLine& plain);
 
 // The type named by a <TYPE> text "HEX(n)", in any case; none for any other text.
 std::optional<uint32_t> TypedValueType(std::string_view typeText);

@@ -59,6 +59,12 @@ const std::vector<TypeCase>& Cases() {
         {"REG_SZ", {regtype::kSz, Text("old text")}, "STRING", "old text"},
         {"empty REG_SZ", {regtype::kSz, Text("")}, "STRING", ""},
         {"REG_EXPAND_SZ", {regtype::kExpandSz, Text("%TEMP%\\old")}, "STRING", "%TEMP%\\old"},
+        // Plain lines would bring these back as the other text type.
+        {"REG_EXPAND_SZ without two % signs",
+         {regtype::kExpandSz, Text("C:\\old")},
+         "STRING",
+         "433A5C6F6C6400<TYPE>HEX(2)"},
+        {"REG_SZ with two % signs", {regtype::kSz, Text("%a%")}, "STRING", "25612500<TYPE>HEX(1)"},
         {"REG_DWORD", {regtype::kDword, {7, 1, 0, 0}}, "DWORD", "263<TYPE>DWORD"},
         {"REG_QWORD",
          {regtype::kQword, {8, 7, 6, 5, 4, 3, 2, 1}},
@@ -145,6 +151,15 @@ TEST(RegistryValueTypes, OverwrittenValueComesBackWithItsTypeAndBytes) {
         EXPECT_EQ(install->AfterUninstall(), Described(c.before));
         EXPECT_EQ(install->AfterRollback(), Described(c.before));
     }
+}
+
+TEST(RegistryValueTypes, ANumberOverwrittenAsTextComesBackAsANumber) {
+    const TypeCase number{"REG_DWORD under text", {regtype::kDword, {7, 0, 0, 0}}, "STRING", ""};
+    ValueChangedByTheInstall install(number, Change::Overwritten);
+    EXPECT_EQ(
+        install.uninstallRegistry.All(),
+        std::vector<std::string>{"SETKEYVALUE:" + kKeyText + "<VALUE>v<TO>07000000<TYPE>HEX(4)"});
+    EXPECT_EQ(install.AfterUninstall(), Described(number.before));
 }
 
 TEST(RegistryValueTypes, DeletedValueComesBackWithItsTypeAndBytes) {
