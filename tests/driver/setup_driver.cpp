@@ -233,4 +233,26 @@ void PauseForScreenshot() {
     Sleep(static_cast<DWORD>(std::strtoul(text, nullptr, 10)));
 }
 
+bool CancelOnTheProgressPage(const SetupRun& run, HWND wizard, std::chrono::milliseconds timeout) {
+    auto shownButton = [wizard](const char* caption) -> HWND {
+        for (HWND child : Children(wizard))
+            if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
+                ButtonCaptionIs(child, caption))
+                return child;
+        return nullptr;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (HWND question = run.WaitForWindow({"InstallQuestion", ""}, 0ms))
+            ClickButton(question, "Yes");
+        HWND cancel = shownButton("Cancel");
+        if (cancel && IsWindowEnabled(cancel) && !shownButton("Next")) {
+            PostMessageA(cancel, BM_CLICK, 0, 0);
+            return true;
+        }
+        Sleep(5);
+    }
+    return false;
+}
+
 } // namespace qvl::test

@@ -74,6 +74,10 @@ bool ButtonCaptionIs(HWND button, const std::string& buttonText);
 // Waits for the wizard or the classic window and presses its Cancel; false when neither
 // appeared.
 bool CancelInstallerWindow(const SetupRun& run);
+// Presses the wizard's Cancel as soon as its progress page shows it enabled (Cancel shown, Next
+// not), answering Yes to the upgrade question on the way; false when it never showed.
+bool CancelOnTheProgressPage(const SetupRun& run, HWND wizard,
+                             std::chrono::milliseconds timeout = 30s);
 // For a run that may reach the installer window: waits for the end, and when the wizard or
 // the classic window shows meanwhile, cancels it (nothing is installed then).
 std::optional<DWORD> WaitForExitCancellingInstaller(const SetupRun& run,

@@ -377,22 +377,7 @@ TEST(InstallerWindow, CancelWhileCopyingRollsTheInstallBack) {
     ASSERT_NE(question, nullptr);
     ASSERT_TRUE(ClickButton(question, "Yes"));
     // Cancel is enabled once the install has begun and may still be stopped.
-    auto shownButton = [&](const char* caption) -> HWND {
-        for (HWND child : Children(wizard))
-            if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
-                ButtonCaptionIs(child, caption))
-                return child;
-        return nullptr;
-    };
-    HWND cancel = nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!cancel && std::chrono::steady_clock::now() < deadline) {
-        HWND shown = shownButton("Cancel");
-        if (shown && IsWindowEnabled(shown) && !shownButton("Next")) cancel = shown;
-        if (!cancel) Sleep(10);
-    }
-    ASSERT_NE(cancel, nullptr) << "no Cancel on the progress page";
-    PostMessageA(cancel, BM_CLICK, 0, 0);
+    ASSERT_TRUE(CancelOnTheProgressPage(run, wizard, 20s)) << "no Cancel on the progress page";
     // The install says it was cancelled; its notice is answered.
     HWND notice = run.WaitForWindow({"Notice1", ""}, 60s);
     ASSERT_NE(notice, nullptr);

@@ -132,25 +132,7 @@ TEST(NothingLost, TheUsersFileIsKeptWhenTheUpgradeIsCancelledFromTheWizard) {
     HWND wizard = run.WaitForWindow({"frmWizard1", ""});
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(ClickButton(wizard, "Next"));
-    auto shownButton = [&](const char* caption) -> HWND {
-        for (HWND child : Children(wizard))
-            if (ClassOf(child) == "Button" && IsWindowVisible(child) &&
-                ButtonCaptionIs(child, caption))
-                return child;
-        return nullptr;
-    };
-    // Cancel as soon as the progress page shows it; answer the upgrade question on the way.
-    HWND cancel = nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!cancel && std::chrono::steady_clock::now() < deadline) {
-        if (HWND question = run.WaitForWindow({"InstallQuestion", ""}, 0ms))
-            ClickButton(question, "Yes");
-        HWND shown = shownButton("Cancel");
-        if (shown && IsWindowEnabled(shown) && !shownButton("Next")) cancel = shown;
-        if (!cancel) Sleep(5);
-    }
-    ASSERT_NE(cancel, nullptr) << "no Cancel on the progress page";
-    PostMessageA(cancel, BM_CLICK, 0, 0);
+    ASSERT_TRUE(CancelOnTheProgressPage(run, wizard)) << "no Cancel on the progress page";
     HWND notice = run.WaitForWindow({"Notice1", ""}, 120s);
     ASSERT_NE(notice, nullptr);
     ClickButton(notice, "OK");
