@@ -96,6 +96,10 @@ void JournalFile::Rewrite(const std::vector<undo::Entry>& entries) {
         Record(entry);
 }
 
+void JournalFile::FlushToDisk() {
+    if (file_) file_->FlushToDisk();
+}
+
 void JournalFile::Discard() {
     if (file_) file_->Write(std::string(kFinishedLine) + std::string(kLineEnd));
     Close();

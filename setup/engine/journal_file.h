@@ -36,6 +36,7 @@ class JournalFile : public JournalRecorder {
     void Record(const undo::Entry& entry) override;
     void Rewrite(const std::vector<undo::Entry>& entries) override;
     void Discard() override;
+    void FlushToDisk() override;
 
   private:
     bool Open();

@@ -127,6 +127,8 @@ class JournalRecorder {
     virtual void Rewrite(const std::vector<undo::Entry>& entries) = 0;
     // The run has ended and needs no undoing any more: the record goes.
     virtual void Discard() = 0;
+    // What was recorded reaches the disk, so that it survives a power cut.
+    virtual void FlushToDisk() = 0;
 };
 
 class UndoJournal {
@@ -147,6 +149,11 @@ class UndoJournal {
     void Keep(std::vector<undo::Entry> entries) {
         entries_ = std::move(entries);
         if (recorder_) recorder_->Rewrite(entries_);
+    }
+    // Before a change that must not be lost in a power cut (the user's own
+    // file deleted once saved), the record so far reaches the disk.
+    void FlushToDisk() {
+        if (recorder_) recorder_->FlushToDisk();
     }
     // The run is over and will not be undone: the outside record goes, the
     // entries stay for those who still read them.

@@ -69,6 +69,13 @@ class FileSystem {
     // target, copy every byte. Attributes and times are not carried over.
     virtual WinError CopyBytes(const std::string& source, const std::string& target) = 0;
     virtual WinError Delete(const std::string& path) = 0;
+    // Makes the file's data reach the disk (FlushFileBuffers): what must
+    // survive a power cut before something else is deleted. Doing nothing is
+    // right where there is no disk.
+    virtual WinError FlushToDisk(const std::string& path) {
+        static_cast<void>(path);
+        return 0;
+    }
 
     virtual TextFileResult ReadText(const std::string& path) = 0;
     // Creates or truncates the file and writes text as it stands.

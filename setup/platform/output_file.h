@@ -18,6 +18,8 @@ class OutputFile {
     virtual WinError Write(std::string_view bytes) = 0;
     // Closing twice does nothing.
     virtual WinError Close() = 0;
+    // Makes what was written reach the disk; nothing to do where there is none.
+    virtual WinError FlushToDisk() { return 0; }
 };
 
 enum class OutputMode {

@@ -57,6 +57,10 @@ class UpgradeSaver {
         }
         // Also when the original stays: restoring may yet replace it with the copy.
         Journal(s_, undo::UserFileSaved{source, copy});
+        // The copy and its entry reach the disk before the original can go: after a power
+        // cut the next run finds both.
+        s_.files.FlushToDisk(copy);
+        if (s_.journal) s_.journal->FlushToDisk();
         return true;
     }
     WinError WriteList() {

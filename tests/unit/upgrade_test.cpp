@@ -356,5 +356,42 @@ TEST_F(UpgradeFilesTest, ARollbackRebuildsTheSavedFoldersAndFiles) {
     EXPECT_EQ(Tree(), before);
 }
 
+// A power cut may write the system's cache in any order: the saved copy and its journal entry
+// are made to reach the disk before the user's original is deleted.
+TEST(UpgradeFilesOnDisk, TheSavedCopyAndItsEntryReachTheDiskBeforeTheOriginalGoes) {
+    struct OrderedDisk : fakes::MemoryFileSystem {
+        using MemoryFileSystem::MemoryFileSystem;
+        std::vector<std::string> order;
+        WinError FlushToDisk(const std::string& path) override {
+            order.push_back("flush " + path);
+            return 0;
+        }
+        WinError Delete(const std::string& path) override {
+            order.push_back("delete " + path);
+            return MemoryFileSystem::Delete(path);
+        }
+    } disk{{"C:"}};
+    struct OrderedRecorder : JournalRecorder {
+        std::vector<std::string>& order;
+        explicit OrderedRecorder(std::vector<std::string>& o) : order(o) {}
+        void Record(const undo::Entry& entry) override {
+            if (std::holds_alternative<undo::UserFileSaved>(entry)) order.push_back("entry");
+        }
+        void Rewrite(const std::vector<undo::Entry>&) override {}
+        void Discard() override {}
+        void FlushToDisk() override { order.push_back("journal flushed"); }
+    };
+    disk.AddFolder("C:\\TEMP\\up");
+    disk.AddFile("C:\\Old\\data.txt", "mine");
+    UndoJournal journal;
+    journal.RecordTo(std::make_unique<OrderedRecorder>(disk.order));
+    fakes::RecordingStepLog log;
+    BoundedList<UpgradeFileItem, 2000> items;
+    ASSERT_TRUE(items.Append({"C:\\Old\\data.txt", "C:\\New\\data.txt"}));
+    ASSERT_EQ(SaveUpgradeFiles({disk, log, false, &journal}, items, "C:\\TEMP\\up", false), 0u);
+    EXPECT_EQ(disk.order, (Lines{"entry", "flush C:\\TEMP\\up\\1.dat", "journal flushed",
+                                 "delete C:\\Old\\data.txt"}));
+}
+
 } // namespace
 } // namespace qvl

@@ -49,6 +49,15 @@ WinError Win32FileSystem::RemoveFolder(const std::string& path) {
     return ResultOf(RemoveDirectoryA(path.c_str()));
 }
 
+WinError Win32FileSystem::FlushToDisk(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_OPEN_FAILED);
+    const WinError error = ResultOf(FlushFileBuffers(file));
+    CloseHandle(file);
+    return error;
+}
+
 WinError Win32FileSystem::Copy(const std::string& source, const std::string& target,
                                bool failIfExists) {
     return ResultOf(CopyFileA(source.c_str(), target.c_str(), failIfExists ? TRUE : FALSE));

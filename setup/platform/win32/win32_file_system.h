@@ -11,6 +11,7 @@ class Win32FileSystem final : public FileSystem {
     WinError SetAttributes(const std::string& path, uint32_t attributes) override;
     WinError CreateFolder(const std::string& path) override;
     WinError RemoveFolder(const std::string& path) override;
+    WinError FlushToDisk(const std::string& path) override;
     WinError Copy(const std::string& source, const std::string& target, bool failIfExists) override;
     WinError CopyBytes(const std::string& source, const std::string& target) override;
     WinError Delete(const std::string& path) override;

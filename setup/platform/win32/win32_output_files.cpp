@@ -30,6 +30,10 @@ class Win32OutputFile final : public OutputFile {
         handle_.reset();
         return ERROR_SUCCESS;
     }
+    WinError FlushToDisk() override {
+        if (!handle_) return ERROR_INVALID_HANDLE;
+        return FlushFileBuffers(handle_->Get()) ? ERROR_SUCCESS : LastErrorOr(ERROR_WRITE_FAULT);
+    }
 
   private:
     std::optional<FileHandle> handle_;
@@ -65,6 +69,11 @@ class MappedOutputFile final : public OutputFile {
         std::copy(bytes.begin(), bytes.end(), view_ + used_);
         used_ += bytes.size();
         return ERROR_SUCCESS;
+    }
+    WinError FlushToDisk() override {
+        if (!handle_) return ERROR_INVALID_HANDLE;
+        if (used_ && !FlushViewOfFile(view_, used_)) return LastErrorOr(ERROR_WRITE_FAULT);
+        return FlushFileBuffers(handle_->Get()) ? ERROR_SUCCESS : LastErrorOr(ERROR_WRITE_FAULT);
     }
     WinError Close() override {
         if (!handle_) return ERROR_SUCCESS;
