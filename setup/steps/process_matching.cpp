@@ -24,7 +24,14 @@ bool IsSetupProgram(std::string_view upperName) {
 
 bool ProcessMatcher::Matches(const std::string& upperImage, const std::string& upperPath,
                              int mode) const {
-    if (mode == -1) return text::Contains(upperImage, upperPath);
+    if (mode == -1) {
+        // Inside the folder, on a path boundary: C:\App is not C:\Apps.
+        std::string_view folder(upperPath);
+        while (folder.ends_with('\\'))
+            folder.remove_suffix(1);
+        return !folder.empty() && upperImage.size() > folder.size() + 1 &&
+               upperImage.starts_with(folder) && upperImage[folder.size()] == '\\';
+    }
     if (upperImage == upperPath) return true;
     if (!xp64_) return false;
     const std::string name(text::Trim(upperImage));

@@ -14,8 +14,9 @@ class ProcessMatcher {
     ProcessMatcher(std::vector<RunningProcess> listed, bool xp64)
         : listed_(std::move(listed)), xp64_(xp64) {}
 
-    // Mode 0 matches processes whose program is path; mode -1 those whose program path
-    // contains path (any case). Returns the number of matches added.
+    // Mode 0 matches processes whose program is path; mode -1 those whose program lies in the
+    // folder path or below it (any case, on a path boundary). Returns the number of matches
+    // added.
     int MatchProcesses(const std::string& path, int mode);
 
     const std::vector<RunningProcess>& Listed() const { return listed_; }

@@ -46,8 +46,11 @@ TEST(ProcessMatcher, MatchesByModeAndOnXp64ByBareName) {
         std::vector<uint32_t> ids;
     } cases[] = {
         {"exact, any case", "C:\\APP\\APP.EXE", 0, false, {10}},
-        {"folder contains", "C:\\App", -1, false, {10, 11, 12}},
+        // A folder matches on a path boundary: C:\App is not C:\Apps.
+        {"folder", "C:\\App", -1, false, {10, 12}},
         {"folder with backslash", "C:\\App\\", -1, false, {10, 12}},
+        {"folder below", "C:\\APP\\Sub", -1, false, {12}},
+        {"no folder matches nothing", "", -1, false, {}},
         {"bare name only on xp64", "C:\\App\\app.exe", 0, true, {10, 13}},
         {"setup's own name never", "D:\\Setup.exe", 0, true, {}},
         {"nothing", "C:\\None\\x.exe", 0, false, {}},
