@@ -10,6 +10,9 @@ namespace qvl {
 struct RunningProcess {
     std::string imagePath; // the full path of its program, as the system reveals it
     uint32_t id = 0;
+    // Setup's own process, or the one that started it (a bootstrapper, the shell): never
+    // ended, wherever its program lies.
+    bool setupOrItsStarter = false;
 };
 
 class RunningProcesses {

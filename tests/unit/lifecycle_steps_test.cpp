@@ -37,7 +37,10 @@ TEST(ProcessMatcher, MatchesByModeAndOnXp64ByBareName) {
                                                 {"C:\\Apps\\other.exe", 11},
                                                 {"c:\\app\\sub\\helper.exe", 12},
                                                 {"app.exe", 13},
-                                                {"SETUP.EXE", 14}};
+                                                {"SETUP.EXE", 14},
+                                                // setup run from inside the folder, and its starter
+                                                {"C:\\App\\setup.exe", 15, true},
+                                                {"C:\\App\\launcher.exe", 16, true}};
     struct Case {
         const char* name;
         std::string path;

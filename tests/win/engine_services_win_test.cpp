@@ -1,6 +1,7 @@
 #include "setup/engine/install_log.h"
 #include "setup/platform/win32/win32_engine_services.h"
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_lifecycle_services.h"
 #include "test_tree.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,27 @@ TEST_F(EngineServicesWin, TheLogInTheInstallationFolderIsProtectedWhenClosed) {
     EXPECT_TRUE(GetFileAttributesA(log.FilePath().c_str()) & FILE_ATTRIBUTE_READONLY);
     log.Delete();
     EXPECT_EQ(GetFileAttributesA(log.FilePath().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace
+} // namespace qvl
+
+namespace qvl {
+namespace {
+
+// The process list marks this very process (and its starter) so that nothing ends it.
+TEST(RunningProcessesWin, SetupsOwnProcessIsMarkedNeverToBeEnded) {
+    win32::Win32RunningProcesses processes;
+    const std::vector<RunningProcess> listed = processes.ListProcesses();
+    int marked = 0;
+    bool ownMarked = false;
+    for (const RunningProcess& process : listed) {
+        marked += process.setupOrItsStarter;
+        if (process.id == GetCurrentProcessId()) ownMarked = process.setupOrItsStarter;
+    }
+    EXPECT_TRUE(ownMarked);
+    EXPECT_GE(marked, 1);
+    EXPECT_LE(marked, 2);
 }
 
 } // namespace

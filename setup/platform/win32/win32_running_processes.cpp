@@ -53,14 +53,19 @@ std::vector<RunningProcess> Win32RunningProcesses::ListProcesses() {
     DebugPrivilegeScope privilege;
     KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.Valid() || snapshot.Get() == INVALID_HANDLE_VALUE) return processes;
+    const DWORD own = GetCurrentProcessId();
+    DWORD starter = 0;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot.Get(), &entry); more;
          more = Process32Next(snapshot.Get(), &entry)) {
+        if (entry.th32ProcessID == own) starter = entry.th32ParentProcessID;
         if (entry.th32ProcessID == 0) continue;
         std::string image = ImageNameOf(entry.th32ProcessID);
-        if (!image.empty()) processes.push_back({std::move(image), entry.th32ProcessID});
+        if (!image.empty()) processes.push_back({std::move(image), entry.th32ProcessID, false});
     }
+    for (RunningProcess& process : processes)
+        process.setupOrItsStarter = process.id == own || (starter != 0 && process.id == starter);
     return processes;
 }
 
