@@ -65,7 +65,6 @@ InstallRun::InstallRun(SetupProgram& program, StartupData& data, InstallObserver
 }
 
 InstallOutcome InstallRun::Run(bool wizardLoaded) {
-    CheckAlreadyInstalledOrEnd(program_, context_.settings);
     return RunInstallPipeline(context_, stages_.Steps(), wizardLoaded);
 }
 

@@ -40,6 +40,9 @@ void InstallerWindows::ShowWizard() {
     setup.applyLanguageFont = [&state = program.state](HWND control, int points) {
         ApplyLanguageFont(control, points, state.languageBase);
     };
+    setup.checkAlreadyInstalled = [&program, &data] {
+        CheckAlreadyInstalledOrEnd(program, data.settings);
+    };
     setup.unloadSplash = [&data] { data.welcome.Unload(); };
     setup.cancelAllowed = [&host] { return host.CancelAllowed(); };
     setup.installFinished = [] {}; // the host has closed or removed the log already
@@ -80,7 +83,8 @@ void InstallerWindows::ShowClassic() {
         [&program](const Report& report) { program.Show(report); },
         ActiveLanguageFont(program.state),
         [&data] { data.welcome.Unload(); },
-        {}, // the already-installed test comes with the upgrade steps
+        // Install Now asks before the agreement and before any folder is made.
+        [&program, &data] { CheckAlreadyInstalledOrEnd(program, data.settings); },
         [&host] { host.ForceRestorePoint(); },
         // No log is open before the install; a kept one stays where it is.
         [&program] { program.CloseLogAndCleanTemp(); },

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "setup/app/install_run.h"
 #include "setup/app/lifecycle_windows.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_window_events.h"
@@ -32,6 +33,8 @@ void RunSilently(SetupProgram& program, const StartupData& data, SetupInstallHos
                  PatchInstaller& patch) {
     if (program.state.installType == kTypePatch && program.state.declaredType == kTypePatch)
         patch.RunSilently(); // the patch window's Next, never shown
+    // As the window it stands in for: refused before the agreement and before any folder is made.
+    CheckAlreadyInstalledOrEnd(program, data.settings);
     // The agreement counts as accepted, but a disclaimer file that is named
     // and missing still stops the install.
     Win32FileSystem files;

@@ -1,8 +1,9 @@
 // The product's life cycle under Wine: a second version upgrades the first in place, keeping
 // the user's data file and removing the first version with its own uninstaller; the same
-// version is not installed twice; the run programs run in order, past one that fails; a
-// program of the old version still running is ended once the user agrees, and the success
-// window offers the new version's program and README.
+// version is not installed twice, and is refused before a folder is made for it; the run
+// programs run in order, past one that fails; a program of the old version still running is
+// ended once the user agrees, and the success window offers the new version's program and
+// README.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,14 @@ TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
               "This appears to already have been installed on your computer.\r\n");
     EXPECT_EQ(ReadTextFile(target + "\\data.txt"), userData);
+
+    // Asked for another folder, it is refused before that folder is made.
+    const std::string elsewhere = target + " elsewhere\\deeper";
+    RemoveFile(ReturnErrorFile());
+    EXPECT_EQ(v2.InstallInto(elsewhere), kNotInstalled);
+    EXPECT_EQ(ReadTextFile(ReturnErrorFile()),
+              "This appears to already have been installed on your computer.\r\n");
+    EXPECT_FALSE(FileExists(target + " elsewhere"));
 }
 
 // The old version's program, still running: a copy of this test program that waits.
