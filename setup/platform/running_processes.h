@@ -10,9 +10,10 @@ namespace qvl {
 struct RunningProcess {
     std::string imagePath; // the full path of its program, as the system reveals it
     uint32_t id = 0;
-    // Setup's own process, or the one that started it (a bootstrapper, the shell): never
-    // ended, wherever its program lies.
-    bool setupOrItsStarter = false;
+    // Setup's own process, the one that started it (a bootstrapper, the shell), or one that
+    // setup started (an old version's uninstaller, a check program it waits for): never ended,
+    // wherever its program lies.
+    bool belongsToSetup = false;
 };
 
 class RunningProcesses {

@@ -46,7 +46,7 @@ int ProcessMatcher::MatchProcesses(const std::string& path, int mode) {
     const std::string upperPath = text::Upper(path);
     int added = 0;
     for (const RunningProcess& process : listed_) {
-        if (process.setupOrItsStarter) continue;
+        if (process.belongsToSetup) continue;
         if (!Matches(text::Upper(process.imagePath), upperPath, mode)) continue;
         matched_.push_back(process);
         ++added;

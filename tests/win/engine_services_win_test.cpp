@@ -126,19 +126,37 @@ TEST_F(EngineServicesWin, TheLogInTheInstallationFolderIsProtectedWhenClosed) {
 namespace qvl {
 namespace {
 
-// The process list marks this very process (and its starter) so that nothing ends it.
-TEST(RunningProcessesWin, SetupsOwnProcessIsMarkedNeverToBeEnded) {
+// The process list marks this very process, its starter and the programs it started, so that
+// nothing ends them; other processes are not marked.
+TEST(RunningProcessesWin, SetupsOwnProcessesAreMarkedNeverToBeEnded) {
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string cmd = std::string(system) + "\\cmd.exe";
+    std::string line = "\"" + cmd + "\" /c exit";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessA(cmd.c_str(), line.data(), nullptr, nullptr, FALSE,
+                               CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                               &child));
+
     win32::Win32RunningProcesses processes;
     const std::vector<RunningProcess> listed = processes.ListProcesses();
+    TerminateProcess(child.hProcess, 0);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+
     int marked = 0;
     bool ownMarked = false;
+    bool childMarked = false;
     for (const RunningProcess& process : listed) {
-        marked += process.setupOrItsStarter;
-        if (process.id == GetCurrentProcessId()) ownMarked = process.setupOrItsStarter;
+        marked += process.belongsToSetup;
+        if (process.id == GetCurrentProcessId()) ownMarked = process.belongsToSetup;
+        if (process.id == child.dwProcessId) childMarked = process.belongsToSetup;
     }
     EXPECT_TRUE(ownMarked);
-    EXPECT_GE(marked, 1);
-    EXPECT_LE(marked, 2);
+    EXPECT_TRUE(childMarked);
+    EXPECT_LT(marked, static_cast<int>(listed.size())); // wineserver's services are not ours
 }
 
 } // namespace

@@ -55,6 +55,7 @@ std::vector<RunningProcess> Win32RunningProcesses::ListProcesses() {
     if (!snapshot.Valid() || snapshot.Get() == INVALID_HANDLE_VALUE) return processes;
     const DWORD own = GetCurrentProcessId();
     DWORD starter = 0;
+    std::vector<DWORD> parents; // one per listed process
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot.Get(), &entry); more;
@@ -62,10 +63,15 @@ std::vector<RunningProcess> Win32RunningProcesses::ListProcesses() {
         if (entry.th32ProcessID == own) starter = entry.th32ParentProcessID;
         if (entry.th32ProcessID == 0) continue;
         std::string image = ImageNameOf(entry.th32ProcessID);
-        if (!image.empty()) processes.push_back({std::move(image), entry.th32ProcessID, false});
+        if (image.empty()) continue;
+        processes.push_back({std::move(image), entry.th32ProcessID, false});
+        parents.push_back(entry.th32ParentProcessID);
     }
-    for (RunningProcess& process : processes)
-        process.setupOrItsStarter = process.id == own || (starter != 0 && process.id == starter);
+    for (size_t i = 0; i < processes.size(); ++i) {
+        const DWORD id = processes[i].id;
+        processes[i].belongsToSetup =
+            id == own || (starter != 0 && id == starter) || parents[i] == own;
+    }
     return processes;
 }
 
