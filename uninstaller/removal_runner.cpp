@@ -5,6 +5,7 @@
 
 #include "uninstaller/removal_runner.h"
 
+#include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/steps/patch_stage.h"
 #include "uninstaller/backup_restore.h"
@@ -80,13 +81,20 @@ bool RemovalRunner::RemovePatch(const RemovalPlan& plan, const std::string& patc
     return true;
 }
 
+// A program is started by its full path (a relative one lies in the installation folder),
+// with the rest of the line as its arguments; a document is opened by the shell.
+bool RemovalRunner::Start(const std::string& line, bool wait, const std::string& installFolder) {
+    const std::string command = AbsoluteCommand(line, installFolder);
+    if (!IsProgramCommand(command)) return services_.OpenDocument(command, installFolder);
+    return services_.Run(ProgramCommandOf(command), wait).has_value();
+}
+
 void RemovalRunner::RunPrograms(const RemovalPlan& plan, RemovalReport& report, int depth) {
     for (const ProgramToRun& program : plan.programs) {
         const bool handled =
             !program.patchFile.empty() && RemovePatch(plan, program.patchFile, report, depth);
-        if (!handled && !services_.Run(program.commandLine, program.wait)) {
+        if (!handled && !Start(program.commandLine, program.wait, plan.installFolder))
             report.Problem(program.commandLine + " - could not be started");
-        }
         Step();
     }
 }

@@ -31,6 +31,7 @@ class RemovalRunner {
   private:
     void Run(const RemovalPlan& plan, RemovalReport& report, int depth);
     void RunPrograms(const RemovalPlan& plan, RemovalReport& report, int depth);
+    bool Start(const std::string& line, bool wait, const std::string& installFolder);
     bool RemovePatch(const RemovalPlan& plan, const std::string& patchFile, RemovalReport& report,
                      int depth);
     void Step();

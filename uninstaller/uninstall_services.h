@@ -3,6 +3,7 @@
 // programs, restart-time file operations, component registration and the
 // shell. One Win32 implementation; tests record the calls.
 
+#include "setup/platform/program_command.h"
 #include "setup/platform/win_errors.h"
 
 #include <optional>
@@ -14,9 +15,11 @@ class UninstallServices {
   public:
     virtual ~UninstallServices() = default;
 
-    // Starts a command line; with wait, returns its exit code once it ended.
-    // Without wait, 0 once started. Empty when it could not be started.
-    virtual std::optional<uint32_t> Run(const std::string& commandLine, bool wait) = 0;
+    // Starts a program; with wait, returns its exit code once it ended. Without wait, 0 once
+    // started. Empty when it could not be started (a program not named by its full path is not).
+    virtual std::optional<uint32_t> Run(const ProgramCommand& command, bool wait) = 0;
+    // Opens a document with the shell's default action, in folder; true when it opened.
+    virtual bool OpenDocument(const std::string& document, const std::string& folder) = 0;
     // Deletes path (a file, or an empty folder) at the next restart.
     virtual WinError DeleteAtRestart(const std::string& path) = 0;
     // Moves source over target at the next restart.

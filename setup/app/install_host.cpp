@@ -105,10 +105,10 @@ void CloseOrRemoveLog(const SetupProgram& program, const SetupSettings& settings
                                  const InstallOutcome& outcome) {
     InstallContext& context = run.Context();
     if (outcome.runUninstaller && !context.paths.uninstallerPath.empty()) {
-        const std::string command = "\"" + context.paths.uninstallerPath + "\" \"" +
-                                    context.paths.uninstallFilePath + "\" /AUTO";
         Win32ProcessRunner runner;
-        runner.RunAndWait(command, INFINITE);
+        runner.RunAndWait(
+            {context.paths.uninstallerPath, "\"" + context.paths.uninstallFilePath + "\" /AUTO"},
+            INFINITE);
         // The uninstaller took the user's carried-over files with the rest.
         RestoreSavedUserFiles(run.Context());
     }

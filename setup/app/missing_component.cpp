@@ -60,7 +60,8 @@ AfterComponentWindow OfferMissingComponent(SetupProgram& program, const MissingC
     input.requirementDownload = component.download;
     input.is64BitWindows = platform.is64BitWindows;
     input.downloaderPath = state.tempFolder + "\\QVLIU.exe";
-    input.downloaderPresent = files.GetAttributes(input.downloaderPath).error == 0;
+    input.downloaderPresent =
+        program.install.downloaderPlaced && files.GetAttributes(input.downloaderPath).error == 0;
     input.connection = DetectConnection();
     input.english = state.languageBase == 100;
     input.flashOcxVersion = settings.flashOcxVersion;
@@ -82,7 +83,7 @@ AfterComponentWindow OfferMissingComponent(SetupProgram& program, const MissingC
         return AfterComponentWindow::End;
 
     Win32ProcessRunner runner;
-    const ProcessRun run = runner.RunAndWait(DownloaderCommandLine(input), kDownloaderTimeoutMs);
+    const ProcessRun run = runner.RunAndWait(DownloaderCommand(input), kDownloaderTimeoutMs);
     if (run.startError != 0) {
         Notice(program, input.english
                             ? "Error: Could not run the downloader.  You must manually download "

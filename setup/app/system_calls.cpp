@@ -47,9 +47,9 @@ std::string GetVersionString(const std::string& exePath, const std::string& valu
     return text;
 }
 
-bool RunAndWait(const std::string& commandLine, DWORD* exitCode) {
+bool RunAndWait(const ProgramCommand& command, DWORD* exitCode) {
     // No bound: start-up waits for its helper programs as long as they run.
-    const ProcessRun run = Win32ProcessRunner().RunAndWait(commandLine, UINT32_MAX);
+    const ProcessRun run = Win32ProcessRunner().RunAndWait(command, UINT32_MAX);
     if (run.startError != winerr::kSuccess) return false;
     if (exitCode) *exitCode = run.ended ? run.exitCode : STILL_ACTIVE;
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/platform/program_command.h"
 #include "setup/platform/win32/win32_handle.h"
 
 namespace qvl::win32 {
@@ -29,7 +30,7 @@ std::string GetVersionString(const std::string& exePath, const std::string& valu
 
 // Starts a program and waits for it while window events keep running.
 // True when it was started; its exit code goes to *exitCode.
-bool RunAndWait(const std::string& commandLine, DWORD* exitCode = nullptr);
+bool RunAndWait(const ProgramCommand& command, DWORD* exitCode = nullptr);
 
 // The program's own resource bytes, or nothing.
 std::optional<std::vector<unsigned char>> LoadResourceBytes(int id, const char* type);

@@ -50,14 +50,16 @@ void PrepareAnimation(RunState& state) {
     }
     const std::string besideSetup = state.sourceFolder + "\\QVLAnimSupport.exe";
     if (PathExists(files, besideSetup)) {
-        RunAndWait(besideSetup + " " + state.systemFolder);
+        RunAndWait({besideSetup, state.systemFolder});
     } else if (auto bytes = LoadResourceBytes(15, RT_RCDATA)) {
+        // Run only our own bytes: a file there that cannot be replaced is not ours.
         const std::string extracted = state.tempFolder + "\\QVLAnimSupport.exe";
         DeleteFileA(extracted.c_str());
-        std::ofstream(extracted, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes->data()),
-                   static_cast<std::streamsize>(bytes->size()));
-        RunAndWait(extracted + " " + state.systemFolder);
+        std::ofstream out(extracted, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+        out.close();
+        if (out) RunAndWait({extracted, state.systemFolder});
     }
     if (!PathExists(files, state.systemFolder + "\\Gif89.dll") ||
         !PathExists(files, state.tempFolder + "\\QVLTEMP.GIF")) {

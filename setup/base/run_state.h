@@ -54,6 +54,9 @@ struct InstallMembers {
     bool patchReboot = false;
     bool doingTheInstall = false;
     bool programPathMade = false;
+    // QVLIU.exe in the temporary folder is this run's own copy. A file found there that could
+    // not be replaced (stale, or put there by someone else) is never run nor installed.
+    bool downloaderPlaced = false;
 };
 
 } // namespace qvl

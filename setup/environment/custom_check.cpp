@@ -1,5 +1,6 @@
 #include "setup/environment/custom_check.h"
 
+#include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/platform/error_text.h"
 
@@ -22,7 +23,7 @@ CustomCheckResult RunCustomCheck(const std::string& command, ProcessRunner& runn
     // An answer left by an earlier run must not veto this one.
     files.Delete(answerPath);
 
-    const ProcessRun run = runner.RunAndWait(command, timeoutMs);
+    const ProcessRun run = runner.RunAndWait(ProgramCommandOf(command), timeoutMs);
     if (run.startError != winerr::kSuccess) {
         result.log.push_back("Custom check program could not be started (" +
                              DescribeWinError(run.startError) + "): " + command);

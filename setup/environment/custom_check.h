@@ -25,6 +25,8 @@ struct CustomCheckResult {
     std::vector<std::string> log; // what happened, for the installation log
 };
 
+// Runs the check's command (a full path, or completed below setup's folder by the caller) and
+// reads its answer.
 CustomCheckResult RunCustomCheck(const std::string& command, ProcessRunner& runner,
                                  FileSystem& files, const std::string& tempFolder,
                                  SilentLevel silentLevel, const MessageLookup& message,

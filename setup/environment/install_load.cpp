@@ -1,5 +1,6 @@
 #include "setup/environment/install_load.h"
 
+#include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/environment/custom_check.h"
 #include "setup/environment/windows_names.h"
@@ -130,10 +131,12 @@ class InstallLoad {
     void PlaceDownloader() {
         // Best effort: the download window finds the downloader or does without.
         const std::string target = run_.tempFolder + "\\QVLIU.exe";
+        install_.downloaderPlaced = false;
         svc_.files.Delete(target);
+        if (svc_.files.GetAttributes(target).error == winerr::kSuccess) return; // not ours
         const std::string beside = install_.initCurrentDir + "\\QVLInternetUpdater.exe";
         if (svc_.files.GetAttributes(beside).error == winerr::kSuccess)
-            svc_.files.Copy(beside, target, false);
+            install_.downloaderPlaced = svc_.files.Copy(beside, target, false) == winerr::kSuccess;
     }
 
     bool PrepareAndCheck() {
@@ -163,8 +166,9 @@ class InstallLoad {
             if (!Take(result.outcome)) return false;
             if (!settings_.runCheckExe.empty()) {
                 CustomCheckResult custom =
-                    RunCustomCheck(settings_.runCheckExe, svc_.runner, svc_.files, run_.tempFolder,
-                                   run_.silentLevel, svc_.message, svc_.customCheckTimeoutMs);
+                    RunCustomCheck(AbsoluteCommand(settings_.runCheckExe, install_.initCurrentDir),
+                                   svc_.runner, svc_.files, run_.tempFolder, run_.silentLevel,
+                                   svc_.message, svc_.customCheckTimeoutMs);
                 r_.log.insert(r_.log.end(), custom.log.begin(), custom.log.end());
                 if (!Take(custom.outcome)) return false;
             }

@@ -66,7 +66,7 @@ StageResult AddSetupCopies(PipelineRun& run) {
 StageResult AddUpdateModule(PipelineRun& run) {
     InstallContext& context = run.context;
     std::string module = context.run.tempFolder + "\\QVLIU.exe";
-    if (!PathExists(context.services.files, module) ||
+    if (!context.install.downloaderPlaced || !PathExists(context.services.files, module) ||
         text::Contains(text::Upper(context.run.commandArgs), "/PS"))
         return StageResult::Continue();
     context.log.LogStep(

@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program and waiting, for a bounded time, for it to end.
 
+#include "setup/platform/program_command.h"
 #include "setup/platform/win_errors.h"
 
 #include <cstdint>
@@ -17,10 +18,10 @@ struct ProcessRun {
 class ProcessRunner {
   public:
     virtual ~ProcessRunner() = default;
-    // Runs the command line in a normal window and waits at most timeoutMs,
-    // keeping this program's windows responsive meanwhile. A program still
-    // running afterwards is left alone.
-    virtual ProcessRun RunAndWait(const std::string& commandLine, uint32_t timeoutMs) = 0;
+    // Runs the program in a normal window and waits at most timeoutMs, keeping this
+    // program's windows responsive meanwhile. A program still running afterwards is left
+    // alone. A program that is not named by its full path is not started.
+    virtual ProcessRun RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) = 0;
 };
 
 } // namespace qvl

@@ -27,6 +27,7 @@ inline constexpr WinError kCallNotImplemented = 120;
 inline constexpr WinError kInvalidName = 123;
 inline constexpr WinError kProcNotFound = 127;
 inline constexpr WinError kDirNotEmpty = 145;
+inline constexpr WinError kBadPathname = 161;
 inline constexpr WinError kAlreadyExists = 183;
 inline constexpr WinError kMoreData = 234;
 inline constexpr WinError kWaitTimeout = 258;

@@ -2,9 +2,9 @@
 
 #include "setup/base/command_line.h"
 #include "setup/base/file_helpers.h"
+#include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/platform/registry.h"
-#include "setup/steps/program_commands.h"
 #include "setup/steps/restore_point_stage.h"
 
 #include <variant>
@@ -19,7 +19,7 @@ void StartHere(const OpenServices& s, const std::string& command, const std::str
     s.files.SetCurrentFolder(startFolder);
     if (folder.size() > 1 && folder[1] == ':') s.files.SetCurrentFolder(folder);
     if (IsProgramCommand(command))
-        s.starter.StartProgram(QuotedCommandLine(command));
+        s.starter.StartProgram(ProgramCommandOf(command));
     else
         s.starter.OpenDocument(command, folder);
     s.files.SetCurrentFolder(startFolder);
@@ -35,12 +35,12 @@ bool StartNotElevated(const OpenServices& s, const OpenInputs& in) {
     const std::string library = *appPath + (in.is64BitWindows ? "\\Internal\\krlib\\KR64C.dll"
                                                               : "\\Internal\\krlib\\KR32C.dll");
     if (!PathExists(s.files, library)) return false;
-    const SplitCommand split = SplitProgramCommand(in.settings.openProgram);
-    const std::string arguments = split.arguments.empty() ? "" : " " + split.arguments;
-    const std::string line = "\"" + in.run.systemFolder + "\\rundll32.exe\" \"" + library +
-                             "\",RunNonElevated \"" + std::string(text::Trim(split.program)) +
-                             "\"" + arguments + "^" + ProgramFolder(in.settings.openProgram);
-    return s.starter.StartProgram(line);
+    const ProgramCommand program = ProgramCommandOf(in.settings.openProgram);
+    const std::string arguments = program.arguments.empty() ? "" : " " + program.arguments;
+    return s.starter.StartProgram(
+        {in.run.systemFolder + "\\rundll32.exe", "\"" + library + "\",RunNonElevated \"" +
+                                                     program.program + "\"" + arguments + "^" +
+                                                     ProgramFolder(in.settings.openProgram)});
 }
 
 } // namespace

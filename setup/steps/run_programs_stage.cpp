@@ -1,9 +1,9 @@
 #include "setup/steps/run_programs_stage.h"
 
+#include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
-#include "setup/steps/program_commands.h"
 
 #include <array>
 
@@ -62,11 +62,11 @@ StageResult RunProgramStage::RunPrograms(InstallContext& context) {
         bool started = false;
         if (item.wait) {
             log.LogStep(" - RUN PROGRAM: " + item.command);
-            started = services_.runner.RunAndWait(QuotedCommandLine(item.command), kWaitForever)
+            started = services_.runner.RunAndWait(ProgramCommandOf(item.command), kWaitForever)
                           .startError == winerr::kSuccess;
         } else {
             log.LogStep(" - RUN PROGRAM (NO WAIT): " + item.command);
-            started = program ? services_.starter.StartProgram(QuotedCommandLine(item.command))
+            started = program ? services_.starter.StartProgram(ProgramCommandOf(item.command))
                               : services_.starter.OpenDocument(item.command, folder);
         }
         log.LogStep(started ? " - RUN PROGRAM SUCCESSFUL" : " - RUN PROGRAM FAILED!");

@@ -198,14 +198,6 @@ class Reader {
 
 } // namespace
 
-bool IsFullPath(std::string_view path) {
-    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-        path[2] == '\\') {
-        return true;
-    }
-    return path.size() >= 3 && path.starts_with("\\\\") && path[2] != '\\';
-}
-
 UninstallDefinition ReadUninstallFile(std::string_view text) {
     UninstallDefinition out;
     Reader reader(out);

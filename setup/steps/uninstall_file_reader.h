@@ -3,6 +3,8 @@
 // and patches look into. A bad line is skipped and reported with its number;
 // the rest of the file still counts.
 
+#include "setup/platform/program_command.h" // IsFullPath
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,5 @@ struct UninstallDefinition {
 };
 
 UninstallDefinition ReadUninstallFile(std::string_view text);
-
-// A full local or network path: "X:\..." or "\\server\share\...".
-bool IsFullPath(std::string_view path);
 
 } // namespace qvl

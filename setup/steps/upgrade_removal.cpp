@@ -75,7 +75,8 @@ RemovalResult RemoveOldVersion(const RemovalServices& s, const OldVersion& old,
     }
     if (options.quiet) switches += " /QUIET";
 
-    const ProcessRun run = s.runner.RunAndWait(old.uninstallString + switches, kWaitForever);
+    const ProcessRun run = s.runner.RunAndWait(
+        {old.uninstallerPath, "\"" + old.uninstallFile + "\"" + switches}, kWaitForever);
     if (run.startError || (run.ended && run.exitCode == kUninstallerFailedExitCode)) {
         s.log.LogStep("CRITICAL ERROR: The OLD version could NOT be removed - the uninstall "
                       "either could not be started or it failed!");

@@ -22,9 +22,11 @@ inline constexpr uint32_t kUninstallerFailedExitCode = 2;
 std::optional<std::vector<std::string>> ReadOldRegistryStatements(FileSystem& files,
                                                                   const std::string& path);
 
+// The old entry's UninstallString, read as its uninstaller and that one's uninstall
+// definition file: the uninstaller is started by its path, never by the text as it stands.
 struct OldVersion {
-    std::string uninstallString; // the old entry's UninstallString
-    std::string uninstallFile;   // its uninstall definition file
+    std::string uninstallerPath;
+    std::string uninstallFile;
 };
 
 struct RemovalServices {

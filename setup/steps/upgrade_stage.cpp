@@ -106,7 +106,7 @@ StageResult UpgradeStage::PreinstallUpgrade(InstallContext& context, bool& remov
     } else {
         RemovalResult removal =
             RemoveOldVersion({files, services_.runner, services_.waiting, log},
-                             {previous.previousUninstallString, previous.previousUninstallFile},
+                             {previous.previousUninstallerPath, previous.previousUninstallFile},
                              {context.settings.upgradeLeaveOldRegistry, context.run.quiet});
         if (removal.failure) {
             StageResult failed = StageResult::Failure(0, "", removal.failure);

@@ -105,16 +105,16 @@ std::string DownloadPageAddress(const std::string& requirementProgram,
     return std::string(kRequirementServer) + "/reqdotnet" + WithoutPoint(version) + extra + ".html";
 }
 
-std::string DownloaderCommandLine(const MissingRequirementInput& in) {
+ProgramCommand DownloaderCommand(const MissingRequirementInput& in) {
     const std::string version = RequiredDotNetVersion(in.requirementProgram);
-    std::string line = in.downloaderPath + " /URL:" + kRequirementServer + "/reqlinks2.dat";
+    std::string line = std::string("/URL:") + kRequirementServer + "/reqlinks2.dat";
     if (CompareVersionText(version, "2.0") >= 0) {
         const bool win9x = in.osMajor == 4 && (in.osMinor == 10 || in.osMinor == 90);
         const bool nt5 = in.osMajor == 5 && in.osMinor <= 2;
         if (win9x && InstallerOlderThan(in.windowsInstallerVersion, "2.0")) line += " /DL:MSI20";
         if (nt5 && InstallerOlderThan(in.windowsInstallerVersion, "3.0")) line += " /DL:MSI31";
     }
-    return line + " /DL:DOTNET" + WithoutPoint(version);
+    return {in.downloaderPath, line + " /DL:DOTNET" + WithoutPoint(version)};
 }
 
 } // namespace qvl

@@ -3,6 +3,8 @@
 // Framework or Flash player is offered (its web page, or the downloader), the
 // texts of the window, the page address and the downloader's command line.
 
+#include "setup/platform/program_command.h"
+
 #include <functional>
 #include <string>
 
@@ -54,8 +56,8 @@ MissingRequirementView PresentMissingRequirement(MissingRequirementInput input,
 std::string DownloadPageAddress(const std::string& requirementProgram,
                                 const std::string& addtlInfo);
 
-// The downloader's command line; for .NET 2.0 and later on Windows 98/ME and
+// The downloader and its switches; for .NET 2.0 and later on Windows 98/ME and
 // 2000/XP/2003 it fetches Windows Installer first when that is too old.
-std::string DownloaderCommandLine(const MissingRequirementInput& input);
+ProgramCommand DownloaderCommand(const MissingRequirementInput& input);
 
 } // namespace qvl

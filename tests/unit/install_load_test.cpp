@@ -33,9 +33,9 @@ class FakeRunner : public ProcessRunner {
         return ProcessRun{winerr::kSuccess, true, 0};
     };
     std::vector<std::string> commands;
-    ProcessRun RunAndWait(const std::string& commandLine, uint32_t) override {
-        commands.push_back(commandLine);
-        return run(commandLine);
+    ProcessRun RunAndWait(const ProgramCommand& command, uint32_t) override {
+        commands.push_back(CommandLineText(command));
+        return run(commands.back());
     }
 };
 
@@ -388,6 +388,14 @@ TEST(InstallLoad, CustomCheckProgramVetoesOrIsSkipped) {
     EXPECT_EQ(result.outcome.fatal->text, "message 68\r\n  ");
     EXPECT_EQ(result.outcome.fatal->silentReturnText, "Failed custom check - specifics unknown.");
     EXPECT_FALSE(vetoed.disk.IsFile("C:\\Temp\\qvlsetup-ret1.dat"));
+    EXPECT_EQ(vetoed.runner.commands, std::vector<std::string>{"\"C:\\check.exe\" /x"});
+
+    // A check named without its folder is the package's own, started by its full path.
+    Machine relative;
+    relative.settings.runCheckExe = "tools\\check.exe /x";
+    EXPECT_TRUE(relative.Load().Continues());
+    EXPECT_EQ(relative.runner.commands,
+              std::vector<std::string>{"\"E:\\package\\tools\\check.exe\" /x"});
 
     // A stale answer from an earlier run does not veto; a hung program does
     // not hold start-up and the log says so.
@@ -412,6 +420,28 @@ TEST(InstallLoad, CustomCheckProgramVetoesOrIsSkipped) {
     ASSERT_EQ(result.outcome.reports.size(), 1u);
     EXPECT_EQ(result.outcome.reports[0].text,
               "The .EXE specified by RUNCHECKEXE: couldn't be run.");
+}
+
+// The downloader in the temporary folder is run only when this run put its own copy there.
+TEST(InstallLoad, TheDownloaderIsThisRunsOwnCopyOrNone) {
+    Machine fresh;
+    fresh.run.sourceFolder = "D:\\package\\";
+    fresh.disk.AddFile("D:\\package\\QVLInternetUpdater.exe", "ours");
+    fresh.disk.AddFile("C:\\Temp\\QVLIU.exe", "stale");
+    EXPECT_TRUE(fresh.Load().Continues());
+    EXPECT_TRUE(fresh.install.downloaderPlaced);
+    EXPECT_EQ(fresh.disk.ContentOf("C:\\Temp\\QVLIU.exe"), "ours");
+
+    Machine planted; // a file that cannot be deleted is not ours, whatever it holds
+    planted.run.sourceFolder = "D:\\package\\";
+    planted.disk.AddFile("D:\\package\\QVLInternetUpdater.exe", "ours");
+    planted.disk.AddFile("C:\\Temp\\QVLIU.exe", "planted", fileattr::kReadOnly);
+    EXPECT_TRUE(planted.Load().Continues());
+    EXPECT_FALSE(planted.install.downloaderPlaced);
+
+    Machine none;
+    EXPECT_TRUE(none.Load().Continues());
+    EXPECT_FALSE(none.install.downloaderPlaced);
 }
 
 TEST(InstallLoad, HardwareShortfallsStopWithTheirTexts) {

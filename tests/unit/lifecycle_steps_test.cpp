@@ -8,6 +8,7 @@
 #include "fakes/fake_shell_folders.h"
 #include "fakes/recording_step_log.h"
 #include "install_fixture.h"
+#include "setup/base/program_commands.h"
 #include "setup/engine/rollback.h"
 #include "setup/steps/already_installed.h"
 #include "setup/steps/finishing.h"
@@ -15,7 +16,6 @@
 #include "setup/steps/patch_stage.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/process_matching.h"
-#include "setup/steps/program_commands.h"
 #include "setup/steps/restore_point_stage.h"
 #include "setup/steps/run_programs_stage.h"
 #include "setup/steps/running_processes_stage.h"
@@ -252,6 +252,15 @@ TEST(ProgramCommands, SplitKindFolderAndCommandLine) {
         {"C:\\x.exe.com a", true, "C:\\x.exe.com", "a", "C:", "\"C:\\x.exe.com\" a"},
         {"C:\\Docs\\readme.txt", false, "C:\\Docs\\readme.txt", "", "C:\\Docs",
          "\"C:\\Docs\\readme.txt\""},
+        // The program ends at the first extension that ends a word: an argument naming
+        // another program, or a folder whose name has an extension, does not move it.
+        {"C:\\Tools\\run.exe C:\\Data\\list.bat", true, "C:\\Tools\\run.exe", "C:\\Data\\list.bat",
+         "C:\\Tools", "\"C:\\Tools\\run.exe\" C:\\Data\\list.bat"},
+        {"C:\\a.com\\tool.exe /x", true, "C:\\a.com\\tool.exe", "/x", "C:\\a.com",
+         "\"C:\\a.com\\tool.exe\" /x"},
+        // A quoted program is taken up to its closing quote.
+        {"\"C:\\Program Files\\A\\t.exe\" /x \"y z\"", true, "\"C:\\Program Files\\A\\t.exe",
+         "\" /x \"y z\"", "C:\\Program Files\\A", "\"C:\\Program Files\\A\\t.exe\" /x \"y z\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -260,7 +269,7 @@ TEST(ProgramCommands, SplitKindFolderAndCommandLine) {
         EXPECT_EQ(split.program, c.split);
         EXPECT_EQ(split.arguments, c.arguments);
         EXPECT_EQ(ProgramFolder(c.command), c.folder);
-        EXPECT_EQ(QuotedCommandLine(c.command), c.line);
+        EXPECT_EQ(CommandLineText(ProgramCommandOf(c.command)), c.line);
     }
     EXPECT_EQ(AbsoluteCommand("tools\\db.exe /q", "D:\\SETUP"), "D:\\SETUP\\tools\\db.exe /q");
     EXPECT_EQ(AbsoluteCommand("C:\\a.exe", "D:\\SETUP"), "C:\\a.exe");

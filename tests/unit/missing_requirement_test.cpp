@@ -89,12 +89,13 @@ TEST(MissingRequirement, PagesAndDownloaderCommandLine) {
     xp.osMajor = 5;
     xp.osMinor = 1;
     xp.windowsInstallerVersion = "2.0";
-    xp.downloaderPath = "C:\\T\\QVLIU.exe";
-    EXPECT_EQ(DownloaderCommandLine(xp), std::string("C:\\T\\QVLIU.exe /URL:") +
-                                             kRequirementServer +
-                                             "/reqlinks2.dat /DL:MSI31 /DL:DOTNET20");
+    // A temporary folder with blanks (C:\Documents and Settings\...) stays one program path.
+    xp.downloaderPath = "C:\\Temp Folder\\QVLIU.exe";
+    EXPECT_EQ(CommandLineText(DownloaderCommand(xp)),
+              std::string("\"C:\\Temp Folder\\QVLIU.exe\" /URL:") + kRequirementServer +
+                  "/reqlinks2.dat /DL:MSI31 /DL:DOTNET20");
     xp.windowsInstallerVersion = "3.1";
-    EXPECT_EQ(DownloaderCommandLine(xp).find("MSI"), std::string::npos);
+    EXPECT_EQ(DownloaderCommand(xp).arguments.find("MSI"), std::string::npos);
 }
 
 } // namespace

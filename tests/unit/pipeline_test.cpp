@@ -284,6 +284,7 @@ TEST_F(PipelineTest, SetupCopiesAndTheUpdateModuleBecomeInstallItems) {
         std::string declaredType;
         std::string commandArgs;
         std::vector<std::pair<std::string, std::string>> expected;
+        bool downloaderPlaced = true; // QVLIU.exe is this run's own copy
     };
     const std::string exec = "C:\\Program Files\\Demo\\qvlexec.dat";
     const std::vector<Case> cases = {
@@ -324,6 +325,14 @@ TEST_F(PipelineTest, SetupCopiesAndTheUpdateModuleBecomeInstallItems) {
          kTypeApplication,
          "",
          {{"C:\\TEMP\\QVLIU.exe", "C:\\Program Files\\Demo\\QVLInternetUpdater.exe"}}},
+        // A copy this run could not replace is left where it is.
+        {"a stale update module",
+         {{"C:\\TEMP\\QVLIU.exe", 10}},
+         "",
+         kTypeApplication,
+         "",
+         {},
+         false},
         {"not from the patch setup stub",
          {{"C:\\TEMP\\QVLIU.exe", 10}},
          "",
@@ -339,6 +348,7 @@ TEST_F(PipelineTest, SetupCopiesAndTheUpdateModuleBecomeInstallItems) {
         f.run.installType = c.declaredType;
         f.run.declaredType = c.declaredType;
         f.run.commandArgs = c.commandArgs;
+        f.install.downloaderPlaced = c.downloaderPlaced;
         f.Install();
         std::vector<std::pair<std::string, std::string>> added;
         for (int i = 2; i <= f.items.installItems.Count(); ++i) {
@@ -351,6 +361,7 @@ TEST_F(PipelineTest, SetupCopiesAndTheUpdateModuleBecomeInstallItems) {
     }
     PipelineFixture f;
     f.memory.AddFile("C:\\TEMP\\QVLIU.exe", "module");
+    f.install.downloaderPlaced = true;
     f.Install();
     f.log.Flush();
     EXPECT_NE(f.LogBody().find(Timed(" - Internet Update Module was detected and has been added "

@@ -239,7 +239,8 @@ TEST(UninstallFaultSweep, CleanRunRemovesEverything) {
     machine.FailCall(none);
     EXPECT_EQ(machine.Uninstall(), Ending::Removed);
     EXPECT_EQ(machine.Leftovers(), std::vector<std::string>{});
-    EXPECT_EQ(machine.services.runs, std::vector<std::string>{kApp + "\\tool.exe /cleanup"});
+    EXPECT_EQ(machine.services.runs,
+              std::vector<std::string>{"\"" + kApp + "\\tool.exe\" /cleanup"});
     // The sweep has something to sweep.
     EXPECT_GT(none.Count(), 60);
 }

@@ -22,9 +22,14 @@ const std::string kArpKey = "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\UNINS
 
 class RecordingServices : public UninstallServices {
   public:
-    std::optional<uint32_t> Run(const std::string& commandLine, bool wait) override {
-        runs.push_back(commandLine + (wait ? "" : " (no wait)"));
+    std::optional<uint32_t> Run(const ProgramCommand& command, bool wait) override {
+        if (!IsFullPath(command.program)) return std::nullopt;
+        runs.push_back(CommandLineText(command) + (wait ? "" : " (no wait)"));
         return 0u;
+    }
+    bool OpenDocument(const std::string& document, const std::string& folder) override {
+        runs.push_back("open:" + document + "|" + folder);
+        return true;
     }
     WinError DeleteAtRestart(const std::string& path) override {
         atRestart.push_back(path);
@@ -169,8 +174,8 @@ TEST_F(RemovalTest, LeavesTheMachineAsItWasBeforeTheInstall) {
     EXPECT_EQ(services.registered,
               (std::vector<std::string>{"C:\\Windows\\System32\\sys64.dll (64)",
                                         "C:\\Windows\\SysWOW64\\sys32.ocx"}));
-    EXPECT_EQ(services.runs, (std::vector<std::string>{"C:\\Tool\\tool.exe /cleanup",
-                                                       "C:\\Tool\\tell.exe (no wait)"}));
+    EXPECT_EQ(services.runs, (std::vector<std::string>{"\"C:\\Tool\\tool.exe\" /cleanup",
+                                                       "\"C:\\Tool\\tell.exe\" (no wait)"}));
     EXPECT_EQ(services.refreshes, 1); // a statement on HKEY_CLASSES_ROOT
 
     EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey));
@@ -241,6 +246,22 @@ TEST_F(RemovalTest, BadLinesAreSkippedAndEverythingElseIsDone) {
     EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey));
     EXPECT_EQ(SzValue(registry, regroot::kCurrentUser, "Software\\Shared", "Mode"), "classic");
     EXPECT_FALSE(files.IsFolder("C:\\Tool"));
+}
+
+// Each line starts one program by its full path, the rest of the line its arguments, or
+// opens a document through the shell; the system never guesses where a path ends.
+TEST_F(RemovalTest, ProgramLinesStartTheProgramTheyNameAndDocumentsOpen) {
+    Install();
+    input.uninstallPrograms = {"C:\\Program Files\\Tool\\clean.exe /all C:\\Data\\x.bat",
+                               "tools\\reset.exe", "\"C:\\Tool\\quoted name.exe\" \"a b\"",
+                               "C:\\Tool\\goodbye.txt<NOWAIT>"};
+    WriteFile("C:\\Tool\\QVLun.dat");
+    Remove();
+    EXPECT_EQ(services.runs,
+              (std::vector<std::string>{
+                  "\"C:\\Program Files\\Tool\\clean.exe\" /all C:\\Data\\x.bat",
+                  "\"C:\\Tool\\tools\\reset.exe\"", "\"C:\\Tool\\quoted name.exe\" \"a b\"",
+                  "open:C:\\Tool\\goodbye.txt|C:\\Tool"}));
 }
 
 TEST_F(RemovalTest, AnUpgradeTakingOverTheRegistryOnlyRemovesTheEntry) {

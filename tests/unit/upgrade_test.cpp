@@ -145,7 +145,9 @@ struct OldVersionRemovalTest : ::testing::Test {
     fakes::FakeProcessRunner runner;
     fakes::FakeWaiting waiting;
     fakes::RecordingStepLog log;
-    const OldVersion old{"\"C:\\Old\\Uninstall.exe\" \"C:\\Old\\QVLun.dat\"", "C:\\Old\\QVLun.dat"};
+    // Read from an unquoted UninstallString: the uninstaller is started by its path alone.
+    const OldVersion old{"C:\\Old Version\\Uninstall.exe", "C:\\Old Version\\QVLun.dat"};
+    const std::string oldLine = "\"C:\\Old Version\\Uninstall.exe\" \"C:\\Old Version\\QVLun.dat\"";
 
     RemovalResult Remove(RemovalOptions options = {}) {
         return RemoveOldVersion({memory, runner, waiting, log}, old, options);
@@ -160,19 +162,11 @@ TEST_F(OldVersionRemovalTest, ExitCodesAndSwitches) {
         std::string command;
         bool fails;
     } cases[] = {
-        {"success", {0, true, 0}, {}, old.uninstallString + " /AUTO /NS", false},
-        {"exit code 1 counts as success",
-         {0, true, 1},
-         {},
-         old.uninstallString + " /AUTO /NS",
-         false},
-        {"exit code 2 fails", {0, true, 2}, {}, old.uninstallString + " /AUTO /NS", true},
-        {"not started",
-         {winerr::kFileNotFound, false, 0},
-         {},
-         old.uninstallString + " /AUTO /NS",
-         true},
-        {"quiet", {0, true, 0}, {false, true}, old.uninstallString + " /AUTO /NS /QUIET", false},
+        {"success", {0, true, 0}, {}, oldLine + " /AUTO /NS", false},
+        {"exit code 1 counts as success", {0, true, 1}, {}, oldLine + " /AUTO /NS", false},
+        {"exit code 2 fails", {0, true, 2}, {}, oldLine + " /AUTO /NS", true},
+        {"not started", {winerr::kFileNotFound, false, 0}, {}, oldLine + " /AUTO /NS", true},
+        {"quiet", {0, true, 0}, {false, true}, oldLine + " /AUTO /NS /QUIET", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,15 +190,15 @@ TEST_F(OldVersionRemovalTest, WaitsUntilTheUninstallMutexIsFree) {
 }
 
 TEST_F(OldVersionRemovalTest, LeavingTheOldRegistryTakesItsStatementsOver) {
-    memory.AddFile("C:\\Old\\QVLun.dat",
+    memory.AddFile("C:\\Old Version\\QVLun.dat",
                    "<REGISTRY>\r\nCREATEKEY:HKEY_CURRENT_USER\\Software\\Demo\r\n</REGISTRY>\r\n");
     RemovalResult result = Remove({true, false});
-    EXPECT_EQ(runner.commands, Lines{old.uninstallString + " /AUTO /NS /NR"});
+    EXPECT_EQ(runner.commands, Lines{oldLine + " /AUTO /NS /NR"});
     EXPECT_EQ(result.takenOverRegistry, Lines{"CREATEKEY:HKEY_CURRENT_USER\\Software\\Demo"});
 
     // Without the old file the old registry cannot be taken over: nothing is removed.
     runner.commands.clear();
-    memory.Delete("C:\\Old\\QVLun.dat");
+    memory.Delete("C:\\Old Version\\QVLun.dat");
     result = Remove({true, false});
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->messageNumber, 37);
@@ -244,6 +238,7 @@ struct UpgradeStageFixture : testing::InstallFixture {
         previous.previousFolder = install.programPath;
         previous.previousUninstallString = "\"" + install.programPath + "\\Uninstall.exe\" \"" +
                                            install.programPath + "\\QVLun.dat\"";
+        previous.previousUninstallerPath = install.programPath + "\\Uninstall.exe";
         previous.previousUninstallFile = install.programPath + "\\QVLun.dat";
         previous.externalUpgradeProgram = "convert.exe";
         context.previous = &previous;

@@ -32,10 +32,14 @@ TEST(GetVersionString, ReadsTheSetupProgramsOwnTexts) {
 }
 
 TEST(RunAndWait, WaitsForTheProgramAndKeepsItsExitCode) {
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
     DWORD code = 0;
-    ASSERT_TRUE(RunAndWait("cmd.exe /c exit 3", &code));
+    ASSERT_TRUE(RunAndWait({std::string(system) + "\\cmd.exe", "/c exit 3"}, &code));
     EXPECT_EQ(code, 3u);
-    EXPECT_FALSE(RunAndWait("C:\\no\\such\\program.exe"));
+    EXPECT_FALSE(RunAndWait({"C:\\no\\such\\program.exe", ""}));
+    // Only a full path is started: the system does not search for a bare name.
+    EXPECT_FALSE(RunAndWait({"cmd.exe", "/c exit 3"}));
 }
 
 TEST(Resources, MissingResourcesAreReportedAsMissing) {

@@ -4,6 +4,7 @@
 #include "uninstaller/win32/self_relocation.h"
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_start_process.h"
 
 #include <windows.h>
 
@@ -127,23 +128,22 @@ void DeleteAfterExit(const std::string& file, const std::vector<std::string>& fo
     for (const std::string& folder : folders)
         removeFolders += "rmdir \"" + folder + "\" 2>nul & ";
     const std::string last = folders.empty() ? file : folders.back();
-    std::string command = "\"" + std::string(system, length) + "\\cmd.exe\" /d /q /c " +
-                          "for /l %i in (1,1,60) do @(ping -n 2 127.0.0.1 >nul & " +
-                          "del /f /q \"" + file + "\" 2>nul & " + removeFolders +
-                          "if not exist \"" + last + "\" exit)";
-    std::vector<char> mutableLine(command.begin(), command.end());
-    mutableLine.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process{};
+    // Every program by its full path: the command interpreter would look in its current
+    // folder, the temporary folder, first.
+    const std::string systemFolder(system, length);
+    const ProgramCommand command{systemFolder + "\\cmd.exe",
+                                 "/d /q /c for /l %i in (1,1,60) do @(\"" + systemFolder +
+                                     "\\ping.exe\" -n 2 127.0.0.1 >nul & del /f /q \"" + file +
+                                     "\" 2>nul & " + removeFolders + "if not exist \"" + last +
+                                     "\" exit)"};
     const std::string temp = TempFolder();
-    if (length > 0 &&
-        CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                       nullptr, temp.empty() ? nullptr : temp.c_str(), &startup, &process)) {
-        FileHandle processHandle(process.hProcess);
-        FileHandle threadHandle(process.hThread);
+    const qvl::win32::StartedProcess started =
+        length > 0
+            ? qvl::win32::StartProcess(command, SW_HIDE, temp.empty() ? nullptr : temp.c_str())
+            : qvl::win32::StartedProcess{ERROR_PATH_NOT_FOUND, {}};
+    if (started.error == ERROR_SUCCESS) {
+        FileHandle processHandle(started.handles.hProcess);
+        FileHandle threadHandle(started.handles.hThread);
         return;
     }
     MoveFileExA(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

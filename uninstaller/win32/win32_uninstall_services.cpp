@@ -5,9 +5,11 @@
 #include "uninstaller/win32/win32_uninstall_services.h"
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_start_process.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <vector>
@@ -74,16 +76,10 @@ UninstallMachine ReadMachine() {
     return machine;
 }
 
-std::optional<uint32_t> Win32UninstallServices::Run(const std::string& commandLine, bool wait) {
-    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-    mutableLine.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return std::nullopt;
-    }
+std::optional<uint32_t> Win32UninstallServices::Run(const ProgramCommand& command, bool wait) {
+    const qvl::win32::StartedProcess started = qvl::win32::StartProcess(command, SW_SHOWNORMAL);
+    if (started.error != ERROR_SUCCESS) return std::nullopt;
+    const PROCESS_INFORMATION& process = started.handles;
     FileHandle processHandle(process.hProcess);
     FileHandle threadHandle(process.hThread);
     if (!wait) return 0u;
@@ -94,6 +90,13 @@ std::optional<uint32_t> Win32UninstallServices::Run(const std::string& commandLi
     DWORD code = 0;
     GetExitCodeProcess(handle, &code);
     return static_cast<uint32_t>(code);
+}
+
+bool Win32UninstallServices::OpenDocument(const std::string& document, const std::string& folder) {
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, nullptr, document.c_str(), nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 WinError Win32UninstallServices::DeleteAtRestart(const std::string& path) {
@@ -113,7 +116,7 @@ WinError Win32UninstallServices::ReplaceAtRestart(const std::string& source,
 bool Win32UninstallServices::RegisterComponent(const std::string& path, bool is64Bit) {
     const std::string& folder = is64Bit ? machine_.systemFolder64 : machine_.systemFolder;
     if (folder.empty()) return false;
-    const auto code = Run(Quoted(folder + "\\regsvr32.exe") + " /s " + Quoted(path), true);
+    const auto code = Run({folder + "\\regsvr32.exe", "/s " + Quoted(path)}, true);
     return code && *code == 0;
 }
 

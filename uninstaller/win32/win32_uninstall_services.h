@@ -15,7 +15,8 @@ class Win32UninstallServices final : public UninstallServices {
                                     std::function<void()> pump = {})
         : machine_(machine), pump_(std::move(pump)) {}
 
-    std::optional<uint32_t> Run(const std::string& commandLine, bool wait) override;
+    std::optional<uint32_t> Run(const ProgramCommand& command, bool wait) override;
+    bool OpenDocument(const std::string& document, const std::string& folder) override;
     WinError DeleteAtRestart(const std::string& path) override;
     WinError ReplaceAtRestart(const std::string& source, const std::string& target) override;
     bool RegisterComponent(const std::string& path, bool is64Bit) override;

@@ -20,7 +20,7 @@ class Win32RunningProcesses final : public RunningProcesses {
 
 class Win32ProgramStarter final : public ProgramStarter {
   public:
-    bool StartProgram(const std::string& commandLine) override;
+    bool StartProgram(const ProgramCommand& command) override;
     bool OpenDocument(const std::string& document, const std::string& folder) override;
 };
 

@@ -3,20 +3,15 @@
 #include <windows.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_start_process.h"
 #include "setup/platform/win32/win32_window_events.h"
 
 namespace qvl::win32 {
 
-ProcessRun Win32ProcessRunner::RunAndWait(const std::string& commandLine, uint32_t timeoutMs) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION started{};
-    std::string mutableLine = commandLine;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-        return {LastErrorOr(ERROR_FILE_NOT_FOUND), false, 0};
+ProcessRun Win32ProcessRunner::RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) {
+    const StartedProcess start = StartProcess(command, SW_SHOWNORMAL);
+    if (start.error != ERROR_SUCCESS) return {start.error, false, 0};
+    const PROCESS_INFORMATION& started = start.handles;
     KernelHandle thread(started.hThread);
     KernelHandle process(started.hProcess);
 

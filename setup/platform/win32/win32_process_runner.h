@@ -7,7 +7,7 @@ namespace qvl::win32 {
 
 class Win32ProcessRunner final : public ProcessRunner {
   public:
-    ProcessRun RunAndWait(const std::string& commandLine, uint32_t timeoutMs) override;
+    ProcessRun RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) override;
 };
 
 } // namespace qvl::win32

@@ -5,22 +5,16 @@
 #include <shellapi.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_start_process.h"
 #include "setup/platform/win32/win32_window_events.h"
 
 namespace qvl::win32 {
 
-bool Win32ProgramStarter::StartProgram(const std::string& commandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION started{};
-    std::string mutableLine = commandLine;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-        return false;
-    KernelHandle thread(started.hThread);
-    KernelHandle process(started.hProcess);
+bool Win32ProgramStarter::StartProgram(const ProgramCommand& command) {
+    const StartedProcess started = StartProcess(command, SW_SHOWNORMAL);
+    if (started.error != ERROR_SUCCESS) return false;
+    KernelHandle thread(started.handles.hThread);
+    KernelHandle process(started.handles.hProcess);
     return true;
 }
 

@@ -17,16 +17,20 @@
 
 namespace qvl::fakes {
 
-// Records every command line; a command line that contains a key of `results` gets that
-// result, any other starts and ends with exit code 0. onRun lets the test act as the program.
+// Records every command line as the program would see it (its path quoted, then the
+// arguments); a command line that contains a key of `results` gets that result, any other
+// starts and ends with exit code 0, except a program not named by its full path, which the
+// real runner never starts. onRun lets the test act as the program.
 class FakeProcessRunner : public ProcessRunner {
   public:
     std::vector<std::string> commands;
     std::map<std::string, ProcessRun> results;
     std::function<void(const std::string&)> onRun;
 
-    ProcessRun RunAndWait(const std::string& commandLine, uint32_t) override {
+    ProcessRun RunAndWait(const ProgramCommand& command, uint32_t) override {
+        const std::string commandLine = CommandLineText(command);
         commands.push_back(commandLine);
+        if (!IsFullPath(command.program)) return {winerr::kBadPathname, false, 0};
         if (onRun) onRun(commandLine);
         for (const auto& [part, result] : results)
             if (commandLine.find(part) != std::string::npos) return result;
@@ -40,9 +44,10 @@ class FakeProgramStarter : public ProgramStarter {
     std::vector<std::string> calls;
     std::vector<std::string> failing;
 
-    bool StartProgram(const std::string& commandLine) override {
+    bool StartProgram(const ProgramCommand& command) override {
+        const std::string commandLine = CommandLineText(command);
         calls.push_back("start:" + commandLine);
-        return !Fails(commandLine);
+        return IsFullPath(command.program) && !Fails(commandLine);
     }
     bool OpenDocument(const std::string& document, const std::string& folder) override {
         calls.push_back("open:" + document + "|" + folder);

@@ -21,10 +21,16 @@ class FakeUninstallServices : public uninstaller::UninstallServices {
 
     void SetFault(FaultInjectingFileSystem::FaultHook hook) { hook_ = std::move(hook); }
 
-    std::optional<uint32_t> Run(const std::string& commandLine, bool) override {
-        if (Fault("Run", commandLine)) return std::nullopt;
+    std::optional<uint32_t> Run(const ProgramCommand& command, bool) override {
+        const std::string commandLine = CommandLineText(command);
+        if (Fault("Run", commandLine) || !IsFullPath(command.program)) return std::nullopt;
         runs.push_back(commandLine);
         return 0u;
+    }
+    bool OpenDocument(const std::string& document, const std::string&) override {
+        if (Fault("OpenDocument", document)) return false;
+        runs.push_back("open:" + document);
+        return true;
     }
     WinError DeleteAtRestart(const std::string& path) override {
         if (auto error = Fault("DeleteAtRestart", path)) return *error;

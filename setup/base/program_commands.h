@@ -1,6 +1,8 @@
 #pragma once
 // How a run-program command or OPENPROGRAM text is read: program or document, the program
-// and its arguments, the folder it runs in, and the command line that starts it.
+// and its arguments, the folder it runs in, and the program to start.
+
+#include "setup/platform/program_command.h"
 
 #include <string>
 
@@ -13,7 +15,9 @@ struct SplitCommand {
     std::string program;   // up to and including the extension
     std::string arguments; // the rest, trimmed
 };
-// The last of the four extensions found decides; a command without any is all program.
+// The program ends at the first of the four extensions that ends a word (followed by the end,
+// a blank or a quote), so "C:\a.com\tool.exe" is one program and "tool.exe list.bat" a program
+// with an argument. A command where no extension ends a word is all program.
 SplitCommand SplitProgramCommand(const std::string& command);
 
 // The folder of the command's program (documents: of the command), without its backslash.
@@ -22,8 +26,8 @@ std::string ProgramFolder(const std::string& command);
 // A command not starting with "\" and without a drive is completed below startFolder.
 std::string AbsoluteCommand(const std::string& command, const std::string& startFolder);
 
-// The command line that starts the program: its path quoted (a path with blanks is not
-// split into a program and arguments by the system's guesswork), then the arguments.
-std::string QuotedCommandLine(const std::string& command);
+// The program to start for a command: a quoted program path is taken up to its closing
+// quote, any other is split as above; the rest stays the arguments.
+ProgramCommand ProgramCommandOf(const std::string& command);
 
 } // namespace qvl
