@@ -52,8 +52,6 @@ struct RefusedFolder {
 };
 
 TEST(FolderText, QuietRunRefusesFoldersThatCannotBeOneAndMakesNothing) {
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        RegDeleteTreeA(root, ArpKey(std::string(kProduct) + " 1.0").c_str());
     const std::string package = MakePackage("folder-text", std::nullopt);
     CreateDirectoryA((package + "\\product").c_str(), nullptr);
     WriteTextFile(package + "\\product\\tool.txt", "tool\r\n");
@@ -72,6 +70,9 @@ TEST(FolderText, QuietRunRefusesFoldersThatCannotBeOneAndMakesNothing) {
     };
     for (const RefusedFolder& c : cases) {
         SCOPED_TRACE(c.dir);
+        // Each case on its own: a product installed before is refused for that alone.
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            RegDeleteTreeA(root, ArpKey(std::string(kProduct) + " 1.0").c_str());
         RemoveFile(ReturnErrorFile());
         const Places before(package);
         {
