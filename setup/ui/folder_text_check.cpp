@@ -84,8 +84,8 @@ FolderTextCheck CheckStart(std::string_view folder) {
     }
     if (folder.size() >= 2 && IsLetter(folder[0]) && folder[1] == ':') {
         if (folder.size() == 2) return Found(Problem::Root);
-        if (folder[2] != '\\')
-            return Found(Problem::NotFullPath); // C:App: below the drive's current folder
+        // C:App lies below the drive's current folder, whatever that is at the time.
+        if (folder[2] != '\\') return Found(Problem::NotFullPath);
         return CheckNames(folder.substr(3));
     }
     // \App lies below the current drive's root; anything else below the current folder.
