@@ -2,18 +2,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "setup/app/install_run.h"
 #include "setup/app/lifecycle_windows.h"
 #include "setup/base/command_line.h"
 #include "setup/base/text.h"
+#include "setup/engine/install_log.h"
 #include "setup/engine/rollback.h"
 #include "setup/environment/install_disk_space.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_system_facts.h"
 #include "setup/steps/link_scope.h"
 #include "setup/steps/previous_install.h"
+#include "setup/ui/folder_text_check.h"
 #include "setup/ui/install_folder.h"
 
 namespace qvl::win32 {
@@ -53,6 +56,11 @@ InstallRequestEnd Refuse(SetupProgram& program, const std::optional<Report>& not
     if (notice) program.Show(*notice);
     if (Silent(program.state)) program.CleanupAndExit();
     return InstallRequestEnd::Stay;
+}
+
+// The longest name setup itself writes into the installation folder: the log or the uninstaller.
+size_t LongestOwnFileName(const SetupSettings& settings) {
+    return std::max(LogFileNameFor(settings.name).size(), settings.uninstallerName.size());
 }
 
 std::string DefaultFolderName(const SetupSettings& settings) {
@@ -143,8 +151,10 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     StartupData& data = data_;
     InstallMembers& install = program.install;
 
+    // A text that cannot be an installation folder is refused before anything is made.
+    if (auto refusal = FolderTextRefusal(request.folderText, LongestOwnFileName(data.settings)))
+        return Refuse(program, refusal);
     const std::string chosen = ChosenProgramPath(request.folderText);
-    if (chosen.empty()) return Refuse(program, Report::Notice(kNoFolderSelectedText));
     {
         Win32SystemFacts facts;
         const InstallDiskSpaceResult disk = CheckInstallDiskSpace(
