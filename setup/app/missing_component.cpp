@@ -7,6 +7,7 @@
 
 #include "setup/app/language_font.h"
 #include "setup/environment/component_detection.h"
+#include "setup/platform/win32/system_wininet.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kDownloaderTimeoutMs = 4 * 60 * 60 * 1000;
 
 InternetConnection DetectConnection() {
     DWORD flags = 0;
-    if (!InternetGetConnectedState(&flags, 0)) return {};
+    if (!wininet::InternetGetConnectedState(&flags, 0)) return {};
     if (flags & INTERNET_CONNECTION_OFFLINE) return {true, "Offline"};
     if (flags & INTERNET_CONNECTION_LAN) return {true, "LAN"};
     if (flags & INTERNET_CONNECTION_MODEM) return {true, "Modem"};

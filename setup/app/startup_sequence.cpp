@@ -25,6 +25,7 @@
 #include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/environment/detect_platform.h"
 #include "setup/environment/install_load.h"
+#include "setup/platform/win32/system_comctl32.h"
 #include "setup/platform/win32/win32_code_page.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_file_version.h"
@@ -68,7 +69,7 @@ void InitCommonControlsVB() {
     INITCOMMONCONTROLSEX init{};
     init.dwSize = 8;
     init.dwICC = 0x200; // the extended combo box
-    InitCommonControlsEx(&init);
+    comctl32::InitCommonControlsEx(&init);
 }
 
 void SelectLanguageNow(RunState& state, const SetupSettings* settings) {

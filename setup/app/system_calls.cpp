@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "setup/platform/win32/system_version.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/ui/win32/form.h"
 
@@ -23,15 +24,15 @@ void InstallerMutex::Release() {
 
 std::string GetVersionString(const std::string& exePath, const std::string& valueName) {
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exePath.c_str(), &ignored);
+    const DWORD size = version::GetFileVersionInfoSizeA(exePath.c_str(), &ignored);
     if (size == 0) return {};
     std::vector<char> block(size);
-    if (!GetFileVersionInfoA(exePath.c_str(), 0, size, block.data())) return {};
+    if (!version::GetFileVersionInfoA(exePath.c_str(), 0, size, block.data())) return {};
 
     WORD* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
-                        reinterpret_cast<void**>(&translation), &length) ||
+    if (!version::VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
+                                 reinterpret_cast<void**>(&translation), &length) ||
         length < 2 * sizeof(WORD))
         return {};
     char language[16];
@@ -39,7 +40,8 @@ std::string GetVersionString(const std::string& exePath, const std::string& valu
 
     const std::string query = std::string("\\StringFileInfo\\") + language + "\\" + valueName;
     char* value = nullptr;
-    if (!VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
+    if (!version::VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
+                                 &length) ||
         !value)
         return {};
     std::string text(value, strnlen(value, length));

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include "setup/platform/win32/system_comctl32.h"
+
 namespace qvl::uninstaller::win32 {
 namespace {
 
@@ -85,7 +87,7 @@ bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFo
 
 ProgressWindow::ProgressWindow(const Texts& texts) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    qvl::win32::comctl32::InitCommonControlsEx(&controls);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = ProgressProc;

@@ -1,5 +1,6 @@
 #include "setup/platform/win32/win32_component_host.h"
 
+#include "setup/platform/win32/system_library.h"
 #include "setup/platform/win32/win32_handle.h"
 
 #include <windows.h>
@@ -19,7 +20,7 @@ DWORD WINAPI RunEntryPoint(void* parameter) {
 
 WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,
                                             const std::string& entryPoint, uint32_t timeoutMs) {
-    ModuleHandle module(LoadLibraryA(modulePath.c_str()));
+    ModuleHandle module(LoadLibraryWithItsFolder(modulePath));
     if (!module.Get()) return LastErrorOr(ERROR_MOD_NOT_FOUND);
     auto entry = reinterpret_cast<EntryPoint>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), entryPoint.c_str())));

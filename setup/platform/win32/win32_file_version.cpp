@@ -1,5 +1,6 @@
 #include "setup/platform/win32/win32_file_version.h"
 
+#include "setup/platform/win32/system_version.h"
 #include "setup/platform/win32/win32_handle.h"
 
 #include <windows.h>
@@ -10,14 +11,14 @@ namespace qvl::win32 {
 
 FileVersionResult Win32FileVersionReader::ReadFileVersion(const std::string& path) {
     DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &ignored);
     if (size == 0) return {LastErrorOr(ERROR_RESOURCE_TYPE_NOT_FOUND)};
     std::vector<char> block(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data()))
+    if (!version::GetFileVersionInfoA(path.c_str(), 0, size, block.data()))
         return {LastErrorOr(ERROR_RESOURCE_DATA_NOT_FOUND)};
     void* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(block.data(), "\\", &value, &length) || value == nullptr ||
+    if (!version::VerQueryValueA(block.data(), "\\", &value, &length) || value == nullptr ||
         length < sizeof(VS_FIXEDFILEINFO))
         return {ERROR_RESOURCE_DATA_NOT_FOUND};
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "setup/platform/win32/system_version.h"
 #include "setup/platform/win32/win32_handle.h"
 
 namespace qvl::win32 {
@@ -133,7 +134,7 @@ FileVersionAnswer Win32SystemFacts::GetFileVersion(const std::string& path) {
         return answer;
     }
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    const DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &ignored);
     if (size == 0) {
         answer.error = LastErrorOr(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return answer;
@@ -141,9 +142,9 @@ FileVersionAnswer Win32SystemFacts::GetFileVersion(const std::string& path) {
     std::vector<char> block(size);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data()) ||
-        !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
-        length < sizeof *fixed) {
+    if (!version::GetFileVersionInfoA(path.c_str(), 0, size, block.data()) ||
+        !version::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+        !fixed || length < sizeof *fixed) {
         answer.error = LastErrorOr(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return answer;
     }

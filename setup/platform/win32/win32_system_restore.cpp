@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/system_library.h"
 
 namespace qvl::win32 {
 
@@ -31,16 +31,10 @@ struct RestoreStatus {
 using SetRestorePoint = BOOL(WINAPI*)(RestorePointRecord*, RestoreStatus*);
 using RemoveRestorePointEntry = DWORD(WINAPI*)(DWORD);
 
-// The library lives as long as the program: restore points begin and end far apart.
-HMODULE RestoreLibrary() {
-    static ModuleHandle library(LoadLibraryA("srclient.dll"));
-    return library.Get();
-}
-
+// The library stays loaded (restore points begin and end far apart), from the system folder.
 template <typename Function> Function Entry(const char* name) {
-    HMODULE library = RestoreLibrary();
-    if (!library) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(FindSystemLibraryFunction(L"srclient.dll", name)));
 }
 
 std::optional<int64_t> Call(DWORD eventType, DWORD type, int64_t sequence,

@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 
+#include "setup/platform/win32/system_winmm.h"
 #include "setup/ui/background_audio.h"
 
 namespace qvl::win32 {
@@ -25,12 +26,12 @@ bool BackgroundMusic::Start(const std::string& sourceFolder, bool loop, FileSyst
         return false;
     case AudioChoice::Kind::Wav: {
         const DWORD flags = SND_FILENAME | SND_NODEFAULT | SND_ASYNC | (loop ? SND_LOOP : 0);
-        if (!PlaySoundA(path.c_str(), nullptr, flags)) return false;
+        if (!winmm::PlaySoundA(path.c_str(), nullptr, flags)) return false;
         playing_ = Playing::Wav;
         return true;
     }
     case AudioChoice::Kind::Mp3:
-        if (mciSendStringA(MciPlayCommand(path, loop).c_str(), nullptr, 0, nullptr) != 0)
+        if (winmm::mciSendStringA(MciPlayCommand(path, loop).c_str(), nullptr, 0, nullptr) != 0)
             return false;
         playing_ = Playing::Mp3;
         return true;
@@ -39,8 +40,8 @@ bool BackgroundMusic::Start(const std::string& sourceFolder, bool loop, FileSyst
 }
 
 void BackgroundMusic::Stop() {
-    if (playing_ == Playing::Wav) PlaySoundA(nullptr, nullptr, 0);
-    if (playing_ == Playing::Mp3) mciSendStringA("close all", nullptr, 0, nullptr);
+    if (playing_ == Playing::Wav) winmm::PlaySoundA(nullptr, nullptr, 0);
+    if (playing_ == Playing::Mp3) winmm::mciSendStringA("close all", nullptr, 0, nullptr);
     playing_ = Playing::Nothing;
 }
 

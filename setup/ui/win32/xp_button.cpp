@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "setup/platform/win32/system_comctl32.h"
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/wizard_pictures.h"
@@ -53,7 +54,8 @@ std::string TextOf(HWND window) {
 } // namespace
 
 XpButton::~XpButton() {
-    if (button_ && IsWindow(button_)) RemoveWindowSubclass(button_, HoverProc, kHoverSubclassId);
+    if (button_ && IsWindow(button_))
+        comctl32::RemoveWindowSubclass(button_, HoverProc, kHoverSubclassId);
 }
 
 void XpButton::Attach(HWND button, bool xpLook, ButtonAlignment alignment, bool greyByAverage) {
@@ -61,7 +63,8 @@ void XpButton::Attach(HWND button, bool xpLook, ButtonAlignment alignment, bool 
     xpLook_ = xpLook;
     alignment_ = alignment;
     greyByAverage_ = greyByAverage;
-    SetWindowSubclass(button, HoverProc, kHoverSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    comctl32::SetWindowSubclass(button, HoverProc, kHoverSubclassId,
+                                reinterpret_cast<DWORD_PTR>(this));
 }
 
 void XpButton::SetPicture(RgbImage picture) {
@@ -102,10 +105,10 @@ LRESULT CALLBACK XpButton::HoverProc(HWND window, UINT message, WPARAM wParam, L
     } else if (message == WM_MOUSELEAVE) {
         self->ClearHot();
     } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, HoverProc, kHoverSubclassId);
+        comctl32::RemoveWindowSubclass(window, HoverProc, kHoverSubclassId);
         self->button_ = nullptr;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return comctl32::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void XpButton::Draw(const DRAWITEMSTRUCT& item) const {
