@@ -1,6 +1,7 @@
 # Shared helpers for every target of the project.
 
 include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/DllLoading.cmake)
 
 # Warnings are errors in all three builds.
 function(qvl_warnings target)
