@@ -62,8 +62,9 @@ void RemoveFile(const std::string& path) {
     DeleteFileA(path.c_str());
 }
 
-SetupRun::SetupRun(const std::string& packageFolder, const std::string& arguments) {
-    std::string commandLine = "\"" + SetupExePath() + "\"";
+SetupRun::SetupRun(const std::string& packageFolder, const std::string& arguments,
+                   const std::string& program) {
+    std::string commandLine = "\"" + program + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -212,6 +213,15 @@ std::optional<DWORD> WaitForExitCancellingInstaller(const SetupRun& run,
                 ClickButton(window, "Cancel");
     }
     return run.WaitForExit(0ms);
+}
+
+bool ClickWhenShown(HWND window, const std::string& buttonText, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ClickButton(window, buttonText)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Sleep(50);
+    }
+    return true;
 }
 
 bool WaitUntilGone(HWND window, std::chrono::milliseconds timeout) {

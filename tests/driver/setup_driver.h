@@ -38,8 +38,10 @@ struct WindowQuery {
 
 class SetupRun {
   public:
-    // Starts setup.exe with the package folder as current folder.
-    SetupRun(const std::string& packageFolder, const std::string& arguments = "");
+    // Starts setup.exe (or a copy of it at another path) with the package folder as current
+    // folder.
+    SetupRun(const std::string& packageFolder, const std::string& arguments = "",
+             const std::string& program = SetupExePath());
     ~SetupRun();
     SetupRun(const SetupRun&) = delete;
     SetupRun& operator=(const SetupRun&) = delete;
@@ -69,6 +71,9 @@ std::vector<std::string> ChildTexts(HWND window);
 // Clicks the visible child button whose text is buttonText (mnemonic marks and the wizard
 // styles' arrows aside); false when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);
+// Clicks the button as soon as the window shows it (a page change or the end of a copy may
+// come first); false when it did not appear in time.
+bool ClickWhenShown(HWND window, const std::string& buttonText, std::chrono::milliseconds timeout);
 // Whether a button's caption reads as buttonText, as ClickButton compares them.
 bool ButtonCaptionIs(HWND button, const std::string& buttonText);
 // Waits for the wizard or the classic window and presses its Cancel; false when neither

@@ -247,17 +247,6 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     EXPECT_EQ(RunQuietUninstall("Classic Click 1.0"), 0u);
 }
 
-// Clicks the button as soon as the window shows it (a page change or the end of a copy may
-// come first); false when it did not appear in time.
-bool ClickWhenShown(HWND window, const std::string& button, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!ClickButton(window, button)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
 bool ShowsText(HWND window, const std::string& text) {
     const std::vector<std::string> texts = ChildTexts(window);
     return std::find(texts.begin(), texts.end(), text) != texts.end();
