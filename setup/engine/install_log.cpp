@@ -23,6 +23,16 @@ bool ContainsIgnoringCase(std::string_view haystack, std::string_view needle) {
 
 } // namespace
 
+Report LogNotCreatedReport() {
+    Report report = Report::Notice(kLogNotCreatedText);
+    report.silentReturnText = kLogNotCreatedReturnText;
+    return report;
+}
+
+LogPlaces LogPlacesOf(const RunState& run, const InstallMembers& install) {
+    return {run.tempFolder, run.sourceFolder, install.programPath, run.windowsFolder};
+}
+
 std::string LogFileNameFor(std::string_view productName) {
     return "Install Log-" + StripNameForFile(productName) + ".txt";
 }

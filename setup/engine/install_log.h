@@ -4,6 +4,8 @@
 // anything that can end the process and when the buffer fills, so a run that
 // fails still leaves its whole log without paying for a write per line.
 
+#include "setup/base/report.h"
+#include "setup/base/run_state.h"
 #include "setup/platform/output_file.h"
 #include "setup/platform/win_errors.h"
 
@@ -22,6 +24,8 @@ inline constexpr const char* kLogNotCreatedText =
     "installed.";
 inline constexpr const char* kLogNotCreatedReturnText =
     "The Installation Log file cannot be created.";
+// That text as the notice that ends the program.
+Report LogNotCreatedReport();
 
 // "Install Log-" + the product name without the characters a file name cannot
 // carry + ".txt".
@@ -34,6 +38,7 @@ struct LogPlaces {
     std::string programPath; // the installation folder
     std::string windowsFolder;
 };
+LogPlaces LogPlacesOf(const RunState& run, const InstallMembers& install);
 
 class InstallLog {
   public:

@@ -143,10 +143,6 @@ void WriteDiagnosticReport(InstallLog& log, const DiagnosticReport& report) {
 
 } // namespace
 
-bool IsDiagnosticMode(const std::string& commandArgs) {
-    return text::Upper(commandArgs) == "/DIAG";
-}
-
 std::string OsVersionLine(const MachineFacts& machine) {
     std::string line = "OS Version: " + Num(machine.osMajor) + "." + Num(machine.osMinor) + "." +
                        Num(machine.osBuild) + " " +

@@ -1,5 +1,6 @@
 #include "setup/environment/install_load.h"
 
+#include "setup/base/command_line.h"
 #include "setup/base/program_commands.h"
 #include "setup/base/text.h"
 #include "setup/environment/custom_check.h"
@@ -67,7 +68,7 @@ class InstallLoad {
 
   private:
     bool Has(const char* commandSwitch) const { return text::Contains(args_, commandSwitch); }
-    bool Diagnostic() const { return IsDiagnosticRun(run_.commandArgs); }
+    bool Diagnostic() const { return IsDiagnosticMode(run_.commandArgs); }
     bool VerySilent() const { return run_.silentLevel == SilentLevel::VerySilent; }
     bool Fail(Report report) {
         r_.outcome.fatal = std::move(report);

@@ -1,5 +1,6 @@
 #include "setup/environment/requirement_checks.h"
 
+#include "setup/base/command_line.h"
 #include "setup/base/text.h"
 #include "setup/environment/size_requirements.h"
 #include "setup/environment/version_text.h"
@@ -52,10 +53,7 @@ RequirementMeasures Measure(const SetupSettings& s, const PlatformInfo& platform
     }
     m.windowsInstaller = DetectWindowsInstaller(services.facts, services.systemFolder);
 
-    const MemoryAnswer memory = services.facts.GetMemory();
-    if (memory.error == winerr::kSuccess)
-        m.memory = MemoryFigures{RoundToCommonMemorySize(ScaleBytes(memory.totalBytes)),
-                                 ScaleBytes(memory.availableBytes)};
+    m.memory = MeasureMemory(services.facts);
     if (!s.ram.empty()) {
         const auto total = m.memory ? std::optional<SizeFigure>(m.memory->total) : std::nullopt;
         const CheckResult ram = CheckMemory(s.ram, total, separator);
@@ -86,6 +84,13 @@ std::string Resolution(int32_t width, int32_t height) {
 
 } // namespace
 
+std::optional<MemoryFigures> MeasureMemory(SystemFacts& facts) {
+    const MemoryAnswer memory = facts.GetMemory();
+    if (memory.error != winerr::kSuccess) return std::nullopt;
+    return MemoryFigures{RoundToCommonMemorySize(ScaleBytes(memory.totalBytes)),
+                         ScaleBytes(memory.availableBytes)};
+}
+
 bool DotNetRequirementMissing(const SetupSettings& s, const DotNetDetection& found) {
     return found.highest.empty() ||
            (s.dotNetExactMatch ? !found.exactMatch : VersionBelow(found.highest, s.dotNetVersion));
@@ -94,10 +99,6 @@ bool DotNetRequirementMissing(const SetupSettings& s, const DotNetDetection& fou
 int32_t ColorDepthOf(SystemFacts& facts) {
     const int32_t bits = facts.GetColorBits();
     return bits < 2 ? -1 : bits;
-}
-
-bool IsDiagnosticRun(const std::string& commandArgs) {
-    return text::Upper(text::Trim(commandArgs)) == "/DIAG";
 }
 
 std::string DotNetDownloadMode(const SetupSettings& s, const PlatformInfo& p,
@@ -128,7 +129,7 @@ RequirementResult CheckRequirements(const SetupSettings& s, const PlatformInfo& 
     Shortfalls missing;
     result.measures = Measure(s, platform, services, missing);
     const RequirementMeasures& m = result.measures;
-    if (IsDiagnosticRun(commandArgs)) return result;
+    if (IsDiagnosticMode(commandArgs)) return result;
     if (missing.badSetting) {
         result.outcome.fatal = missing.badSetting;
         return result;

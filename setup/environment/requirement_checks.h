@@ -66,9 +66,11 @@ struct RequirementResult {
 // Bits per pixel; -1 when Windows answers below 2 or nothing.
 int32_t ColorDepthOf(SystemFacts& facts);
 
-// The whole command line is "/DIAG": failures are not reported.
-bool IsDiagnosticRun(const std::string& commandArgs);
+// Total memory (rounded to the size it was sold as) and what is free; nothing
+// when Windows cannot tell.
+std::optional<MemoryFigures> MeasureMemory(SystemFacts& facts);
 
+// In diagnostic mode (the whole command line is "/DIAG") no failure is reported.
 RequirementResult CheckRequirements(const SetupSettings& settings, const PlatformInfo& platform,
                                     const std::string& commandArgs, RequirementServices& services);
 

@@ -137,13 +137,9 @@ StageResult Start(PipelineRun& run) {
 StageResult OpenLog(PipelineRun& run) {
     InstallContext& context = run.context;
     const RunState& state = context.run;
-    LogPlaces places{state.tempFolder, state.sourceFolder, context.install.programPath,
-                     state.windowsFolder};
-    if (!context.log.Open(context.settings.name, places)) {
+    if (!context.log.Open(context.settings.name, LogPlacesOf(state, context.install))) {
         run.logNotOpened = true;
-        Report notice = Report::Notice(kLogNotCreatedText);
-        notice.silentReturnText = kLogNotCreatedReturnText;
-        StageResult result = StageResult::Failure(0, "", notice);
+        StageResult result = StageResult::Failure(0, "", LogNotCreatedReport());
         result.writeCriticalError = false;
         result.rollBack = false;
         return result;

@@ -164,6 +164,9 @@ TEST(InstallLoad, AdministratorRules) {
         {"non-admin refused", false, false, false, "",
          "Administrator account required to install this.", 0},
         {"non-admin diagnostic", false, false, false, "/diag", std::nullopt, 0},
+        // Diagnostic mode is the whole text, as the window decision reads it.
+        {"non-admin, more than /DIAG", false, false, false, "/DIAG ",
+         "Administrator account required to install this.", 0},
         {"non-admin allowed", false, true, false, "", std::nullopt, 2},
         {"bypass", false, false, true, "", std::nullopt, 1},
         {"bypass and allow", false, true, true, "", "", 1}, // shown at every level

@@ -182,13 +182,6 @@ TEST(OsVersionLine, FollowsTheServicePackRules) {
         EXPECT_EQ(OsVersionLine(c.machine), c.expected);
 }
 
-TEST(DiagnosticMode, IsTheWholeArgumentText) {
-    EXPECT_TRUE(IsDiagnosticMode("/diag"));
-    EXPECT_TRUE(IsDiagnosticMode("/DIAG"));
-    EXPECT_FALSE(IsDiagnosticMode("/DIAG /BS"));
-    EXPECT_FALSE(IsDiagnosticMode("/DIAG /SILENT"));
-}
-
 struct HeaderFixture : LogFixture {
     SetupSettings settings;
     RunState run;

@@ -62,7 +62,9 @@ TEST(ParseCommandLine, SwitchesAnywhereButDiagnosticAlone) {
     EXPECT_FALSE(HasSwitch("/SILEN", "/SILENT"));
     EXPECT_TRUE(IsDiagnosticMode("/diag"));
     EXPECT_FALSE(IsDiagnosticMode("/DIAG /SILENT"));
+    EXPECT_FALSE(IsDiagnosticMode("/DIAG /BS"));
     EXPECT_FALSE(IsDiagnosticMode(" /DIAG"));
+    EXPECT_FALSE(IsDiagnosticMode("/DIAG "));
 }
 
 TEST(ChooseApplicationTitle, KeepsOwnNameAndShortensLongOnes) {
