@@ -1,5 +1,6 @@
 #include "setup/app/install_run.h"
 
+#include "setup/app/machine_facts.h"
 #include "setup/app/system_calls.h"
 #include "setup/app/system_folders.h"
 
@@ -9,25 +10,6 @@
 #include <variant>
 
 namespace qvl::win32 {
-
-namespace {
-
-MachineFacts MachineFactsOf(const PlatformInfo& platform, const RunState& state) {
-    MachineFacts machine;
-    machine.osMajor = static_cast<uint32_t>(platform.osMajor);
-    machine.osMinor = static_cast<uint32_t>(platform.osMinor);
-    machine.osBuild = static_cast<uint32_t>(platform.osBuild);
-    machine.platformId = static_cast<uint32_t>(platform.platformId);
-    machine.servicePackText = platform.servicePackText;
-    machine.servicePackMajor = platform.servicePackMajor;
-    machine.servicePackMinor = platform.servicePackMinor;
-    machine.is64BitWindows = platform.is64BitWindows;
-    if (platform.is64BitWindows) machine.systemWow64Folder = state.windowsFolder + "\\SysWOW64";
-    machine.runtimeLibraryVersion = "-1"; // this program needs no separate runtime library
-    return machine;
-}
-
-} // namespace
 
 InstallRun::InstallRun(SetupProgram& program, StartupData& data, InstallObserver& observer,
                        const LinkCheckBoxes& boxes)

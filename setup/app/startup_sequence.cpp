@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 
+#include "setup/app/diagnostic_mode.h"
 #include "setup/app/install_run.h"
 #include "setup/app/language_font.h"
 #include "setup/app/missing_component.h"
@@ -272,11 +273,13 @@ void StartupSequence::CarryOut(WindowChoice choice) {
         windows_.ShowWizard();
         return;
     }
-    if (choice == WindowChoice::Diagnostic) program_.CloseLogAndCleanTemp();
+    if (choice == WindowChoice::Diagnostic) {
+        RunDiagnosticMode(program_, data_); // ends the program
+        return;
+    }
     // The first window's Activate is where the splash goes; until those
     // windows exist, the end of start-up stands in for it.
-    if (choice != WindowChoice::NoPreviousInstall && choice != WindowChoice::Diagnostic)
-        data_.welcome.Unload();
+    if (choice != WindowChoice::NoPreviousInstall) data_.welcome.Unload();
     program_.Follow(StartupOutcome(choice));
 }
 
