@@ -112,12 +112,18 @@ TEST(Diagnostic, WritesTheMachineReportOpensItInNotepadAndInstallsNothing) {
     AddTree(TempFolder(), tempAfter);
     EXPECT_EQ(Changes(tempBefore, tempAfter), std::vector<std::string>{});
 
-    // Notepad shows the log; it is closed again.
+    // Notepad shows the log. It is closed again, and waited for: it keeps its settings in the
+    // registry as it ends, which the tests after this one must not see appear.
     HWND notepad = WaitForNotepadOn(kLogName);
     ASSERT_NE(notepad, nullptr) << "Notepad did not open the log";
     PauseForScreenshot();
+    DWORD notepadId = 0;
+    GetWindowThreadProcessId(notepad, &notepadId);
+    HANDLE notepadProcess = OpenProcess(SYNCHRONIZE, FALSE, notepadId);
+    ASSERT_NE(notepadProcess, nullptr);
     qvl::test::CloseWindow(notepad);
-    EXPECT_TRUE(WaitUntilGone(notepad));
+    EXPECT_EQ(WaitForSingleObject(notepadProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(notepadProcess);
 }
 
 } // namespace
