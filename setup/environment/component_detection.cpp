@@ -163,4 +163,16 @@ std::string DetectWindowsInstaller(SystemFacts& facts, const std::string& system
     return std::to_string(version.parts[0]) + "." + std::to_string(version.parts[1]);
 }
 
+std::string DetectRuntimeLibraryVersion(SystemFacts& facts, const std::string& systemFolder,
+                                        const std::string& ownFolder) {
+    for (const std::string& folder : {systemFolder, ownFolder}) {
+        const FileVersionAnswer version =
+            facts.GetFileVersion(folder + "\\" + kRuntimeLibraryFile);
+        if (version.error != winerr::kSuccess) continue;
+        return std::to_string(version.parts[0]) + "." + std::to_string(version.parts[1]) + "." +
+               std::to_string(version.parts[2]) + "." + std::to_string(version.parts[3]);
+    }
+    return "-1";
+}
+
 } // namespace qvl

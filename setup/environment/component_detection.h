@@ -36,4 +36,10 @@ std::string DetectFlash(FileSystem& files, Registry& registry, SystemFacts& fact
 // version; empty when absent.
 std::string DetectWindowsInstaller(SystemFacts& facts, const std::string& systemFolder);
 
+// The C run-time library this program runs on (msvcrt.dll): the four-part file version of the
+// system folder's copy, else of the copy beside the program; "-1" when neither has one.
+inline constexpr const char* kRuntimeLibraryFile = "msvcrt.dll";
+std::string DetectRuntimeLibraryVersion(SystemFacts& facts, const std::string& systemFolder,
+                                        const std::string& ownFolder);
+
 } // namespace qvl

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,14 @@ TEST(Diagnostic, WritesTheMachineReportOpensItInNotepadAndInstallsNothing) {
     EXPECT_EQ(text.find("**PROGRAM INSTALLATION**"), std::string::npos);
     EXPECT_EQ(ValueAfter(text, "Installation Source: "), package);
     EXPECT_EQ(ValueAfter(text, "Running Under 64-Bit Windows: "), "Yes");
+    // The machine's own answers: the run-time library's version, the 32-bit system folder as
+    // the system names it.
+    const std::string runtime = ValueAfter(text, "Run-time library version: ").value_or("");
+    EXPECT_NE(runtime, "Unknown");
+    EXPECT_EQ(std::count(runtime.begin(), runtime.end(), '.'), 3) << runtime;
+    char wow64[MAX_PATH] = {};
+    ASSERT_GT(GetSystemWow64DirectoryA(wow64, MAX_PATH), 0u);
+    EXPECT_EQ(ValueAfter(text, "System folder detected (32-bit): "), std::string(wow64));
     // The report, each line with a measured value, in its order.
     size_t previous = 0;
     for (const char* label :

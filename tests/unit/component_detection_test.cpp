@@ -91,5 +91,16 @@ TEST(DetectWindowsInstaller, MajorAndMinorOfMsiDll) {
     EXPECT_EQ(DetectWindowsInstaller(facts, "C:\\W\\S"), "-1");
 }
 
+TEST(DetectRuntimeLibraryVersion, SystemFolderFirstThenBesideTheProgram) {
+    fakes::FakeSystemFacts facts;
+    EXPECT_EQ(DetectRuntimeLibraryVersion(facts, "C:\\W\\S", "D:\\PKG"), "-1");
+    facts.fileVersions["D:\\PKG\\MSVCRT.DLL"] = {winerr::kSuccess, {6, 1, 8638, 0}};
+    EXPECT_EQ(DetectRuntimeLibraryVersion(facts, "C:\\W\\S", "D:\\PKG"), "6.1.8638.0");
+    facts.fileVersions["C:\\W\\S\\MSVCRT.DLL"] = {winerr::kSuccess, {7, 0, 19041, 546}};
+    EXPECT_EQ(DetectRuntimeLibraryVersion(facts, "C:\\W\\S", "D:\\PKG"), "7.0.19041.546");
+    facts.fileVersions["C:\\W\\S\\MSVCRT.DLL"] = {1813, {0, 0, 0, 0}};
+    EXPECT_EQ(DetectRuntimeLibraryVersion(facts, "C:\\W\\S", "D:\\PKG"), "6.1.8638.0");
+}
+
 } // namespace
 } // namespace qvl
