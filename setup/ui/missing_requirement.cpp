@@ -2,7 +2,13 @@
 
 #include "setup/environment/version_text.h"
 
+#ifndef QVL_REQUIREMENT_SERVER
+#define QVL_REQUIREMENT_SERVER "http://www.example.com"
+#endif
+
 namespace qvl {
+
+const char kRequirementServer[] = QVL_REQUIREMENT_SERVER;
 
 namespace {
 

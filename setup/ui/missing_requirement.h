@@ -10,10 +10,10 @@
 
 namespace qvl {
 
-// The maker's web server, where the requirement list and the download pages lie.
-// The publisher of this setup program sets it when building; the reserved
-// example address stands until then.
-inline constexpr const char* kRequirementServer = "http://www.example.com";
+// The maker's web server, where the requirement list and the download pages lie: the build
+// setting QVL_REQUIREMENT_SERVER (setup/CMakeLists.txt), the reserved example address unless
+// the publisher of this setup program sets another when building.
+extern const char kRequirementServer[];
 
 struct InternetConnection {
     bool connected = false;
