@@ -28,9 +28,10 @@ InstallOutcome Fail(PipelineRun& run, StageResult& failure) {
         outcome.notice = notice;
     }
     if (run.logNotOpened) return outcome;
+    // The rollback first: a failed run's log ends with the critical block.
+    if (failure.rollBack) RollbackInstall(context);
     if (failure.writeCriticalError)
         WriteCriticalError(context.log, failure.errorNumber, failure.errorDescription);
-    if (failure.rollBack) RollbackInstall(context);
     CloseLogAndRemoveTempFiles(context);
     outcome.offerKeepLog = true;
     return outcome;
@@ -41,14 +42,15 @@ InstallOutcome Cancel(PipelineRun& run) {
     InstallOutcome outcome;
     outcome.result = InstallOutcome::Result::Cancelled;
     outcome.notice = Report::Message(kMessageCancelled);
-    context.log.WriteLine("**USER CANCELLED INSTALLATION!**");
-    context.log.WriteLine("");
-    context.log.WriteLine("**INSTALL FAILED!**");
-    // Once committed the new uninstaller knows the whole install and undoes it.
+    // Once committed the new uninstaller knows the whole install and undoes it. The log ends
+    // with the cancel's block either way.
     if (context.flags.installCommitted)
         outcome.runUninstaller = true;
     else
         RollbackInstall(context);
+    context.log.WriteLine("**USER CANCELLED INSTALLATION!**");
+    context.log.WriteLine("");
+    context.log.WriteLine("**INSTALL FAILED!**");
     CloseLogAndRemoveTempFiles(context);
     return outcome;
 }

@@ -411,11 +411,15 @@ TEST_F(PipelineTest, AFailingStageIsRolledBackToTheStartingState) {
     EXPECT_EQ(after, before);
     EXPECT_FALSE(log.IsOpen());
     std::string text = memory.ContentOf(log.FilePath());
-    EXPECT_NE(text.find(Timed(" - BEGIN Processing Registry CreateKey Statements\r\n") +
-                        "**CRITICAL ERROR ENCOUNTERED!**\r\nERROR NUMBER: 5\r\n"
-                        "ERROR DESCRIPTION: Access is denied.\r\n\r\n**INSTALL FAILED!**\r\n" +
-                        Timed(" - BEGIN Rolling back the installation\r\n")),
-              std::string::npos);
+    // The stage's last line, the rollback, and the critical block last of all.
+    const size_t stage = text.find(Timed(" - BEGIN Processing Registry CreateKey Statements\r\n") +
+                                   Timed(" - BEGIN Rolling back the installation\r\n"));
+    EXPECT_NE(stage, std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(Timed(" - END Rolling back the installation\r\n") +
+                               "**CRITICAL ERROR ENCOUNTERED!**\r\nERROR NUMBER: 5\r\n"
+                               "ERROR DESCRIPTION: Access is denied.\r\n\r\n"
+                               "**INSTALL FAILED!**\r\n"))
+        << text;
     EXPECT_EQ(text.find("END Processing Registry CreateKey"), std::string::npos);
 }
 
@@ -466,9 +470,10 @@ TEST_F(PipelineTest, ACancelBeforeTheCommitRollsBackAndAfterItRunsTheUninstaller
     after.erase(log.FilePath());
     before.erase(log.FilePath());
     EXPECT_EQ(after, before);
-    EXPECT_NE(memory.ContentOf(log.FilePath())
-                  .find("**USER CANCELLED INSTALLATION!**\r\n\r\n**INSTALL FAILED!**\r\n"),
-              std::string::npos);
+    EXPECT_TRUE(memory.ContentOf(log.FilePath())
+                    .ends_with(Timed(" - END Rolling back the installation\r\n") +
+                               "**USER CANCELLED INSTALLATION!**\r\n\r\n**INSTALL FAILED!**\r\n"))
+        << memory.ContentOf(log.FilePath());
 
     PipelineFixture committed;
     committed.recorder.copyFiles = {"a.exe"};
