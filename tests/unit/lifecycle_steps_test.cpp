@@ -27,11 +27,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string LogText(fakes::MemoryFileSystem& memory, InstallLog& log) {
-    log.Flush();
-    return memory.ContentOf(log.FilePath());
-}
-
 TEST(ProcessMatcher, MatchesByModeAndOnXp64ByBareName) {
     const std::vector<RunningProcess> listed = {{"C:\\App\\app.exe", 10},
                                                 {"C:\\Apps\\other.exe", 11},
@@ -100,7 +95,7 @@ TEST_F(RunningProcessTest, SilentRunsEndTheProgramsWithoutAsking) {
     EXPECT_FALSE(stage.CheckRunningProcesses(context).Failed());
     EXPECT_EQ(lifecycle.processes.ended, std::vector<uint32_t>{7});
     EXPECT_EQ(lifecycle.waiting.pauses, std::vector<uint32_t>{8000});
-    const std::string text = LogText(memory, log);
+    const std::string text = LogText();
     EXPECT_NE(text.find(" - Inteferring Process: One or more files in: " + install.programPath),
               std::string::npos);
     EXPECT_NE(text.find(" - Processes killed successfully - now continuing"), std::string::npos);
@@ -154,7 +149,7 @@ TEST_F(RunningProcessTest, NothingMatchingAsksNothing) {
     lifecycle.processes.running = {{"C:\\Windows\\explorer.exe", 4}};
     EXPECT_FALSE(stage.CheckRunningProcesses(context).Failed());
     EXPECT_TRUE(lifecycle.processes.ended.empty());
-    EXPECT_NE(LogText(memory, log).find(" - No problematic currently running processes found"),
+    EXPECT_NE(LogText().find(" - No problematic currently running processes found"),
               std::string::npos);
 }
 
@@ -205,7 +200,7 @@ TEST_F(RestorePointTest, TheBuildersKeySkipsItWithoutSystemRestoreItIsLogged) {
     run.commandArgs = "/SRY";
     stage.BeginRestorePoint(context);
     stage.EndRestorePoint(context);
-    const std::string text = LogText(memory, log);
+    const std::string text = LogText();
     EXPECT_NE(text.find(" - Restore Point creation failed (okay on non-XP/Vista or for "
                         "non-Admins)"),
               std::string::npos);
@@ -311,7 +306,7 @@ TEST_F(RunProgramsTest, RunsInOrderAndGoesOnPastAFailure) {
     EXPECT_EQ(lifecycle.starter.calls,
               (Lines{"open:C:\\Program Files\\Demo\\notes.txt|C:\\Program Files\\Demo",
                      "start:\"C:\\Program Files\\Demo\\demo.exe\""}));
-    const std::string text = LogText(memory, log);
+    const std::string text = LogText();
     const size_t failed = text.find(" - RUN PROGRAM FAILED!");
     ASSERT_NE(failed, std::string::npos);
     EXPECT_LT(text.find(" - RUN PROGRAM: C:\\missing\\gone.exe"), failed);
