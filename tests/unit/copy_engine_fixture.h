@@ -18,7 +18,7 @@
 
 namespace qvl::testing {
 
-struct CopyEngineTest : ::testing::Test, InstallFixture {
+struct CopyEngineFixture : InstallFixture {
     const std::string app = "C:\\Program Files\\Demo";
     const std::string src = "D:\\SETUP";
     fakes::FakeFileVersions versions;
@@ -26,7 +26,7 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
     fakes::FakeRestartReplacement restart;
     CopyEngine engine{{versions, components, restart}};
 
-    CopyEngineTest() {
+    CopyEngineFixture() {
         run.installScope = 1;
         EXPECT_TRUE(log.Open("Demo", {run.tempFolder, run.sourceFolder, app, run.windowsFolder}));
     }
@@ -76,5 +76,7 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
         return tree;
     }
 };
+
+struct CopyEngineTest : ::testing::Test, CopyEngineFixture {};
 
 } // namespace qvl::testing

@@ -109,14 +109,180 @@ TEST_F(WildcardCopyTest, APatchReplacesExistingFilesWithBackupsAndKeepsTheirAttr
     EXPECT_TRUE(Logged(" - Patch Copy file: " + src + "\\tree\\a.txt<TO>" + app + "\\a.txt"));
 }
 
-struct SystemFileTest : CopyEngineTest {
+struct SystemFileFixture : testing::CopyEngineFixture {
     const std::string system = "C:\\WINDOWS\\system32";
-    SystemFileTest() {
+    SystemFileFixture() {
         memory.AddFolder(app);
         memory.AddFile(src + "\\x.ocx", "new ocx");
         versions.Set(src + "\\x.ocx", 2, 0, 0, 0);
     }
+    // The item's lines from the copy engine's decision to the empty line that ends the item.
+    std::vector<std::string> ItemLines() {
+        const std::vector<std::string> lines = LogLines();
+        auto from = std::find(lines.begin(), lines.end(), " - File is a system file");
+        return {from, std::find(from, lines.end(), "")};
+    }
 };
+struct SystemFileTest : ::testing::Test, SystemFileFixture {};
+
+// Each way through a system file, line for line as the log shows it.
+TEST(SystemFileLog, EachWayThroughItsLines) {
+    using Lines = std::vector<std::string>;
+    const Lines present = {" - The system file already exists",
+                           " - Getting source file version info", " - Source version: 2.0.0.0",
+                           " - Getting file version info on already existing file"};
+    const Lines replacing = {" - Get existing file attributes",
+                             " - Set existing file attribute to normal",
+                             " - Make SystemFileBackups folder",
+                             " - SystemFileBackups folder created",
+                             " - Make SystemFileBackups #1 folder",
+                             " - SystemFileBackups #1 folder created",
+                             " - Copy the existing file to the SystemFileBackups folder"};
+    const Lines replaced = {" - Delete the existing file", " - Copy the source file to target",
+                            " - Set the file attributes of the target to match the file that "
+                            "already existed"};
+    const std::string notRegistrable = " - File registration failed but this is OK for this file "
+                                       "because the file is not self-registration capable";
+    const auto join = [](std::initializer_list<Lines> parts) {
+        Lines all = {" - File is a system file"};
+        for (const Lines& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SystemFileFixture&)> arrange;
+        std::string target;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"new, registers",
+         [](SystemFileFixture& f) { f.components.registering.insert(f.system + "\\x.ocx"); },
+         "\\x.ocx",
+         join({{" - File does not already exist in system folder", " - Copying file",
+                " - Register the file (32-bit)", " - File registration succeeded"}})},
+        {"new, not registrable", [](SystemFileFixture&) {}, "\\x.ocx",
+         join({{" - File does not already exist in system folder", " - Copying file",
+                " - Register the file (32-bit)", notRegistrable}})},
+        {"no source version",
+         [](SystemFileFixture& f) {
+             f.memory.AddFile(f.system + "\\x.ocx", "old");
+             f.versions.Remove(f.src + "\\x.ocx");
+         },
+         "\\x.ocx",
+         join({{" - The system file already exists", " - Getting source file version info",
+                " - Cannot get version info for the source file...file NOT copied!!!"}})},
+        {"no present version",
+         [](SystemFileFixture& f) { f.memory.AddFile(f.system + "\\x.ocx", "old"); }, "\\x.ocx",
+         join({present, {" - Cannot get version info for the target file...file NOT copied!!!"}})},
+        {"same version",
+         [](SystemFileFixture& f) {
+             f.memory.AddFile(f.system + "\\x.ocx", "old");
+             f.versions.Set(f.system + "\\x.ocx", 2, 0, 0, 0);
+         },
+         "\\x.ocx",
+         join({present,
+               {" - Target version: 2.0.0.0", " - Source version compare: 2000",
+                " - Target version compare: 2000",
+                " - The file versions are the same so don't copy"}})},
+        {"older source",
+         [](SystemFileFixture& f) {
+             f.memory.AddFile(f.system + "\\x.ocx", "old");
+             f.versions.Set(f.system + "\\x.ocx", 3, 0, 0, 0);
+         },
+         "\\x.ocx",
+         join({present,
+               {" - Target version: 3.0.0.0", " - Source version compare: 2000",
+                " - Target version compare: 3000",
+                " - The source is older than the already existing file - don't copy"}})},
+        {"newer source replaces",
+         [](SystemFileFixture& f) {
+             f.memory.AddFile(f.system + "\\x.ocx", "old");
+             f.versions.Set(f.system + "\\x.ocx", 1, 0, 0, 0);
+         },
+         "\\x.ocx",
+         join({present,
+               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
+                " - Target version compare: 1000",
+                " - The source version is greater than the one already existing",
+                " - Unregister existing file (32-bit)"},
+               replacing,
+               replaced,
+               {" - Register the file (32-bit)", notRegistrable, " - Done processing this file"}})},
+        {"newer source that will not register: the old file comes back",
+         [](SystemFileFixture& f) {
+             const std::string target = f.system + "\\x.ocx";
+             f.memory.AddFile(target, "old");
+             f.versions.Set(target, 1, 0, 0, 0);
+             f.components.registering.insert(target);
+             f.files.SetFault([&f, target](const fakes::FaultInjectingFileSystem::Call& call)
+                                  -> std::optional<WinError> {
+                 if (call.op == "Copy" && call.path == f.src + "\\x.ocx")
+                     f.components.hanging.insert(target);
+                 return std::nullopt;
+             });
+         },
+         "\\x.ocx",
+         join({present,
+               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
+                " - Target version compare: 1000",
+                " - The source version is greater than the one already existing",
+                " - Unregister existing file (32-bit)"},
+               replacing,
+               replaced,
+               {" - Register the file (32-bit)",
+                " - Registration failed but the original file WAS originally registered - there "
+                "is a problem so we'll try to restore the original file from the backup",
+                " - Set the target file attribute to normal", " - Delete the target file",
+                " - Copy the original existing file from the SystemFileBackups folder back to the "
+                "target folder",
+                " - Delete the original existing file from the SystemFileBackups folder",
+                " - Set the file attributes back to the original attributes",
+                " - Try to register the restored file", " - Register the file (32-bit)",
+                " - Registration failed again - this means that the file which was originally "
+                "registered on the system is no longer registered...this isn't good",
+                " - Original file may be corrupt. Display message to user and then continue "
+                "installation"}})},
+        {"64-bit folder on 32-bit Windows", [](SystemFileFixture&) {}, "<SYSTEMFOLDER64BIT>\\x.ocx",
+         join({{" - This system file needs to go in 64-bit system folder",
+                " - This OS is only 32-bit and thus this file cannot go to the 64-bit system "
+                "folder as it doesn't exist!"}})},
+        {"newer source in the 64-bit folder",
+         [](SystemFileFixture& f) {
+             f.machine().is64BitWindows = true;
+             f.memory.AddFile(f.system + "\\regsvr32.exe", "prog");
+             f.memory.AddFile(f.system + "\\x.ocx", "old");
+             f.versions.Set(f.system + "\\x.ocx", 1, 0, 0, 0);
+         },
+         "<SYSTEMFOLDER64BIT>\\x.ocx",
+         join({{" - This system file needs to go in 64-bit system folder",
+                " - Turning off 64-bit file system redirection",
+                " - 64-bit file system redirection turned off successfully"},
+               present,
+               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
+                " - Target version compare: 1000",
+                " - The source version is greater than the one already existing",
+                " - Unregister existing file (64-bit)"},
+               replacing,
+               {" - Add 64-bit flag so uninstaller knows it's a 64-bit file"},
+               replaced,
+               {" - Register the file (64-bit)", " - File registration succeeded",
+                " - Done processing this file",
+                // after the last item, the copy's redirection comes back
+                " - Previously a system file turned off 64-bit file system redirection so it "
+                "must be re-enabled",
+                " - 64-bit file system redirection turned back on successfully"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemFileFixture f;
+        c.arrange(f);
+        const std::string target = c.target.starts_with("<") ? c.target : f.system + c.target;
+        f.AddItem(f.src + "\\x.ocx", target);
+        ASSERT_FALSE(f.Copy().Failed()) << f.LogText();
+        EXPECT_EQ(f.ItemLines(), c.lines);
+    }
+}
 
 TEST_F(SystemFileTest, ANewSystemFileIsCopiedAndRegisteredButNotListed) {
     components.registering.insert(system + "\\x.ocx");
