@@ -100,27 +100,35 @@ TEST_F(CopyEngineTest, OverwriteBacksUpIntoANumberedFolderAndRollbackPutsItBack)
 // A replaced single file: a plain OVERWRITE 1 leaves the new file as its copy made it; only a
 // patch gives it the old file's attributes back, and says so in the log.
 TEST_F(CopyEngineTest, OnlyAPatchGivesAReplacedFileTheOldAttributes) {
+    using Lines = std::vector<std::string>;
     const uint32_t old = fileattr::kReadOnly | fileattr::kHidden | fileattr::kArchive;
-    const std::vector<std::string> replaced = {
-        " - Back up original file to OverwriteFileBackups folder", " - Remove original file",
-        " - Copying file", " - File copied successfully"};
+    const Lines replaced = {" - Change original file attribute to normal",
+                            " - Original file attributes: 35"};
+    const Lines copied = {" - Back up original file to OverwriteFileBackups folder",
+                          " - Remove original file", " - Copying file",
+                          " - File copied successfully"};
     struct Case {
         const char* declaredType;
         int16_t overwriteMode;
         uint32_t attributes; // of the new file
         std::string decision;
-        std::vector<std::string> afterTheCopy; // up to the empty line that ends the item
+        Lines backupFolder; // each run backs up into a numbered folder of its own
+        Lines afterTheCopy; // up to the empty line that ends the item
     } cases[] = {
         {kTypeApplication,
          1,
          fileattr::kArchive,
          " - The file already exists but OverWrite mode is set to 1 so we're gonna overwrite it",
+         {" - Make OverwriteFileBackups folder", " - OverwriteFileBackups folder created",
+          " - Start OverwriteFileBackups index file in folder 1"},
          {""}},
         // A patch overwrites whatever its items say.
         {kTypePatch,
          0,
          old,
          " - The file already exists but this is a patch install so we're gonna overwrite it",
+         {" - Make OverwriteFileBackups #2 folder", " - OverwriteFileBackups #2 folder created",
+          " - Start OverwriteFileBackups index file in folder 2"},
          {" - Since this is a patch install, we're going to set the file attributes to match the "
           "overwritten file",
           " - File attributes to set: 35", " - Attributes set", ""}},
@@ -140,19 +148,15 @@ TEST_F(CopyEngineTest, OnlyAPatchGivesAReplacedFileTheOldAttributes) {
 
         EXPECT_EQ(memory.ContentOf(target), "new");
         EXPECT_EQ(memory.GetAttributes(target).attributes, c.attributes);
-        // The item's lines, but those of the backup folder, which the first item of a run makes.
-        std::vector<std::string> lines = LogLines();
-        lines.erase(lines.begin(), lines.begin() + before);
-        std::vector<std::string> expected = {c.decision,
-                                             " - Change original file attribute to normal",
-                                             " - Original file attributes: 35"};
-        auto at = std::find(lines.begin(), lines.end(), c.decision);
-        EXPECT_EQ(std::vector<std::string>(at, std::min(lines.end(), at + 3)), expected);
-        expected = replaced;
-        expected.insert(expected.end(), c.afterTheCopy.begin(), c.afterTheCopy.end());
-        at = std::find(lines.begin(), lines.end(), replaced.front());
-        EXPECT_EQ(std::vector<std::string>(at, std::min(lines.end(), at + expected.size())),
-                  expected);
+        Lines expected = {c.decision};
+        for (const Lines* part : {&replaced, &c.backupFolder, &copied, &c.afterTheCopy})
+            expected.insert(expected.end(), part->begin(), part->end());
+        Lines lines = LogLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        const auto at = std::find(lines.begin(), lines.end(), c.decision);
+        EXPECT_EQ(
+            Lines(at, std::min(lines.end(), at + static_cast<std::ptrdiff_t>(expected.size()))),
+            expected);
     }
 }
 
