@@ -429,10 +429,10 @@ TEST_F(SystemFileTest, TwoSystemFilesInUseWithoutUninstallerWriteTheHelperAndRun
     EXPECT_FALSE(registryHelpers.ValueExists(regroot::kCurrentUser, kRunOnceKey, kRunOnceValue));
 }
 
-struct UninstallerItemTest : CopyEngineTest {
+struct UninstallerItemFixture : testing::CopyEngineFixture {
     const std::string temp = "C:\\TEMP\\Uninstall-Demo.exe";
     const std::string placed = app + "\\Uninstall-Demo.exe";
-    UninstallerItemTest() {
+    UninstallerItemFixture() {
         context.settings.uninstallerName = "Uninstall-Demo.exe";
         context.paths.uninstallerPath = placed;
         memory.AddFile(temp, "new uninstaller");
@@ -440,6 +440,65 @@ struct UninstallerItemTest : CopyEngineTest {
         AddItem(temp, placed);
     }
 };
+struct UninstallerItemTest : ::testing::Test, UninstallerItemFixture {};
+
+// The uninstaller's item, line for line: placed, kept, or replaced after its backup.
+TEST(UninstallerItemLog, EachWayThroughItsLines) {
+    using Lines = std::vector<std::string>;
+    const Lines present = {" - Uninstall file already exists",
+                           " - Getting version info of the SOURCE Uninstall file",
+                           " - Source version: 1.2.0.0",
+                           " - Getting version info of the already existing Uninstall file"};
+    struct Case {
+        const char* name;
+        std::optional<std::array<uint16_t, 4>> presentVersion; // none: no uninstaller there
+        Lines lines;
+    } cases[] = {
+        {"none there",
+         std::nullopt,
+         {" - Uninstall file does not already exist",
+          " - Copy the source Uninstall file to the target",
+          " - Uninstall file copied successfully"}},
+        {"the same version",
+         std::array<uint16_t, 4>{1, 2, 0, 0},
+         {" - Target version: 1.2.0.0", " - Source version compare: 1200",
+          " - Target version compare: 1200",
+          " - They are the same versions - don't copy this file"}},
+        {"a newer one",
+         std::array<uint16_t, 4>{1, 10, 0, 0},
+         {" - Target version: 1.10.0.0", " - Source version compare: 10200",
+          " - Target version compare: 11000",
+          " - The source is older than the already existing file - don't copy"}},
+        {"an older one",
+         std::array<uint16_t, 4>{1, 1, 0, 0},
+         {" - Target version: 1.1.0.0", " - Source version compare: 1200",
+          " - Target version compare: 1100",
+          " - The source Uninstall file is a greater version than the already existing one",
+          " - Back up the already existing Uninstall file",
+          " - Set file attributes of already existing Uninstall file to normal",
+          " - Delete the already existing Uninstall file",
+          " - Copy the source Uninstall file to the target",
+          " - Uninstall file copied successfully"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallerItemFixture f;
+        Lines expected = {" - This is the uninstall file",
+                          " - Check to see if uninstall file already exists"};
+        if (c.presentVersion) {
+            f.memory.AddFile(f.placed, "present uninstaller");
+            const auto& v = *c.presentVersion;
+            f.versions.Set(f.placed, v[0], v[1], v[2], v[3]);
+            expected.insert(expected.end(), present.begin(), present.end());
+        }
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.push_back(" - Removing source uninstall file");
+        ASSERT_FALSE(f.Copy().Failed()) << f.LogText();
+        const Lines lines = f.LogLines();
+        const auto from = std::find(lines.begin(), lines.end(), expected.front());
+        EXPECT_EQ(Lines(from, std::find(from, lines.end(), "")), expected);
+    }
+}
 
 TEST_F(UninstallerItemTest, PlacesAMissingUninstallerAndRemovesTheTemporaryCopy) {
     ASSERT_FALSE(Copy().Failed());
