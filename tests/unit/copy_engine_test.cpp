@@ -33,6 +33,30 @@ TEST_F(CopyEngineTest, CopiesSingleFilesIntoNewFoldersAndJournalsEachChange) {
     EXPECT_TRUE(Logged(" - Unsure if successful copy - error mode is 0"));
 }
 
+// The stage's own lines around its items, and a plain item's, as written.
+TEST_F(CopyEngineTest, TheStagesLinesAroundAPlainItem) {
+    memory.AddFile(src + "\\a.exe", "A");
+    AddItem(src + "\\a.exe", app + "\\a.exe");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  " - VersionInfo object initiated",
+                  " - Check to see if any files to copy already exist in the path the "
+                  "user wants to install to",
+                  " - Start looping through files to install",
+                  "",
+                  " - Processing file (ERROR MODE 1): " + src + "\\a.exe<TO>" + app + "\\a.exe",
+                  " - Getting just the folder path and just the filename of the TARGET",
+                  " - Getting just the folder path and just the filename of the SOURCE",
+                  " - Starting Conditional Testing",
+                  " - File is not a system file",
+                  " - The target folder does not exist",
+                  " - Creating target folder: " + app,
+                  " - Copying file",
+                  " - File copied successfully",
+              }));
+}
+
 TEST_F(CopyEngineTest, AnExistingTargetInTheInstallationFolderStopsBeforeAnyCopy) {
     memory.AddFile(src + "\\a.exe", "new");
     memory.AddFile(src + "\\b.exe", "new b");
