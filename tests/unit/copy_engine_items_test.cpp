@@ -131,6 +131,13 @@ TEST(SystemFileLog, EachWayThroughItsLines) {
     const Lines present = {" - The system file already exists",
                            " - Getting source file version info", " - Source version: 2.0.0.0",
                            " - Getting file version info on already existing file"};
+    // The present file's version against the source's 2.0.0.0.
+    const auto compared = [](int major) {
+        const std::string m = std::to_string(major);
+        return Lines{" - Target version: " + m + ".0.0.0", " - Source version compare: 2000",
+                     " - Target version compare: " + m + "000"};
+    };
+    const Lines newer = {" - The source version is greater than the one already existing"};
     const Lines replacing = {" - Get existing file attributes",
                              " - Set existing file attribute to normal",
                              " - Make SystemFileBackups folder",
@@ -149,71 +156,53 @@ TEST(SystemFileLog, EachWayThroughItsLines) {
             all.insert(all.end(), part.begin(), part.end());
         return all;
     };
+    // A newer source replacing the file in the 32-bit system folder, up to its registration.
+    const Lines replacedIn32BitFolder = join({present,
+                                              compared(1),
+                                              newer,
+                                              {" - Unregister existing file (32-bit)"},
+                                              replacing,
+                                              replaced});
+    const auto followedBy = [](Lines lines, const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    constexpr int kNoFile = -1, kNoVersion = 0;
     struct Case {
         const char* name;
+        int present; // the major version of the file already there, or kNoFile, kNoVersion
         std::function<void(SystemFileFixture&)> arrange;
         std::string target;
         Lines lines;
     };
+    const auto nothingMore = [](SystemFileFixture&) {};
     const Case cases[] = {
-        {"new, registers",
+        {"new, registers", kNoFile,
          [](SystemFileFixture& f) { f.components.registering.insert(f.system + "\\x.ocx"); },
          "\\x.ocx",
          join({{" - File does not already exist in system folder", " - Copying file",
                 " - Register the file (32-bit)", " - File registration succeeded"}})},
-        {"new, not registrable", [](SystemFileFixture&) {}, "\\x.ocx",
+        {"new, not registrable", kNoFile, nothingMore, "\\x.ocx",
          join({{" - File does not already exist in system folder", " - Copying file",
                 " - Register the file (32-bit)", notRegistrable}})},
-        {"no source version",
-         [](SystemFileFixture& f) {
-             f.memory.AddFile(f.system + "\\x.ocx", "old");
-             f.versions.Remove(f.src + "\\x.ocx");
-         },
-         "\\x.ocx",
+        {"no source version", kNoVersion,
+         [](SystemFileFixture& f) { f.versions.Remove(f.src + "\\x.ocx"); }, "\\x.ocx",
          join({{" - The system file already exists", " - Getting source file version info",
                 " - Cannot get version info for the source file...file NOT copied!!!"}})},
-        {"no present version",
-         [](SystemFileFixture& f) { f.memory.AddFile(f.system + "\\x.ocx", "old"); }, "\\x.ocx",
+        {"no present version", kNoVersion, nothingMore, "\\x.ocx",
          join({present, {" - Cannot get version info for the target file...file NOT copied!!!"}})},
-        {"same version",
-         [](SystemFileFixture& f) {
-             f.memory.AddFile(f.system + "\\x.ocx", "old");
-             f.versions.Set(f.system + "\\x.ocx", 2, 0, 0, 0);
-         },
-         "\\x.ocx",
+        {"same version", 2, nothingMore, "\\x.ocx",
+         join({present, compared(2), {" - The file versions are the same so don't copy"}})},
+        {"older source", 3, nothingMore, "\\x.ocx",
          join({present,
-               {" - Target version: 2.0.0.0", " - Source version compare: 2000",
-                " - Target version compare: 2000",
-                " - The file versions are the same so don't copy"}})},
-        {"older source",
-         [](SystemFileFixture& f) {
-             f.memory.AddFile(f.system + "\\x.ocx", "old");
-             f.versions.Set(f.system + "\\x.ocx", 3, 0, 0, 0);
-         },
-         "\\x.ocx",
-         join({present,
-               {" - Target version: 3.0.0.0", " - Source version compare: 2000",
-                " - Target version compare: 3000",
-                " - The source is older than the already existing file - don't copy"}})},
-        {"newer source replaces",
-         [](SystemFileFixture& f) {
-             f.memory.AddFile(f.system + "\\x.ocx", "old");
-             f.versions.Set(f.system + "\\x.ocx", 1, 0, 0, 0);
-         },
-         "\\x.ocx",
-         join({present,
-               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
-                " - Target version compare: 1000",
-                " - The source version is greater than the one already existing",
-                " - Unregister existing file (32-bit)"},
-               replacing,
-               replaced,
-               {" - Register the file (32-bit)", notRegistrable, " - Done processing this file"}})},
-        {"newer source that will not register: the old file comes back",
+               compared(3),
+               {" - The source is older than the already existing file - don't copy"}})},
+        {"newer source replaces", 1, nothingMore, "\\x.ocx",
+         followedBy(replacedIn32BitFolder, {" - Register the file (32-bit)", notRegistrable,
+                                            " - Done processing this file"})},
+        {"newer source that will not register: the old file comes back", 1,
          [](SystemFileFixture& f) {
              const std::string target = f.system + "\\x.ocx";
-             f.memory.AddFile(target, "old");
-             f.versions.Set(target, 1, 0, 0, 0);
              f.components.registering.insert(target);
              f.files.SetFault([&f, target](const fakes::FaultInjectingFileSystem::Call& call)
                                   -> std::optional<WinError> {
@@ -223,46 +212,38 @@ TEST(SystemFileLog, EachWayThroughItsLines) {
              });
          },
          "\\x.ocx",
-         join({present,
-               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
-                " - Target version compare: 1000",
-                " - The source version is greater than the one already existing",
-                " - Unregister existing file (32-bit)"},
-               replacing,
-               replaced,
-               {" - Register the file (32-bit)",
-                " - Registration failed but the original file WAS originally registered - there "
-                "is a problem so we'll try to restore the original file from the backup",
-                " - Set the target file attribute to normal", " - Delete the target file",
-                " - Copy the original existing file from the SystemFileBackups folder back to the "
-                "target folder",
-                " - Delete the original existing file from the SystemFileBackups folder",
-                " - Set the file attributes back to the original attributes",
-                " - Try to register the restored file", " - Register the file (32-bit)",
-                " - Registration failed again - this means that the file which was originally "
-                "registered on the system is no longer registered...this isn't good",
-                " - Original file may be corrupt. Display message to user and then continue "
-                "installation"}})},
-        {"64-bit folder on 32-bit Windows", [](SystemFileFixture&) {}, "<SYSTEMFOLDER64BIT>\\x.ocx",
+         followedBy(
+             replacedIn32BitFolder,
+             {" - Register the file (32-bit)",
+              " - Registration failed but the original file WAS originally registered - there "
+              "is a problem so we'll try to restore the original file from the backup",
+              " - Set the target file attribute to normal", " - Delete the target file",
+              " - Copy the original existing file from the SystemFileBackups folder back to the "
+              "target folder",
+              " - Delete the original existing file from the SystemFileBackups folder",
+              " - Set the file attributes back to the original attributes",
+              " - Try to register the restored file", " - Register the file (32-bit)",
+              " - Registration failed again - this means that the file which was originally "
+              "registered on the system is no longer registered...this isn't good",
+              " - Original file may be corrupt. Display message to user and then continue "
+              "installation"})},
+        {"64-bit folder on 32-bit Windows", kNoFile, nothingMore, "<SYSTEMFOLDER64BIT>\\x.ocx",
          join({{" - This system file needs to go in 64-bit system folder",
                 " - This OS is only 32-bit and thus this file cannot go to the 64-bit system "
                 "folder as it doesn't exist!"}})},
-        {"newer source in the 64-bit folder",
+        {"newer source in the 64-bit folder", 1,
          [](SystemFileFixture& f) {
              f.machine().is64BitWindows = true;
              f.memory.AddFile(f.system + "\\regsvr32.exe", "prog");
-             f.memory.AddFile(f.system + "\\x.ocx", "old");
-             f.versions.Set(f.system + "\\x.ocx", 1, 0, 0, 0);
          },
          "<SYSTEMFOLDER64BIT>\\x.ocx",
          join({{" - This system file needs to go in 64-bit system folder",
                 " - Turning off 64-bit file system redirection",
                 " - 64-bit file system redirection turned off successfully"},
                present,
-               {" - Target version: 1.0.0.0", " - Source version compare: 2000",
-                " - Target version compare: 1000",
-                " - The source version is greater than the one already existing",
-                " - Unregister existing file (64-bit)"},
+               compared(1),
+               newer,
+               {" - Unregister existing file (64-bit)"},
                replacing,
                {" - Add 64-bit flag so uninstaller knows it's a 64-bit file"},
                replaced,
@@ -276,6 +257,8 @@ TEST(SystemFileLog, EachWayThroughItsLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemFileFixture f;
+        if (c.present != kNoFile) f.memory.AddFile(f.system + "\\x.ocx", "old");
+        if (c.present > 0) f.versions.Set(f.system + "\\x.ocx", uint16_t(c.present), 0, 0, 0);
         c.arrange(f);
         const std::string target = c.target.starts_with("<") ? c.target : f.system + c.target;
         f.AddItem(f.src + "\\x.ocx", target);
