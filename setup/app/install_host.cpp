@@ -145,6 +145,19 @@ InstallRequest DefaultInstallRequest(const InstallMembers& install, const SetupS
     return request;
 }
 
+UpgradeFolderFacts UpgradeFolderFactsOf(const SetupProgram& program,
+                                        const SetupSettings& settings) {
+    return {program.state.installType == kTypePatch && program.state.declaredType != kTypePatch,
+            settings.upgradeLeaveOld, settings.upgradeFolderMode,
+            program.previousInstall.previousFolder};
+}
+
+void OfferInstallFolder(SetupProgram& program, const StartupData& data) {
+    program.install.initText1 =
+        OfferedInstallFolder(UpgradeFolderFactsOf(program, data.settings), data.proposedFolder,
+                             program.state.dirSwitchFolder);
+}
+
 InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
                                             InstallRequestView& view) {
     SetupProgram& program = program_;
@@ -171,11 +184,8 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     install.programPath = folder.programPath;
     install.programPathMade = folder.programPathMade;
 
-    const UpgradeFolderFacts upgrade{program.state.installType == kTypePatch &&
-                                         program.state.declaredType != kTypePatch,
-                                     data.settings.upgradeLeaveOld, data.settings.upgradeFolderMode,
-                                     program.previousInstall.previousFolder};
-    if (auto conflict = UpgradeFolderConflict(upgrade, install.programPath)) {
+    if (auto conflict = UpgradeFolderConflict(UpgradeFolderFactsOf(program, data.settings),
+                                              install.programPath)) {
         // The folder this request made for it goes again.
         if (install.programPathMade) RemoveDirectoryA(install.programPath.c_str());
         for (const std::string& level : folder.madeAbove)

@@ -7,6 +7,7 @@
 #include "setup/app/setup_program.h"
 #include "setup/app/startup_data.h"
 #include "setup/engine/install_context.h"
+#include "setup/ui/install_folder.h"
 #include "setup/ui/install_request.h"
 
 namespace qvl::win32 {
@@ -39,8 +40,17 @@ class SetupInstallHost final : public InstallHost {
     const InstallFlags* runningFlags_ = nullptr;
 };
 
-// The window's request as the silent driver makes it: the proposed folder
-// and the link boxes' defaults.
+// The window's request as the silent driver makes it: the folder the window
+// shows first and the link boxes' defaults.
 InstallRequest DefaultInstallRequest(const InstallMembers& install, const SetupSettings& settings);
+
+// Whether this run is an upgrade, and what its folder depends on.
+UpgradeFolderFacts UpgradeFolderFactsOf(const SetupProgram& program, const SetupSettings& settings);
+
+// Puts the folder the window shows first (and the silent driver takes) into
+// install.initText1: the proposal, /DIR=, or what an upgrade's folder mode
+// keeps. Start-up calls it after Install Load and again once it knows
+// whether the run is an upgrade.
+void OfferInstallFolder(SetupProgram& program, const StartupData& data);
 
 } // namespace qvl::win32

@@ -23,6 +23,8 @@ struct StartupData {
     bool nonAdminBlocked = false;
     PlatformInfo platform;
     std::string linkScope;               // "ALL", "USER" or empty
+    std::string proposedFolder;          // Install Load's proposal, before /DIR= or an upgrade
+                                         // put another folder in the window's place
     std::vector<std::string> startupLog; // for the installation log
     FadeWelcomeForm welcome;
     std::string applicationTitle = "Setup";

@@ -224,9 +224,8 @@ Outcome RunLoadInstall(SetupProgram& program, StartupData& data) {
 void LoadInstall(SetupProgram& program, StartupData& data) {
     try {
         program.Follow(RunLoadInstall(program, data));
-        // The administrator's folder takes the place of the proposal.
-        if (!program.state.dirSwitchFolder.empty())
-            program.install.initText1 = program.state.dirSwitchFolder;
+        data.proposedFolder = program.install.initText1;
+        OfferInstallFolder(program, data);
     } catch (const std::bad_alloc&) {
         program.Follow(Outcome::Ending(UnknownInstallLoadError(7))); // out of memory
     } catch (const std::exception&) {
@@ -290,7 +289,10 @@ void StartupSequence::DecideAndShowWindow(DecisionVariant variant) {
     input.findPreviousInstall = [this] {
         return FindPreviousInstallOfProgram(program_, data_.settings);
     };
-    CarryOut(DecideWindow(program_.state, input));
+    const WindowChoice choice = DecideWindow(program_.state, input);
+    // Now that the run is known to be an upgrade or not.
+    OfferInstallFolder(program_, data_);
+    CarryOut(choice);
 }
 
 void StartupSequence::HandOverAfterSplash() {

@@ -11,8 +11,13 @@
 namespace qvl {
 namespace {
 
-constexpr std::string_view kStripCharacters = " .<>{}[]()!@#$%^&*;:,?/\\'+~`\"";
-static_assert(kStripCharacters.size() == 29);
+// Blanks, dots and punctuation, and with them every printable character Windows refuses in a
+// file name; | among them, or a name holding it would give no log and no uninstaller.
+constexpr std::string_view kStripCharacters = " .<>{}[]()!@#$%^&*;:,?/\\'+~`\"|";
+
+bool StaysInFileName(unsigned char c) {
+    return c >= 0x20 && kStripCharacters.find(static_cast<char>(c)) == std::string_view::npos;
+}
 
 class SettingsReader {
   public:
@@ -485,9 +490,8 @@ std::string StoredGuiType(std::string_view keyword) {
 std::string StripNameForFile(std::string_view name) {
     std::string out;
     out.reserve(name.size());
-    for (char c : name) {
-        if (kStripCharacters.find(c) == std::string_view::npos) out += c;
-    }
+    for (char c : name)
+        if (StaysInFileName(static_cast<unsigned char>(c))) out += c;
     return out;
 }
 

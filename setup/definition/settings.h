@@ -197,7 +197,8 @@ bool GuiTypeShowsWindow(std::string_view guiType);
 // WIZARD3 (with their style flag), any other keyword is kept as written.
 std::string StoredGuiType(std::string_view keyword);
 
-// NAME without the 29 characters that cannot stand in the uninstaller's file name.
+// NAME as it stands in the names of the log and the uninstaller: without blanks, dots,
+// punctuation, control characters and whatever else a file name cannot hold.
 std::string StripNameForFile(std::string_view name);
 
 } // namespace qvl

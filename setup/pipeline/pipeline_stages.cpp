@@ -206,14 +206,6 @@ StageResult PreinstallUpgrade(PipelineRun& run) {
         bool removedOldVersion = false;
         StageResult result = run.steps.upgrade.PreinstallUpgrade(context, removedOldVersion);
         if (result.Failed()) return result;
-        const std::string& folder = context.install.programPath;
-        if (removedOldVersion && context.previous &&
-            text::Upper(folder) == text::Upper(context.previous->previousFolder)) {
-            context.log.LogStep(" - Since the 2 folders are the same, attempt re-creating the "
-                                "folder (just in case...)");
-            if (context.services.files.CreateFolder(folder) == winerr::kSuccess)
-                context.journal.Append(undo::FolderMade{folder});
-        }
     }
     context.TakeProgressStep();
     return StageResult::Continue();

@@ -2,6 +2,7 @@
 
 #include "setup/base/file_helpers.h"
 #include "setup/base/folder_scanner.h"
+#include "setup/base/text.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/install_observer.h"
 #include "setup/engine/run_temp_folder.h"
@@ -116,6 +117,14 @@ StageResult UpgradeStage::PreinstallUpgrade(InstallContext& context, bool& remov
         }
         context.tally.takenOverRegistry = std::move(removal.takenOverRegistry);
         removedOldVersion = true;
+        // The old version's uninstaller may have taken the folder the new one goes into.
+        const std::string& folder = context.ProgramPath();
+        if (text::CompareIgnoringCase(folder, previous.previousFolder) == 0) {
+            log.LogStep(" - Since the 2 folders are the same, attempt re-creating the folder "
+                        "(just in case...)");
+            if (files.CreateFolder(folder) == winerr::kSuccess)
+                context.journal.Append(undo::FolderMade{folder});
+        }
     }
     log.LogStep(" - END Preinstall Upgrade Processing");
     log.WriteLogLine("");

@@ -102,4 +102,12 @@ std::optional<Report> UpgradeFolderConflict(const UpgradeFolderFacts& facts,
     return report;
 }
 
+std::string OfferedInstallFolder(const UpgradeFolderFacts& upgrade,
+                                 const std::string& proposedFolder,
+                                 const std::string& dirSwitchFolder) {
+    if (upgrade.isUpgrade && upgrade.upgradeFolderMode == 3) return upgrade.previousFolder;
+    if (upgrade.isUpgrade && upgrade.upgradeFolderMode == 2) return proposedFolder;
+    return dirSwitchFolder.empty() ? proposedFolder : dirSwitchFolder;
+}
+
 } // namespace qvl

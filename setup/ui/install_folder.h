@@ -56,6 +56,14 @@ struct UpgradeFolderFacts {
 std::optional<Report> UpgradeFolderConflict(const UpgradeFolderFacts& facts,
                                             const std::string& programPath);
 
+// The folder the installer window shows first, and the one the silent driver installs into
+// in its place. /DIR= (dirSwitchFolder) replaces the proposal where the user could change the
+// folder; an upgrade's window keeps UPGRADEFOLDERMODE 2 on the proposal and shows the earlier
+// installation's folder with mode 3, whatever the command line asks.
+std::string OfferedInstallFolder(const UpgradeFolderFacts& upgrade,
+                                 const std::string& proposedFolder,
+                                 const std::string& dirSwitchFolder);
+
 inline constexpr int kMessageVersionInFolder = 51;
 inline constexpr const char* kVersionInFolderText =
     "ERROR: A version already resides in this folder location and is not set to be removed.  "

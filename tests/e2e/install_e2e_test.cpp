@@ -128,6 +128,28 @@ TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
     EXPECT_FALSE(KeyExists(scope, arp));
 }
 
+// A name may hold what a file name cannot: the log and the uninstaller are named without it.
+TEST(QuietInstall, AProductWhoseNameHoldsAVerticalBarInstallsAndIsRemoved) {
+    Package package("Tools | Pro", "");
+    package.target = package.folder + "\\Installed Here\\Tools Pro";
+    RemoveFile(ReturnErrorFile());
+    {
+        SetupRun run(package.folder, package.Arguments());
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    }
+    EXPECT_FALSE(FileExists(ReturnErrorFile())) << ReadTextFile(ReturnErrorFile()).value_or("");
+    EXPECT_EQ(ReadTextFile(package.target + "\\tool.txt"), "tool\r\n");
+    EXPECT_TRUE(FileExists(package.target + "\\Uninstall-ToolsPro.exe"));
+    const std::string log =
+        ReadTextFile(package.folder + "\\Install Log-ToolsPro.txt").value_or("");
+    EXPECT_NE(log.find("INSTALLATION LOG FILE FOR Tools | Pro 1.0"), std::string::npos) << log;
+
+    EXPECT_EQ(RunQuietUninstall("Tools | Pro 1.0"), 0u);
+    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_FALSE(ArpEntryExists("Tools | Pro 1.0"));
+}
+
 TEST(QuietInstall, FailureRollsBackAndEndsWith1603) {
     struct Case {
         const char* name;

@@ -14,6 +14,7 @@
 
 #include "driver/machine_state.h"
 #include "driver/setup_driver.h"
+#include "product_versions.h"
 
 namespace qvl::test {
 namespace {
@@ -22,70 +23,19 @@ constexpr DWORD kInstalled = 0;
 constexpr DWORD kNotInstalled = 1603;
 constexpr const char* kProduct = "Life Cycle";
 
-// An earlier run in the same prefix leaves its versions registered.
-void ForgetEarlierRuns(const std::string& product) {
-    for (const char* version : {" 1.0", " 2.0"})
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(product + version).c_str());
-}
-
-std::string FreshTarget(const std::string& product) {
-    ForgetEarlierRuns(product);
-    return WorkFolder() + "\\" + product + " Here " + std::to_string(GetTickCount64());
-}
-
 std::string SystemFolder() {
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, MAX_PATH);
     return folder;
 }
 
-// One version of the product: its files in the package's "product" folder.
-struct Version {
-    std::string folder;
-    std::string log;
-
-    Version(const std::string& product, const std::string& version, const std::string& type,
-            const std::string& installLines, const std::string& sections) {
-        folder = MakePackage("lifecycle", std::nullopt);
-        CreateDirectoryA((folder + "\\product").c_str(), nullptr);
-        WriteTextFile(folder + "\\product\\tool.txt", "tool " + version + "\r\n");
-        WriteTextFile(folder + "\\product\\data.txt", "default data " + version + "\r\n");
-        WriteTextFile(folder + "\\QVLset.dat",
-                      "<PROGRAMINFO>\r\nNAME:" + product + "\r\nVERSION:" + version +
-                          "\r\nTYPE:" + type + "\r\n" +
-                          (version == "1.0" ? "" : "UPGRADETHIS:" + product + " 1.0\r\n") +
-                          "</PROGRAMINFO>\r\n<MISCELLANEOUS>\r\nKEEPLOGFILE:1\r\n"
-                          "</MISCELLANEOUS>\r\n<INSTALL>\r\n"
-                          "product\\tool.txt<TO><PROGRAMFOLDER>\r\n"
-                          "product\\data.txt<TO><PROGRAMFOLDER>\r\n" +
-                          installLines + "</INSTALL>\r\n" + sections);
-        std::string file = product;
-        std::erase(file, ' ');
-        log = folder + "\\Install Log-" + file + ".txt";
-    }
-
-    // Settings of <MISCELLANEOUS>, as lines.
-    void AddMiscellaneous(const std::string& lines) const {
-        std::string definition = *ReadTextFile(folder + "\\QVLset.dat");
-        const std::string keepLog = "KEEPLOGFILE:1\r\n";
-        definition.insert(definition.find(keepLog) + keepLog.size(), lines);
-        WriteTextFile(folder + "\\QVLset.dat", definition);
-    }
-
-    DWORD InstallInto(const std::string& target) const {
-        SetupRun run(folder, "\"" + folder + "\\QVLset.dat\" /QUIET \"/DIR=" + target + "\"");
-        EXPECT_TRUE(run.Started());
-        return run.WaitForExit(120s).value_or(0xFFFFFFFF);
-    }
-};
-
 TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     const std::string target = FreshTarget(kProduct);
     const std::string order = WorkFolder() + "\\lifecycle-order.txt";
     RemoveFile(order);
 
-    Version v1(kProduct, "1.0", "APPLICATION", "product\\old-only.txt<TO><PROGRAMFOLDER>\r\n", "");
+    ProductVersion v1(kProduct, "1.0", "APPLICATION",
+                      "product\\old-only.txt<TO><PROGRAMFOLDER>\r\n", "");
     WriteTextFile(v1.folder + "\\product\\old-only.txt", "only in 1.0");
     RemoveFile(ReturnErrorFile());
     ASSERT_EQ(v1.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
@@ -99,12 +49,12 @@ TEST(LifeCycle, SecondVersionUpgradesTheFirstAndIsNotInstalledTwice) {
     WriteTextFile(target + "\\data.txt", userData);
 
     const std::string cmd = SystemFolder() + "\\cmd.exe";
-    Version v2(kProduct, "2.0", "APPWITHUPGRADE", "",
-               "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n"
-               "<RUNPROGRAMS>\r\n" +
-                   cmd + " /c echo first>>" + order + "\r\n" + WorkFolder() +
-                   "\\no-such-folder\\missing.exe\r\n" + cmd + " /c echo third>>" + order +
-                   "\r\n</RUNPROGRAMS>\r\n");
+    ProductVersion v2(kProduct, "2.0", "APPWITHUPGRADE", "",
+                      "<UPGRADEFILES>\r\ndata.txt<TO>data.txt\r\n</UPGRADEFILES>\r\n"
+                      "<RUNPROGRAMS>\r\n" +
+                          cmd + " /c echo first>>" + order + "\r\n" + WorkFolder() +
+                          "\\no-such-folder\\missing.exe\r\n" + cmd + " /c echo third>>" + order +
+                          "\r\n</RUNPROGRAMS>\r\n");
 
     RemoveFile(ReturnErrorFile());
     ASSERT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
@@ -178,7 +128,8 @@ PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
 // Version 1.0 of the product with its program busy.exe, installed into target, and that
 // program running.
 PROCESS_INFORMATION InstallAndRunVersionOne(const std::string& product, const std::string& target) {
-    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n", "");
+    ProductVersion v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n",
+                      "");
     EXPECT_TRUE(
         CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
     EXPECT_EQ(v1.InstallInto(target), kInstalled);
@@ -198,7 +149,7 @@ TEST(LifeCycle, TheOldVersionsRunningProgramIsEndedBeforeTheUpgrade) {
     const std::string target = FreshTarget(product);
     PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
 
-    Version v2(product, "2.0", "APPWITHUPGRADE", "", "");
+    ProductVersion v2(product, "2.0", "APPWITHUPGRADE", "", "");
     RemoveFile(ReturnErrorFile());
     EXPECT_EQ(v2.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
     EXPECT_TRUE(HadEnded(busy));
@@ -257,15 +208,15 @@ TEST(LifeCycle, TheUserIsAskedBeforeTheOldProgramIsEndedAndTheSuccessWindowOpens
     PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
 
     // The new version, run through the classic window: it opens its program and README.
-    Version v2(
+    ProductVersion v2(
         product, "2.0", "APPWITHUPGRADE",
         "product\\busy.exe<TO><PROGRAMFOLDER>\r\nproduct\\read me.txt<TO><PROGRAMFOLDER>\r\n",
         "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
     ASSERT_TRUE(
         CopyFileA(OwnProgram().c_str(), (v2.folder + "\\product\\busy.exe").c_str(), FALSE));
     WriteTextFile(v2.folder + "\\product\\read me.txt", "Read me first.\r\n");
-    v2.AddMiscellaneous(std::string(kOpenMarkingProgram) +
-                        "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
+    v2.AddStatements("MISCELLANEOUS", std::string(kOpenMarkingProgram) +
+                                          "OPENREADME:<PROGRAMFOLDER>\\read me.txt\r\n");
     SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
     ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 2.0", target, false));
 
@@ -318,8 +269,8 @@ TEST(LifeCycle, NoToTheQuestionStopsAnUpgradeIntoTheSameFolder) {
     const std::string product = "Kept Product";
     const std::string target = FreshTarget(product);
     PROCESS_INFORMATION busy = InstallAndRunVersionOne(product, target);
-    Version v2(product, "2.0", "APPWITHUPGRADE", "",
-               "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    ProductVersion v2(product, "2.0", "APPWITHUPGRADE", "",
+                      "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
     SetupRun run(v2.folder, "\"" + v2.folder + "\\QVLset.dat\"");
     ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 2.0", target, false));
     HWND question = run.WaitForWindow({"InstallQuestion", ""}, 60s);
@@ -347,9 +298,9 @@ TEST(LifeCycle, NoToTheQuestionStopsAnUpgradeIntoTheSameFolder) {
 TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRunning) {
     const std::string product = "Restart Product";
     const std::string target = FreshTarget(product);
-    Version v1(product, "1.0", "APPLICATION", "",
-               "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
-    v1.AddMiscellaneous("REBOOT:1\r\nOPENPROGRAM:<PROGRAMFOLDER>\\tool.txt\r\n");
+    ProductVersion v1(product, "1.0", "APPLICATION", "",
+                      "<GUI>\r\nGUITYPE:CLASSIC\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    v1.AddStatements("MISCELLANEOUS", "REBOOT:1\r\nOPENPROGRAM:<PROGRAMFOLDER>\\tool.txt\r\n");
     SetupRun run(v1.folder, "\"" + v1.folder + "\\QVLset.dat\"");
     ASSERT_TRUE(InstallThroughClassicWindow(run, product + " 1.0", target, true));
 
@@ -387,11 +338,11 @@ TEST(LifeCycle, TheSuccessWindowOffersTheRestartAndPuttingItOffKeepsTheMachineRu
 TEST(LifeCycle, TheWizardsFinishPageOpensTheProgramByItsQuotedPath) {
     const std::string product = "Finish Product";
     const std::string target = FreshTarget(product);
-    Version v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n",
-               "<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
+    ProductVersion v1(product, "1.0", "APPLICATION", "product\\busy.exe<TO><PROGRAMFOLDER>\r\n",
+                      "<GUI>\r\nGUITYPE:WIZARD1\r\nSHOWWELCOME:0\r\n</GUI>\r\n");
     ASSERT_TRUE(
         CopyFileA(OwnProgram().c_str(), (v1.folder + "\\product\\busy.exe").c_str(), FALSE));
-    v1.AddMiscellaneous(kOpenMarkingProgram);
+    v1.AddStatements("MISCELLANEOUS", kOpenMarkingProgram);
     SetupRun run(v1.folder, "\"" + v1.folder + "\\QVLset.dat\" \"/DIR=" + target + "\"");
     HWND wizard = run.WaitForWindow({"", product + " 1.0 Install"});
     ASSERT_NE(wizard, nullptr);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "install_fixture.h"
 #include "setup/steps/associations.h"
+#include "setup/steps/associations_stage.h"
 
 namespace qvl {
 namespace {
@@ -42,14 +44,20 @@ TEST(AssociationsTest, ProgramTypesAreNeverTakenOver) {
     EXPECT_TRUE(items.setKeyValues.Empty());
 }
 
+// The stage drops it and says so in the log.
 TEST(AssociationsTest, AnAssociationThatDoesNotFitIsDroppedWhole) {
-    ItemLists items;
+    testing::InstallFixture t;
+    ASSERT_TRUE(t.log.Open("Demo", {t.run.tempFolder, t.run.sourceFolder, t.install.programPath,
+                                    t.run.windowsFolder}));
+    ItemLists& items = t.items;
     while (items.createKeys.Count() < int(decltype(items.createKeys)::kCapacity) - 2)
         ASSERT_TRUE(items.createKeys.Append("HKEY_CURRENT_USER\\Software\\X"));
     ASSERT_TRUE(items.associations.Append({".abc", "C:\\App\\app.exe", "C:\\App\\app.exe"}));
-    EXPECT_FALSE(AddAssociationStatements(items));
+    EXPECT_FALSE(AssociationStage().AddAssociationStatements(t.context).Failed());
     EXPECT_EQ(items.createKeys.Count(), int(decltype(items.createKeys)::kCapacity) - 2);
     EXPECT_TRUE(items.setKeyValues.Empty());
+    EXPECT_EQ(t.LogLines(), std::vector<std::string>{" - Too many registry statements: one or "
+                                                     "more file type associations were left out"});
 }
 
 } // namespace

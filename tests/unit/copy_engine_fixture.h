@@ -18,7 +18,7 @@
 
 namespace qvl::testing {
 
-struct CopyEngineTest : ::testing::Test, InstallFixture {
+struct CopyEngineFixture : InstallFixture {
     const std::string app = "C:\\Program Files\\Demo";
     const std::string src = "D:\\SETUP";
     fakes::FakeFileVersions versions;
@@ -26,7 +26,7 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
     fakes::FakeRestartReplacement restart;
     CopyEngine engine{{versions, components, restart}};
 
-    CopyEngineTest() {
+    CopyEngineFixture() {
         run.installScope = 1;
         EXPECT_TRUE(log.Open("Demo", {run.tempFolder, run.sourceFolder, app, run.windowsFolder}));
     }
@@ -51,22 +51,6 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
 
     StageResult Copy() { return engine.CopyInstallItems(context); }
 
-    std::string LogText() {
-        log.Flush();
-        return memory.ContentOf(log.FilePath());
-    }
-    // The log's lines with the time stamp of timed lines cut off.
-    std::vector<std::string> LogLines() {
-        std::vector<std::string> lines;
-        std::string text = LogText();
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-            std::string line = text.substr(start, end - start);
-            size_t step = line.find(" - ");
-            lines.push_back(step == std::string::npos ? line : line.substr(step));
-        }
-        return lines;
-    }
     bool Logged(const std::string& line) {
         auto lines = LogLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -92,5 +76,7 @@ struct CopyEngineTest : ::testing::Test, InstallFixture {
         return tree;
     }
 };
+
+struct CopyEngineTest : ::testing::Test, CopyEngineFixture {};
 
 } // namespace qvl::testing

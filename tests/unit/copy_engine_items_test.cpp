@@ -109,14 +109,163 @@ TEST_F(WildcardCopyTest, APatchReplacesExistingFilesWithBackupsAndKeepsTheirAttr
     EXPECT_TRUE(Logged(" - Patch Copy file: " + src + "\\tree\\a.txt<TO>" + app + "\\a.txt"));
 }
 
-struct SystemFileTest : CopyEngineTest {
+struct SystemFileFixture : testing::CopyEngineFixture {
     const std::string system = "C:\\WINDOWS\\system32";
-    SystemFileTest() {
+    SystemFileFixture() {
         memory.AddFolder(app);
         memory.AddFile(src + "\\x.ocx", "new ocx");
         versions.Set(src + "\\x.ocx", 2, 0, 0, 0);
     }
+    // The item's lines from the copy engine's decision to the empty line that ends the item.
+    std::vector<std::string> ItemLines() {
+        const std::vector<std::string> lines = LogLines();
+        auto from = std::find(lines.begin(), lines.end(), " - File is a system file");
+        return {from, std::find(from, lines.end(), "")};
+    }
 };
+struct SystemFileTest : ::testing::Test, SystemFileFixture {};
+
+// Each way through a system file, line for line as the log shows it.
+TEST(SystemFileLog, EachWayThroughItsLines) {
+    using Lines = std::vector<std::string>;
+    const Lines present = {" - The system file already exists",
+                           " - Getting source file version info", " - Source version: 2.0.0.0",
+                           " - Getting file version info on already existing file"};
+    // The present file's version against the source's 2.0.0.0.
+    const auto compared = [](int major) {
+        const std::string m = std::to_string(major);
+        return Lines{" - Target version: " + m + ".0.0.0", " - Source version compare: 2000",
+                     " - Target version compare: " + m + "000"};
+    };
+    const Lines newer = {" - The source version is greater than the one already existing"};
+    const Lines replacing = {" - Get existing file attributes",
+                             " - Set existing file attribute to normal",
+                             " - Make SystemFileBackups folder",
+                             " - SystemFileBackups folder created",
+                             " - Make SystemFileBackups #1 folder",
+                             " - SystemFileBackups #1 folder created",
+                             " - Copy the existing file to the SystemFileBackups folder"};
+    const Lines replaced = {" - Delete the existing file", " - Copy the source file to target",
+                            " - Set the file attributes of the target to match the file that "
+                            "already existed"};
+    const std::string notRegistrable = " - File registration failed but this is OK for this file "
+                                       "because the file is not self-registration capable";
+    const auto join = [](std::initializer_list<Lines> parts) {
+        Lines all = {" - File is a system file"};
+        for (const Lines& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    // A newer source replacing the file in the 32-bit system folder, up to its registration.
+    const Lines replacedIn32BitFolder = join({present,
+                                              compared(1),
+                                              newer,
+                                              {" - Unregister existing file (32-bit)"},
+                                              replacing,
+                                              replaced});
+    const auto followedBy = [](Lines lines, const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    constexpr int kNoFile = -1, kNoVersion = 0;
+    struct Case {
+        const char* name;
+        int present; // the major version of the file already there, or kNoFile, kNoVersion
+        std::function<void(SystemFileFixture&)> arrange;
+        std::string target;
+        Lines lines;
+    };
+    const auto nothingMore = [](SystemFileFixture&) {};
+    const Case cases[] = {
+        {"new, registers", kNoFile,
+         [](SystemFileFixture& f) { f.components.registering.insert(f.system + "\\x.ocx"); },
+         "\\x.ocx",
+         join({{" - File does not already exist in system folder", " - Copying file",
+                " - Register the file (32-bit)", " - File registration succeeded"}})},
+        {"new, not registrable", kNoFile, nothingMore, "\\x.ocx",
+         join({{" - File does not already exist in system folder", " - Copying file",
+                " - Register the file (32-bit)", notRegistrable}})},
+        {"no source version", kNoVersion,
+         [](SystemFileFixture& f) { f.versions.Remove(f.src + "\\x.ocx"); }, "\\x.ocx",
+         join({{" - The system file already exists", " - Getting source file version info",
+                " - Cannot get version info for the source file...file NOT copied!!!"}})},
+        {"no present version", kNoVersion, nothingMore, "\\x.ocx",
+         join({present, {" - Cannot get version info for the target file...file NOT copied!!!"}})},
+        {"same version", 2, nothingMore, "\\x.ocx",
+         join({present, compared(2), {" - The file versions are the same so don't copy"}})},
+        {"older source", 3, nothingMore, "\\x.ocx",
+         join({present,
+               compared(3),
+               {" - The source is older than the already existing file - don't copy"}})},
+        {"newer source replaces", 1, nothingMore, "\\x.ocx",
+         followedBy(replacedIn32BitFolder, {" - Register the file (32-bit)", notRegistrable,
+                                            " - Done processing this file"})},
+        {"newer source that will not register: the old file comes back", 1,
+         [](SystemFileFixture& f) {
+             const std::string target = f.system + "\\x.ocx";
+             f.components.registering.insert(target);
+             f.files.SetFault([&f, target](const fakes::FaultInjectingFileSystem::Call& call)
+                                  -> std::optional<WinError> {
+                 if (call.op == "Copy" && call.path == f.src + "\\x.ocx")
+                     f.components.hanging.insert(target);
+                 return std::nullopt;
+             });
+         },
+         "\\x.ocx",
+         followedBy(
+             replacedIn32BitFolder,
+             {" - Register the file (32-bit)",
+              " - Registration failed but the original file WAS originally registered - there "
+              "is a problem so we'll try to restore the original file from the backup",
+              " - Set the target file attribute to normal", " - Delete the target file",
+              " - Copy the original existing file from the SystemFileBackups folder back to the "
+              "target folder",
+              " - Delete the original existing file from the SystemFileBackups folder",
+              " - Set the file attributes back to the original attributes",
+              " - Try to register the restored file", " - Register the file (32-bit)",
+              " - Registration failed again - this means that the file which was originally "
+              "registered on the system is no longer registered...this isn't good",
+              " - Original file may be corrupt. Display message to user and then continue "
+              "installation"})},
+        {"64-bit folder on 32-bit Windows", kNoFile, nothingMore, "<SYSTEMFOLDER64BIT>\\x.ocx",
+         join({{" - This system file needs to go in 64-bit system folder",
+                " - This OS is only 32-bit and thus this file cannot go to the 64-bit system "
+                "folder as it doesn't exist!"}})},
+        {"newer source in the 64-bit folder", 1,
+         [](SystemFileFixture& f) {
+             f.machine().is64BitWindows = true;
+             f.memory.AddFile(f.system + "\\regsvr32.exe", "prog");
+         },
+         "<SYSTEMFOLDER64BIT>\\x.ocx",
+         join({{" - This system file needs to go in 64-bit system folder",
+                " - Turning off 64-bit file system redirection",
+                " - 64-bit file system redirection turned off successfully"},
+               present,
+               compared(1),
+               newer,
+               {" - Unregister existing file (64-bit)"},
+               replacing,
+               {" - Add 64-bit flag so uninstaller knows it's a 64-bit file"},
+               replaced,
+               {" - Register the file (64-bit)", " - File registration succeeded",
+                " - Done processing this file",
+                // after the last item, the copy's redirection comes back
+                " - Previously a system file turned off 64-bit file system redirection so it "
+                "must be re-enabled",
+                " - 64-bit file system redirection turned back on successfully"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemFileFixture f;
+        if (c.present != kNoFile) f.memory.AddFile(f.system + "\\x.ocx", "old");
+        if (c.present > 0) f.versions.Set(f.system + "\\x.ocx", uint16_t(c.present), 0, 0, 0);
+        c.arrange(f);
+        const std::string target = c.target.starts_with("<") ? c.target : f.system + c.target;
+        f.AddItem(f.src + "\\x.ocx", target);
+        ASSERT_FALSE(f.Copy().Failed()) << f.LogText();
+        EXPECT_EQ(f.ItemLines(), c.lines);
+    }
+}
 
 TEST_F(SystemFileTest, ANewSystemFileIsCopiedAndRegisteredButNotListed) {
     components.registering.insert(system + "\\x.ocx");
@@ -263,10 +412,10 @@ TEST_F(SystemFileTest, TwoSystemFilesInUseWithoutUninstallerWriteTheHelperAndRun
     EXPECT_FALSE(registryHelpers.ValueExists(regroot::kCurrentUser, kRunOnceKey, kRunOnceValue));
 }
 
-struct UninstallerItemTest : CopyEngineTest {
+struct UninstallerItemFixture : testing::CopyEngineFixture {
     const std::string temp = "C:\\TEMP\\Uninstall-Demo.exe";
     const std::string placed = app + "\\Uninstall-Demo.exe";
-    UninstallerItemTest() {
+    UninstallerItemFixture() {
         context.settings.uninstallerName = "Uninstall-Demo.exe";
         context.paths.uninstallerPath = placed;
         memory.AddFile(temp, "new uninstaller");
@@ -274,6 +423,65 @@ struct UninstallerItemTest : CopyEngineTest {
         AddItem(temp, placed);
     }
 };
+struct UninstallerItemTest : ::testing::Test, UninstallerItemFixture {};
+
+// The uninstaller's item, line for line: placed, kept, or replaced after its backup.
+TEST(UninstallerItemLog, EachWayThroughItsLines) {
+    using Lines = std::vector<std::string>;
+    const Lines present = {" - Uninstall file already exists",
+                           " - Getting version info of the SOURCE Uninstall file",
+                           " - Source version: 1.2.0.0",
+                           " - Getting version info of the already existing Uninstall file"};
+    struct Case {
+        const char* name;
+        std::optional<std::array<uint16_t, 4>> presentVersion; // none: no uninstaller there
+        Lines lines;
+    } cases[] = {
+        {"none there",
+         std::nullopt,
+         {" - Uninstall file does not already exist",
+          " - Copy the source Uninstall file to the target",
+          " - Uninstall file copied successfully"}},
+        {"the same version",
+         std::array<uint16_t, 4>{1, 2, 0, 0},
+         {" - Target version: 1.2.0.0", " - Source version compare: 1200",
+          " - Target version compare: 1200",
+          " - They are the same versions - don't copy this file"}},
+        {"a newer one",
+         std::array<uint16_t, 4>{1, 10, 0, 0},
+         {" - Target version: 1.10.0.0", " - Source version compare: 10200",
+          " - Target version compare: 11000",
+          " - The source is older than the already existing file - don't copy"}},
+        {"an older one",
+         std::array<uint16_t, 4>{1, 1, 0, 0},
+         {" - Target version: 1.1.0.0", " - Source version compare: 1200",
+          " - Target version compare: 1100",
+          " - The source Uninstall file is a greater version than the already existing one",
+          " - Back up the already existing Uninstall file",
+          " - Set file attributes of already existing Uninstall file to normal",
+          " - Delete the already existing Uninstall file",
+          " - Copy the source Uninstall file to the target",
+          " - Uninstall file copied successfully"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallerItemFixture f;
+        Lines expected = {" - This is the uninstall file",
+                          " - Check to see if uninstall file already exists"};
+        if (c.presentVersion) {
+            f.memory.AddFile(f.placed, "present uninstaller");
+            const auto& v = *c.presentVersion;
+            f.versions.Set(f.placed, v[0], v[1], v[2], v[3]);
+            expected.insert(expected.end(), present.begin(), present.end());
+        }
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.push_back(" - Removing source uninstall file");
+        ASSERT_FALSE(f.Copy().Failed()) << f.LogText();
+        const Lines lines = f.LogLines();
+        const auto from = std::find(lines.begin(), lines.end(), expected.front());
+        EXPECT_EQ(Lines(from, std::find(from, lines.end(), "")), expected);
+    }
+}
 
 TEST_F(UninstallerItemTest, PlacesAMissingUninstallerAndRemovesTheTemporaryCopy) {
     ASSERT_FALSE(Copy().Failed());

@@ -33,6 +33,30 @@ TEST_F(CopyEngineTest, CopiesSingleFilesIntoNewFoldersAndJournalsEachChange) {
     EXPECT_TRUE(Logged(" - Unsure if successful copy - error mode is 0"));
 }
 
+// The stage's own lines around its items, and a plain item's, as written.
+TEST_F(CopyEngineTest, TheStagesLinesAroundAPlainItem) {
+    memory.AddFile(src + "\\a.exe", "A");
+    AddItem(src + "\\a.exe", app + "\\a.exe");
+    ASSERT_FALSE(Copy().Failed());
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  " - VersionInfo object initiated",
+                  " - Check to see if any files to copy already exist in the path the "
+                  "user wants to install to",
+                  " - Start looping through files to install",
+                  "",
+                  " - Processing file (ERROR MODE 1): " + src + "\\a.exe<TO>" + app + "\\a.exe",
+                  " - Getting just the folder path and just the filename of the TARGET",
+                  " - Getting just the folder path and just the filename of the SOURCE",
+                  " - Starting Conditional Testing",
+                  " - File is not a system file",
+                  " - The target folder does not exist",
+                  " - Creating target folder: " + app,
+                  " - Copying file",
+                  " - File copied successfully",
+              }));
+}
+
 TEST_F(CopyEngineTest, AnExistingTargetInTheInstallationFolderStopsBeforeAnyCopy) {
     memory.AddFile(src + "\\a.exe", "new");
     memory.AddFile(src + "\\b.exe", "new b");
@@ -95,6 +119,69 @@ TEST_F(CopyEngineTest, OverwriteBacksUpIntoANumberedFolderAndRollbackPutsItBack)
     EXPECT_EQ(TreeWithoutLog(), before);
     EXPECT_EQ(memory.ContentOf("D:\\Shared\\one\\a.dll"), "old 1");
     EXPECT_EQ(memory.ContentOf("D:\\Shared\\two\\a.dll"), "old 2");
+}
+
+// A replaced single file: a plain OVERWRITE 1 leaves the new file as its copy made it; only a
+// patch gives it the old file's attributes back, and says so in the log.
+TEST_F(CopyEngineTest, OnlyAPatchGivesAReplacedFileTheOldAttributes) {
+    using Lines = std::vector<std::string>;
+    const uint32_t old = fileattr::kReadOnly | fileattr::kHidden | fileattr::kArchive;
+    const Lines replaced = {" - Change original file attribute to normal",
+                            " - Original file attributes: 35"};
+    const Lines copied = {" - Back up original file to OverwriteFileBackups folder",
+                          " - Remove original file", " - Copying file",
+                          " - File copied successfully"};
+    struct Case {
+        const char* declaredType;
+        int16_t overwriteMode;
+        uint32_t attributes; // of the new file
+        std::string decision;
+        Lines backupFolder; // each run backs up into a numbered folder of its own
+        Lines afterTheCopy; // up to the empty line that ends the item
+    } cases[] = {
+        {kTypeApplication,
+         1,
+         fileattr::kArchive,
+         " - The file already exists but OverWrite mode is set to 1 so we're gonna overwrite it",
+         {" - Make OverwriteFileBackups folder", " - OverwriteFileBackups folder created",
+          " - Start OverwriteFileBackups index file in folder 1"},
+         {""}},
+        // A patch overwrites whatever its items say.
+        {kTypePatch,
+         0,
+         old,
+         " - The file already exists but this is a patch install so we're gonna overwrite it",
+         {" - Make OverwriteFileBackups #2 folder", " - OverwriteFileBackups #2 folder created",
+          " - Start OverwriteFileBackups index file in folder 2"},
+         {" - Since this is a patch install, we're going to set the file attributes to match the "
+          "overwritten file",
+          " - File attributes to set: 35", " - Attributes set", ""}},
+    };
+    memory.AddFile(src + "\\a.dll", "new");
+    memory.AddFolder(app); // where the backups go
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaredType);
+        const std::string target = "D:\\Shared\\" + std::string(c.declaredType) + "\\a.dll";
+        memory.AddFile(target, "old", old);
+        items.installItems.Clear();
+        AddItem(src + "\\a.dll", target, 1, c.overwriteMode);
+        run.declaredType = c.declaredType;
+        const size_t before = LogLines().size();
+
+        ASSERT_FALSE(Copy().Failed()) << LogText();
+
+        EXPECT_EQ(memory.ContentOf(target), "new");
+        EXPECT_EQ(memory.GetAttributes(target).attributes, c.attributes);
+        Lines expected = {c.decision};
+        for (const Lines* part : {&replaced, &c.backupFolder, &copied, &c.afterTheCopy})
+            expected.insert(expected.end(), part->begin(), part->end());
+        Lines lines = LogLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        const auto at = std::find(lines.begin(), lines.end(), c.decision);
+        EXPECT_EQ(
+            Lines(at, std::min(lines.end(), at + static_cast<std::ptrdiff_t>(expected.size()))),
+            expected);
+    }
 }
 
 TEST_F(CopyEngineTest, ASecondRunUsesTheNextBackupFolder) {

@@ -1,6 +1,7 @@
 #include "fakes/fake_component_host.h"
 #include "fakes/fake_restart_replacement.h"
 #include "fakes/memory_file_system.h"
+#include "install_fixture.h"
 #include "setup/engine/backup.h"
 #include "setup/engine/in_use.h"
 #include "setup/engine/registration.h"
@@ -48,6 +49,55 @@ TEST(ScheduleReplaceAtRestart, OlderSystemsGetALineAtTheEndOfWinInit) {
     EXPECT_EQ(files.ContentOf("C:\\WINDOWS\\WinInit.ini"),
               "[Rename]\r\nX=Y\r\n[Other]\r\nk=v\r\nNUL=C:\\APP\\NEW.DAT\r\n");
     EXPECT_TRUE(restart.pendingMoves.empty());
+}
+
+// A file in use, parked for the restart: its log lines as written, for a plain file and for
+// system files registered after the restart by the uninstaller or by the registration program.
+TEST(InUseLog, ParkedFilesAndTheirRegistration) {
+    using Lines = std::vector<std::string>;
+    const Lines parked = {" - File is IN USE!", " - Will overwrite on Reboot",
+                          " - Reboot mode will be set",
+                          " - Writing temp file to program path as: qvlprocren1.dat",
+                          " - Now processing to set file for reboot replace"};
+    struct Case {
+        const char* name;
+        bool registerAfterRestart, is64;
+        std::string uninstaller;
+        Lines registration;
+    } cases[] = {
+        {"plain file", false, false, "Uninstall-Demo.exe", {}},
+        {"system file, the uninstaller registers it",
+         true,
+         false,
+         "Uninstall-Demo.exe",
+         {" - Write QVLregisf.dat to program path", " - Write to QVLregisf.dat as 32-bit",
+          " - Write RunOnce key to uninstaller prog which will just process the registering of "
+          "sys files after restart"}},
+        {"64-bit system file, no uninstaller",
+         true,
+         true,
+         "",
+         {" - Write QVLregisf.dat to program path", " - Write to QVLregisf.dat as 64-bit",
+          " - Write RunOnce key to uninstaller prog (in prog folder) which will just process the "
+          "registering of sys files after restart"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::InstallFixture t;
+        fakes::FakeRestartReplacement restart;
+        ASSERT_TRUE(t.log.Open("Demo", {t.run.tempFolder, t.run.sourceFolder, t.install.programPath,
+                                        t.run.windowsFolder}));
+        t.memory.AddFile("D:\\SETUP\\a.dll", "new");
+        t.settings.uninstallerName = c.uninstaller;
+        if (!c.uninstaller.empty())
+            t.context.paths.uninstallerPath = t.install.programPath + "\\" + c.uninstaller;
+        ScheduleInUseReplacement(t.context, restart,
+                                 {1, "D:\\SETUP\\a.dll", "C:\\WINDOWS\\system32\\a.dll",
+                                  c.registerAfterRestart, c.is64});
+        Lines expected = parked;
+        expected.insert(expected.end(), c.registration.begin(), c.registration.end());
+        EXPECT_EQ(t.LogLines(), expected);
+    }
 }
 
 TEST(FreeBackupName, AppendsNumbersOneAfterTheOther) {

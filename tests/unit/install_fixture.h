@@ -17,6 +17,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qvl::testing {
 
@@ -74,6 +76,25 @@ struct InstallFixture {
                                    run.programFilesFolder, run.sourceFolder})
             memory.AddFolder(folder);
         memory.SetTempPath("C:\\TEMP\\");
+    }
+
+    // What the log holds so far (it must have been opened).
+    std::string LogText() {
+        log.Flush();
+        return memory.ContentOf(log.FilePath());
+    }
+    // The log's lines as written, with the fixed time cut off the front of a timed line.
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        const std::string text = LogText();
+        const std::string_view stamp = kFixtureNow;
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            std::string line = text.substr(start, end - start);
+            if (line.starts_with(stamp)) line.erase(0, stamp.size());
+            lines.push_back(std::move(line));
+        }
+        return lines;
     }
 
     // Every file and folder below the drive roots: path -> content (folders

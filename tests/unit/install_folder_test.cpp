@@ -153,5 +153,29 @@ TEST(InstallFolder, KeptOldVersionBlocksItsOwnFolderOnly) {
     EXPECT_FALSE(UpgradeFolderConflict(facts, "C:\\Apps\\Demo"));
 }
 
+// The folder the window shows first is the one the silent driver takes.
+TEST(InstallFolder, OfferedFolderFollowsTheUpgradeModeBeforeTheCommandLine) {
+    const std::string proposed = "C:\\Program Files\\Demo 2.0";
+    const std::string previous = "D:\\Old\\Demo";
+    const std::string dir = "E:\\Chosen";
+    struct Case {
+        bool isUpgrade;
+        int16_t mode;
+        std::string dirSwitch;
+        std::string offered;
+    } cases[] = {
+        {false, 1, "", proposed}, {false, 1, dir, dir},     {false, 2, "", proposed},
+        {false, 2, dir, dir},     {false, 3, "", proposed}, {false, 3, dir, dir},
+        {true, 1, "", proposed},  {true, 1, dir, dir},      {true, 2, "", proposed},
+        {true, 2, dir, proposed}, {true, 3, "", previous},  {true, 3, dir, previous},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isUpgrade ? "upgrade" : "first install") + ", mode " +
+                     std::to_string(c.mode) + (c.dirSwitch.empty() ? "" : ", /DIR="));
+        const UpgradeFolderFacts upgrade{c.isUpgrade, false, c.mode, previous};
+        EXPECT_EQ(OfferedInstallFolder(upgrade, proposed, c.dirSwitch), c.offered);
+    }
+}
+
 } // namespace
 } // namespace qvl

@@ -27,11 +27,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string LogText(fakes::MemoryFileSystem& memory, InstallLog& log) {
-    log.Flush();
-    return memory.ContentOf(log.FilePath());
-}
-
 TEST(ProcessMatcher, MatchesByModeAndOnXp64ByBareName) {
     const std::vector<RunningProcess> listed = {{"C:\\App\\app.exe", 10},
                                                 {"C:\\Apps\\other.exe", 11},
@@ -100,22 +95,60 @@ TEST_F(RunningProcessTest, SilentRunsEndTheProgramsWithoutAsking) {
     EXPECT_FALSE(stage.CheckRunningProcesses(context).Failed());
     EXPECT_EQ(lifecycle.processes.ended, std::vector<uint32_t>{7});
     EXPECT_EQ(lifecycle.waiting.pauses, std::vector<uint32_t>{8000});
-    const std::string text = LogText(memory, log);
+    const std::string text = LogText();
     EXPECT_NE(text.find(" - Inteferring Process: One or more files in: " + install.programPath),
               std::string::npos);
     EXPECT_NE(text.find(" - Processes killed successfully - now continuing"), std::string::npos);
 }
 
+// The answer decides, and the log says what was found and what was done, line for line.
 TEST_F(RunningProcessTest, TheAnswerDecides) {
+    const std::string old = install.programPath;
+    const std::string other = "C:\\Program Files\\Demo2";
+    const Lines listed = {
+        " - Since this is a patch or upgrade, check to see if any running processes match any of "
+        "the target paths",
+        " - First we are going to see if we can get the running processes",
+        " - We got the currently running processes",
+        " - **BEGIN RUNNING PROCESSES**",
+        " - C:\\Windows\\explorer.exe    ProcID:4",
+        " - " + old + "\\demo.exe    ProcID:7",
+        " - **END RUNNING PROCESSES**",
+        " - Check to see if any non-install folder files from the target paths are running",
+        " - Check if any install folder files are currently running processes"};
+    const Lines inTheSameFolder = {" - Inteferring Process: One or more files in: " + old};
+    const Lines inTheOldFolder = {
+        " - Check if any patch/upgrade path files are currently running processes",
+        " - Interferring Process: One or more files in: " + old};
+    const std::string prompt =
+        " - One or more interferring currently running processes found - prompt user to end them";
     struct Case {
         const char* name;
         std::string newFolder;
         bool answer;
         bool fails;
+        Lines found, ending;
     } cases[] = {
-        {"yes", install.programPath, true, false},
-        {"no, same folder", install.programPath, false, true},
-        {"no, other folder", "C:\\Program Files\\Demo2", false, false},
+        {"yes",
+         old,
+         true,
+         false,
+         inTheSameFolder,
+         {" - User wants them to end, so we'll kill the processes",
+          " - Processes killed successfully - now continuing", ""}},
+        {"no, same folder",
+         old,
+         false,
+         true,
+         inTheSameFolder,
+         {" - The user doesn't want them to end, but this is an upgrade where the OLD folder and "
+          "NEW folder are the same and one of the processes is in the folder - cannot continue."}},
+        {"no, other folder",
+         other,
+         false,
+         false,
+         inTheOldFolder,
+         {" - User doesn't want them to end, so we'll leave the processes alone", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +159,15 @@ TEST_F(RunningProcessTest, TheAnswerDecides) {
         install.programPath = c.newFolder;
         asking.answer = c.answer;
         lifecycle.processes.ended.clear();
+        const size_t before = LogLines().size();
         StageResult result = stage.CheckRunningProcesses(asked);
+        Lines expected = listed;
+        expected.insert(expected.end(), c.found.begin(), c.found.end());
+        expected.push_back(prompt);
+        expected.insert(expected.end(), c.ending.begin(), c.ending.end());
+        Lines lines = LogLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(lines, expected);
         EXPECT_EQ(asking.questions, 1);
         EXPECT_EQ(result.Failed(), c.fails);
         EXPECT_EQ(lifecycle.processes.ended.empty(), !c.answer);
@@ -154,8 +195,10 @@ TEST_F(RunningProcessTest, NothingMatchingAsksNothing) {
     lifecycle.processes.running = {{"C:\\Windows\\explorer.exe", 4}};
     EXPECT_FALSE(stage.CheckRunningProcesses(context).Failed());
     EXPECT_TRUE(lifecycle.processes.ended.empty());
-    EXPECT_NE(LogText(memory, log).find(" - No problematic currently running processes found"),
-              std::string::npos);
+    const Lines lines = LogLines();
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+              (Lines{" - Check if any install folder files are currently running processes",
+                     " - No problematic currently running processes found", ""}));
 }
 
 TEST(DecideNoSystemRestore, SwitchesKeyAndForce) {
@@ -174,14 +217,15 @@ TEST(DecideNoSystemRestore, SwitchesKeyAndForce) {
             << c.setting << c.builder << c.args << c.force;
 }
 
-struct RestorePointTest : ::testing::Test, testing::InstallFixture {
+struct RestorePointFixture : testing::InstallFixture {
     fakes::FakeSystemRestore restore;
     RestorePointStage stage{restore};
-    RestorePointTest() {
+    RestorePointFixture() {
         EXPECT_TRUE(log.Open(
             "Demo", {run.tempFolder, run.sourceFolder, install.programPath, run.windowsFolder}));
     }
 };
+struct RestorePointTest : ::testing::Test, RestorePointFixture {};
 
 TEST_F(RestorePointTest, BeginsEndsAndIsRemovedByARollback) {
     restore.available = true;
@@ -202,14 +246,31 @@ TEST_F(RestorePointTest, TheBuildersKeySkipsItWithoutSystemRestoreItIsLogged) {
     EXPECT_TRUE(restore.calls.empty());
     EXPECT_TRUE(settings.noSystemRestore);
 
-    run.commandArgs = "/SRY";
-    stage.BeginRestorePoint(context);
-    stage.EndRestorePoint(context);
-    const std::string text = LogText(memory, log);
-    EXPECT_NE(text.find(" - Restore Point creation failed (okay on non-XP/Vista or for "
-                        "non-Admins)"),
-              std::string::npos);
-    EXPECT_NE(text.find(" - Restore Point finalization failed"), std::string::npos);
+    EXPECT_EQ(LogLines(), Lines{}); // skipped without a word
+}
+
+// The lines around the install, as written, with System Restore there and without it.
+TEST(RestorePointLog, BeginAndEndLines) {
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available ? "available" : "unavailable");
+        RestorePointFixture t;
+        t.restore.available = available;
+        t.stage.BeginRestorePoint(t.context);
+        t.stage.EndRestorePoint(t.context);
+        const Lines expected =
+            available ? Lines{" - Create Restore Point: Demo 1.0 Install",
+                              " - Restore Point created successfully",
+                              " - Finalize Restore Point: Demo 1.0 Install",
+                              " - Restore Point finalization succeeded", ""}
+                      : Lines{" - Create Restore Point: Demo 1.0 Install",
+                              " - Restore Point creation failed (okay on non-XP/Vista or for "
+                              "non-Admins)",
+                              " - Finalize Restore Point: Demo 1.0 Install",
+                              " - Restore Point finalization failed (okay on non-XP/Vista or for "
+                              "non-Admins)",
+                              ""};
+        EXPECT_EQ(t.LogLines(), expected);
+    }
 }
 
 struct AlreadyInstalledTest : ::testing::Test, testing::InstallFixture {
@@ -311,7 +372,7 @@ TEST_F(RunProgramsTest, RunsInOrderAndGoesOnPastAFailure) {
     EXPECT_EQ(lifecycle.starter.calls,
               (Lines{"open:C:\\Program Files\\Demo\\notes.txt|C:\\Program Files\\Demo",
                      "start:\"C:\\Program Files\\Demo\\demo.exe\""}));
-    const std::string text = LogText(memory, log);
+    const std::string text = LogText();
     const size_t failed = text.find(" - RUN PROGRAM FAILED!");
     ASSERT_NE(failed, std::string::npos);
     EXPECT_LT(text.find(" - RUN PROGRAM: C:\\missing\\gone.exe"), failed);
@@ -413,7 +474,12 @@ struct PatchStageTest : ::testing::Test, testing::InstallFixture {
 };
 
 TEST_F(PatchStageTest, HooksTheUninstallFileAndRecordsEachPatch) {
+    ASSERT_TRUE(log.Open(
+        "Fix", {run.tempFolder, run.sourceFolder, install.programPath, run.windowsFolder}));
     ASSERT_FALSE(stage.SpecialPatchProcessing(context).Failed());
+    EXPECT_EQ(LogLines(),
+              (Lines{" - BEGIN Modifying uninstall settings file for program we are patching",
+                     " - END Modifying uninstall settings file for program we are patching"}));
     EXPECT_EQ(memory.ContentOf(previous.previousUninstallFile),
               "<X>\r\n<RUNPROGRAMS>\r\n" + install.programPath + "\\Uninstall.exe " +
                   install.programPath +

@@ -306,6 +306,22 @@ TEST_F(LinksTest, OneLinksLogLines) {
     EXPECT_EQ(log.lines[3], "T - Link is for non-predefined/<&Hx> location");
 }
 
+// An error the step cannot carry on past stops it, says so and lets the install go on.
+TEST_F(LinksTest, AnErrorThatStopsTheStepIsLoggedAsAMajorLinkError) {
+    links.ThrowOnSaving("out of memory");
+    EXPECT_EQ(Run({Link("C:\\App\\app.exe", "PROGRAMSUSER"), Link("C:\\App\\b.exe", "C:\\App")})
+                  .noticeMessage,
+              kMessageLinkStepFailed);
+    const std::vector<std::string> tail(log.lines.end() - 5, log.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "**MAJOR LINK ERROR ENCOUNTERED!**", "ERROR NUMBER: 0",
+                        "ERROR DESCRIPTION: out of memory", "",
+                        "T - Link processing suspended - Installation will now continue."}));
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
+                         "T - Processing link: C:\\App\\b.exe<TO>C:\\App"),
+              0);
+}
+
 TEST_F(LinksTest, PatchUninstallLinkGoesUnderTheUpdatedProgram) {
     run.installType = run.declaredType = kTypePatch;
     context.foundProgramName = "Tool 2.0";

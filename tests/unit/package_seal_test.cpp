@@ -3,8 +3,10 @@
 
 #include "fakes/memory_file_reader.h"
 #include "fakes/memory_file_system.h"
+#include "install_fixture.h"
 #include "setup/engine/package_folder_files.h"
 #include "setup/engine/package_seal.h"
+#include "setup/engine/package_seal_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,48 @@ TEST_F(SealedPackage, ADamagedSealLineIsAProblemOfItsOwn) {
     ASSERT_FALSE(check.Passed());
     EXPECT_EQ(check.problems.front(), "damaged seal line 2");
     EXPECT_FALSE(CheckSeal("", lines, package).Passed());
+}
+
+// The stage in the install: its log lines as written, with no seal, a whole package and a
+// damaged one.
+TEST(PackageSealStageLog, NothingWithoutASealElseTheCheckFramedInItsLines) {
+    using Lines = std::vector<std::string>;
+    const std::string begin = " - BEGIN Checking the package against its seal (QVLseal.dat)";
+    struct Case {
+        const char* name;
+        bool sealed, damaged;
+        Lines lines;
+    } cases[] = {
+        {"no seal", false, false, {}},
+        {"whole", true, false, {begin, " - END Checking the package: it matches its seal", ""}},
+        {"a file changed",
+         true,
+         true,
+         {begin, " - Package seal: size changed: tool.exe (4 bytes, sealed 7)",
+          " - END Checking the package: it does not match its seal", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::InstallFixture t;
+        fakes::MemoryFileReader reader{t.memory, 4096};
+        const std::string folder = t.run.sourceFolder;
+        t.memory.AddFile(folder + "\\QVLset.dat", kDefinition);
+        t.memory.AddFile(folder + "\\tool.exe", "MZ tool");
+        t.definitionLines = LinesOf(kDefinition);
+        ASSERT_TRUE(t.log.Open("Demo", {t.run.tempFolder, t.run.tempFolder, t.install.programPath,
+                                        t.run.windowsFolder}));
+        if (c.sealed) {
+            FileSystemPackageFolder package{t.memory, reader, folder};
+            std::vector<SealLine> seal;
+            for (const std::string& path : SealedPaths(t.definitionLines, package))
+                seal.push_back(*Fingerprint(package, path));
+            t.memory.AddFile(folder + "\\" + kSealFileName, SealText(seal));
+        }
+        if (c.damaged) t.memory.AddFile(folder + "\\tool.exe", "MZ t");
+        PackageSealStage stage(reader);
+        EXPECT_EQ(stage.CheckPackage(t.context).Failed(), c.damaged);
+        EXPECT_EQ(t.LogLines(), c.lines);
+    }
 }
 
 } // namespace

@@ -307,6 +307,17 @@ TEST_F(RegistryStatementsTest, KindsRunInTheFixedOrder) {
     EXPECT_EQ(ValueOf(kHkcu, "Software\\O", "old"), RegistryData());
     EXPECT_EQ(kRegistryStatementKinds[0].name, "DeleteValue");
     EXPECT_EQ(kRegistryStatementKinds[3].name, "SetKeyValue");
+    // Each statement as the log shows it, then what became of it.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "T - DELETEVALUE:HKEY_CURRENT_USER\\Software\\O<VALUE>old",
+                             "T - Success",
+                             "T - DELETEKEY:HKEY_CURRENT_USER\\Software\\O",
+                             "T - Success",
+                             "T - CREATEKEY:HKEY_CURRENT_USER\\Software\\O",
+                             "T - Success",
+                             "T - SETKEYVALUE:HKEY_CURRENT_USER\\Software\\O<VALUE>new<TO>2",
+                             "T - Success",
+                         }));
 }
 
 TEST_F(RegistryStatementsTest, ClassesRootTurnsTheShellRefreshOnEvenWhenItFails) {

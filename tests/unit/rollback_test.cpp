@@ -94,11 +94,6 @@ struct RollbackTest : ::testing::Test, InstallFixture {
         const auto* bytes = registry.ValueBytes(root, key, name, nullptr);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
     }
-    std::string LogText() {
-        log.Flush();
-        return memory.ContentOf(log.FilePath());
-    }
-
     std::vector<std::string> undoneSteps;
 };
 

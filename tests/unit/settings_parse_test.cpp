@@ -8,6 +8,7 @@
 
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
+#include "setup/engine/install_log.h"
 
 namespace qvl {
 namespace {
@@ -531,9 +532,24 @@ TEST_F(ParseSettingsTest, AnItemReaderFailureEndsThePass) {
 }
 
 TEST(StripNameForFile, RemovesTheCharactersFileNamesCannotCarry) {
-    EXPECT_EQ(StripNameForFile("(My Tool Pro)!"), "MyToolPro");
-    EXPECT_EQ(StripNameForFile("a .<>{}[]()!@#$%^&*;:,?/\\'+~`\"b"), "ab");
-    EXPECT_EQ(StripNameForFile("Tool-2_x=|"), "Tool-2_x=|");
+    const std::pair<std::string, std::string> cases[] = {
+        {"(My Tool Pro)!", "MyToolPro"},
+        {"a .<>{}[]()!@#$%^&*;:,?/\\'+~`\"b", "ab"},
+        {"Tools | Pro", "ToolsPro"},
+        {"Tab\tand\r\nline\x01\x1f", "Tabandline"},
+        {"Tool-2_x=\x7f", "Tool-2_x=\x7f"},
+        {"Caf\xe9 Cr\xe8me", "Caf\xe9"
+                             "Cr\xe8me"}, // letters of the ANSI code page stay
+    };
+    for (const auto& [name, stripped] : cases)
+        EXPECT_EQ(StripNameForFile(name), stripped) << name;
+}
+
+// Such a name still makes a log and an uninstaller that Windows can name.
+TEST_F(ParseSettingsTest, ANameWithAVerticalBarGivesFileNamesWithoutIt) {
+    ASSERT_TRUE(BothPasses("NAME:Tools | Pro").ok());
+    EXPECT_EQ(settings.uninstallerName, "Uninstall-ToolsPro.exe");
+    EXPECT_EQ(LogFileNameFor(settings.name), "Install Log-ToolsPro.txt");
 }
 
 } // namespace

@@ -31,9 +31,6 @@ struct UnfinishedRunTest : ::testing::Test {
         tree.erase(run.log.FilePath());
         return tree;
     }
-    bool LogHas(PipelineFixture& run, const std::string& text) {
-        return run.memory.ContentOf(run.log.FilePath()).find(text) != std::string::npos;
-    }
 };
 
 TEST_F(UnfinishedRunTest, TheNextRunUndoesAnEndedRunFirstAndLeavesNoJournalWhenItSucceeds) {
@@ -64,7 +61,16 @@ TEST_F(UnfinishedRunTest, TheNextRunUndoesAnEndedRunFirstAndLeavesNoJournalWhenI
     };
     InstallOutcome outcome = RunInstallPipeline(next.context, next.steps, true);
     EXPECT_EQ(outcome.result, InstallOutcome::Result::Installed);
-    EXPECT_TRUE(LogHas(next, "Rolling back an unfinished earlier run of this setup"));
+    const std::vector<std::string> lines = next.LogLines();
+    const auto begin = std::find(lines.begin(), lines.end(),
+                                 " - BEGIN Rolling back an unfinished earlier run of this setup, "
+                                 "as its journal " +
+                                     JournalPath() + " records");
+    ASSERT_NE(begin, lines.end()) << next.LogText();
+    EXPECT_EQ(std::vector<std::string>(begin + 1, std::find(begin, lines.end(), "")),
+              std::vector<std::string>{
+                  " - END Rolling back an unfinished earlier run of this setup (5 of 5 changes "
+                  "undone)"});
     EXPECT_FALSE(next.memory.IsFile(JournalPath()));
 }
 

@@ -9,6 +9,7 @@
 #include "fakes/recording_step_log.h"
 #include "install_fixture.h"
 #include "setup/engine/rollback.h"
+#include "setup/engine/run_temp_folder.h"
 #include "setup/steps/previous_install.h"
 #include "setup/steps/upgrade_files.h"
 #include "setup/steps/upgrade_removal.h"
@@ -290,6 +291,119 @@ TEST_F(UpgradeStageTest, LeaveOldStartsNoUninstaller) {
     EXPECT_TRUE(lifecycle.runner.commands.empty());
     EXPECT_TRUE(lifecycle.waiting.pauses.empty());
     EXPECT_EQ(memory.ContentOf(install.programPath + "\\data.txt"), "mine");
+}
+
+Lines LinesAfter(Lines lines, size_t count) {
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+    return lines;
+}
+
+// The stage's log, line for line: what each setting adds and leaves out.
+TEST(UpgradeStageLog, EveryLineAsWritten) {
+    struct Case {
+        const char* name;
+        bool leaveOld, leaveOldRegistry, leftover, upgradeFiles;
+        Lines removal; // between the saved files and the end of the preinstall part
+    };
+    const Lines removedWithRegistry = {
+        " - The OLD version WILL be removed AND the uninstallregistry section of the old program "
+        "WILL be processed on removal",
+        " - The OLD version was removed",
+        " - Since the 2 folders are the same, attempt re-creating the folder (just in case...)"};
+    const Case cases[] = {
+        {"the old version removed", false, false, false, true, removedWithRegistry},
+        {"a leftover temporary location", false, false, true, true, removedWithRegistry},
+        {"no upgrade files", false, false, false, false, removedWithRegistry},
+        {"the old version kept",
+         true,
+         false,
+         false,
+         true,
+         {" - The OLD version will NOT be removed"}},
+        {"the old registry taken over",
+         false,
+         true,
+         false,
+         true,
+         {" - The OLD version WILL be removed but the UNINSTALLREGISTRY section of the old "
+          "program will not be processed on removal",
+          " - Now getting the REGISTRY statements for the OLD version to be put in the "
+          "UNINSTALLREGISTRY section of the NEW version instead",
+          " - The OLD version was removed",
+          " - Since the 2 folders are the same, attempt re-creating the folder (just in case...)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpgradeStageFixture t;
+        const std::string folder = t.install.programPath;
+        ASSERT_TRUE(t.log.Open(
+            "Demo", {t.run.tempFolder, t.run.sourceFolder, folder, t.run.windowsFolder}));
+        t.settings.upgradeLeaveOld = c.leaveOld;
+        t.settings.upgradeLeaveOldRegistry = c.leaveOldRegistry;
+        t.memory.AddFile(folder + "\\QVLun.dat", "<REGISTRY>\r\n</REGISTRY>\r\n");
+        if (!c.upgradeFiles) t.items.upgradeFiles.Clear();
+        ASSERT_EQ(EnsureRunTempFolder(t.context), winerr::kSuccess);
+        const std::string temp = t.context.paths.runTempFolder + "\\QVLUpgradeTemp";
+        if (c.leftover) t.memory.AddFile(temp + "\\9.dat", "from an ended run");
+
+        Lines expected = {" - BEGIN Preinstall Upgrade Processing"};
+        if (c.upgradeFiles) {
+            expected.push_back(" - Insert old version/new version paths into the upgrade files "
+                               "if not specified");
+            expected.push_back(" - Make temporary upgrade location");
+            if (c.leftover) {
+                expected.push_back(" - Temporary upgrade location already exists - removing it "
+                                   "before we continue");
+            }
+            expected.insert(
+                expected.end(),
+                {" - Temporary location made in: " + temp,
+                 " - Copy files listed in Upgrade section to the temporary location",
+                 " - Note: No upgrade errors will be shown here - any errors will be shown in the "
+                 "Postcopy Upgrade processing section below",
+                 " - UpgradeProcess: " + folder + "\\data.txt<TO>" + folder + "\\data.txt",
+                 " - UpgradeCopy: " + folder + "\\data.txt<TO>" + temp + "\\1.dat"});
+            if (!c.leaveOld)
+                expected.push_back(" - Removing original file: " + folder + "\\data.txt");
+        }
+        expected.insert(expected.end(), c.removal.begin(), c.removal.end());
+        expected.insert(expected.end(), {" - END Preinstall Upgrade Processing", ""});
+        bool removed = false;
+        ASSERT_FALSE(t.stage.PreinstallUpgrade(t.context, removed).Failed());
+        EXPECT_EQ(t.LogLines(), expected);
+
+        // After the copy placed the new default over the user's file.
+        t.memory.AddFile(folder + "\\data.txt", "new default");
+        expected = {" - BEGIN Postcopy Upgrade Processing"};
+        if (c.upgradeFiles) {
+            expected.insert(
+                expected.end(),
+                {" - Copy files listed in Upgrade section from temporary location to the NEW "
+                 "location",
+                 " - Target file already exists - deleting current file: " + folder + "\\data.txt",
+                 " - UpgradeCopy: " + temp + "\\1.dat<TO>" + folder + "\\data.txt"});
+        }
+        expected.insert(
+            expected.end(),
+            {" - An external upgrade program was specified for upgrading FROM the version found",
+             " - Adding external upgrade program to the beginning of the RUNPROGRAM list for "
+             "execution at the end of installation",
+             " - END Postcopy Upgrade Processing"});
+        size_t before = t.LogLines().size();
+        ASSERT_FALSE(t.stage.PostcopyUpgrade(t.context).Failed());
+        EXPECT_EQ(LinesAfter(t.LogLines(), before), expected);
+
+        // Once the install has succeeded, the saved copies go.
+        before = t.LogLines().size();
+        t.stage.DiscardSavedFiles(t.context);
+        expected.clear();
+        if (c.upgradeFiles) {
+            expected = {" - Removing temp file: " + temp + "\\1.dat",
+                        " - Removing the master upgrade file",
+                        " - Removing the temporary upgrade folder: " + temp};
+        }
+        EXPECT_EQ(LinesAfter(t.LogLines(), before), expected);
+    }
 }
 
 // However the upgrade ends short of success, the user's file is back at its own path with its

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace qvl::fakes {
@@ -16,9 +17,12 @@ class FakeShellLinks : public ShellLinks {
     explicit FakeShellLinks(MemoryFileSystem& files) : files_(files) {}
 
     void FailSaving(const std::string& linkPath) { failing_.insert(linkPath); }
+    // The next save throws, as the shell's link object may when it runs out of memory.
+    void ThrowOnSaving(const char* what) { throwing_ = what; }
     const std::map<std::string, ShellLinkFields>& Saved() const { return saved_; }
 
     WinError SaveShellLink(const std::string& linkPath, const ShellLinkFields& fields) override {
+        if (throwing_) throw std::runtime_error(throwing_);
         if (failing_.count(linkPath)) return winerr::kAccessDenied;
         const size_t slash = linkPath.rfind('\\');
         if (slash == std::string::npos || !files_.IsFolder(linkPath.substr(0, slash)))
@@ -38,6 +42,7 @@ class FakeShellLinks : public ShellLinks {
     MemoryFileSystem& files_;
     std::map<std::string, ShellLinkFields> saved_;
     std::set<std::string> failing_;
+    const char* throwing_ = nullptr;
 };
 
 } // namespace qvl::fakes
