@@ -137,6 +137,20 @@ TEST(Requirements, AbsentDotNetOpensTheMissingComponentWindow) {
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
+// Esc is the window's Cancel: the program ends as after "Cancel Install".
+TEST(Requirements, EscapeCancelsTheMissingComponentWindow) {
+    SetupRun run(MakePackage("dotnetesc", Package("", "DOTNETVERSION:6.1\r\n")));
+    HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
+    ASSERT_NE(window, nullptr);
+    HWND focused = nullptr;
+    for (HWND child : Children(window))
+        if (WindowText(child) == "Go to download webpage") focused = child;
+    ASSERT_NE(focused, nullptr);
+    PostMessageA(focused, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageA(focused, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    EXPECT_EQ(run.WaitForExit(20s), 0u);
+}
+
 TEST(Requirements, MissingComponentWindowSpeaksTheActiveLanguage) {
     SetupRun run(MakePackage("dotnetde", "<PROGRAMINFO>\r\nNAME:Sample Tool\r\nVERSION:1.0\r\n"
                                          "</PROGRAMINFO>\r\n<GUI>\r\nUSELANGUAGE:GERMAN\r\n"

@@ -5,7 +5,7 @@ namespace qvl::win32 {
 namespace {
 constexpr int kDownloadInstallId = 201;
 constexpr int kWebPageId = 202;
-constexpr int kCancelId = 203;
+constexpr int kCancelId = IDCANCEL; // Esc
 constexpr int kDesignWidth = 7620, kDesignHeight = 5520;
 } // namespace
 
