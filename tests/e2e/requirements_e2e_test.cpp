@@ -119,6 +119,12 @@ bool HasText(HWND window, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+HWND ChildWithText(HWND window, const std::string& text) {
+    for (HWND child : Children(window))
+        if (WindowText(child) == text) return child;
+    return nullptr;
+}
+
 TEST(Requirements, AbsentDotNetOpensTheMissingComponentWindow) {
     SetupRun run(MakePackage("dotnet", Package("", "DOTNETVERSION:6.1\r\n")));
     HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
@@ -128,9 +134,7 @@ TEST(Requirements, AbsentDotNetOpensTheMissingComponentWindow) {
                                 "Framework 6.1, which it does not currently have."));
     EXPECT_TRUE(HasText(window, "This installation program will end once the webpage opens."));
     // Wine has no downloader beside setup: the web page is offered.
-    HWND webPage = nullptr;
-    for (HWND child : Children(window))
-        if (WindowText(child) == "Go to download webpage") webPage = child;
+    HWND webPage = ChildWithText(window, "Go to download webpage");
     ASSERT_NE(webPage, nullptr);
     EXPECT_TRUE(IsWindowVisible(webPage));
     ASSERT_TRUE(ClickButton(window, "Cancel Install"));
@@ -142,9 +146,7 @@ TEST(Requirements, EscapeCancelsTheMissingComponentWindow) {
     SetupRun run(MakePackage("dotnetesc", Package("", "DOTNETVERSION:6.1\r\n")));
     HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
     ASSERT_NE(window, nullptr);
-    HWND focused = nullptr;
-    for (HWND child : Children(window))
-        if (WindowText(child) == "Go to download webpage") focused = child;
+    HWND focused = ChildWithText(window, "Go to download webpage");
     ASSERT_NE(focused, nullptr);
     PostMessageA(focused, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     PostMessageA(focused, WM_KEYUP, VK_ESCAPE, 0xC0010001);
