@@ -143,8 +143,15 @@ void SetupProgram::ResumeSplashTimer(bool wasRunning) {
     if (wasRunning && splashTimer_.enable) splashTimer_.enable(true);
 }
 
+void SetupProgram::StartBackgroundMusic(bool loop) {
+    Win32FileSystem files;
+    music_.Start(state.sourceFolder, loop, files);
+    state.audioState = 1;
+}
+
 void SetupProgram::CleanupAndExit() {
     DeleteTempSupportFiles(true);
+    if (state.audioState == 1) music_.Stop();
     installerMutex.Release();
     ExitProcess(state.quiet ? QuietExitCode(installResult) : 0);
 }

@@ -15,6 +15,7 @@
 #include "setup/base/run_state.h"
 #include "setup/environment/platform_info.h"
 #include "setup/steps/previous_install.h"
+#include "setup/ui/win32/background_music.h"
 
 namespace qvl::win32 {
 
@@ -53,6 +54,9 @@ class SetupProgram {
     void WriteUpgradeReturn(bool rebootSetting);
     void CloseLogAndCleanTemp();
     [[noreturn]] void CleanupAndExit();
+    // The background music of the package folder (audio.wav or audio.mp3);
+    // the audio state says it plays, and the single exit stops it.
+    void StartBackgroundMusic(bool loop);
 
     // The splash's fade timer must not run on under a notice: it is paused
     // while one shows and resumed afterwards when it was running.
@@ -71,6 +75,7 @@ class SetupProgram {
     void DeleteTempSupportFiles(bool includeAnimationGif);
     const PlatformInfo& platform_;
     SplashTimer splashTimer_;
+    BackgroundMusic music_;
     bool returnErrorWritten_ = false;
 };
 

@@ -38,6 +38,7 @@
 #include "setup/steps/link_scope.h"
 #include "setup/steps/non_admin_install.h"
 #include "setup/steps/previous_install.h"
+#include "setup/ui/background_audio.h"
 #include "setup/ui/welcome_splash.h"
 #include "setup/ui/win32/fade_welcome_form.h"
 #include "setup/ui/window_decision.h"
@@ -195,7 +196,7 @@ Outcome RunLoadInstall(SetupProgram& program, StartupData& data) {
             return ShowMissingComponent(program, data, component);
         },
         [&program] { FindSystemFolders(program.state); },
-        {}, // the audio player is not part of this build
+        [&program, &data] { program.StartBackgroundMusic(data.settings.audioLoop); },
         [&program, &data] { return ResolveFoldersAndReadPass1(program, data); },
         [&program, &data, &files] { return PerUserBaseFolder(program.state, data, files); },
         [&data](int16_t mode) {
@@ -343,6 +344,10 @@ void StartupSequence::FirstHalf() {
     Win32FileSystem files;
     program.state.cdFlagPresent = PathExists(files, program.state.sourceFolder + "\\cdflag.dat");
     PrepareAnimation(program.state);
+    program.state.audioState = AudioStateAtStartUp(
+        data.settings.audioPlay, program.state.silentLevel == SilentLevel::Interactive,
+        data.settings.showWelcome);
+    if (program.state.audioState == 1) program.StartBackgroundMusic(data.settings.audioLoop);
 
     const int16_t language = program.state.languageBase;
     if (language >= 800 && language <= 1200) {

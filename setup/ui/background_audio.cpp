@@ -15,6 +15,11 @@ AudioChoice ChooseBackgroundAudio(const std::string& sourceFolder, FileSystem& f
     return {};
 }
 
+int16_t AudioStateAtStartUp(bool audioPlay, bool interactive, bool showWelcome) {
+    if (!audioPlay || !interactive) return 0;
+    return showWelcome ? 1 : 2;
+}
+
 std::string MciPlayCommand(const std::string& shortPath, bool loop) {
     return "play " + shortPath + (loop ? " REPEAT" : "");
 }

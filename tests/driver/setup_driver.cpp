@@ -12,6 +12,9 @@ namespace qvl::test {
 std::string SetupExePath() {
     return std::string(QVL_BIN_DIR) + "\\setup.exe";
 }
+std::string BinFile(const std::string& name) {
+    return std::string(QVL_BIN_DIR) + "\\" + name;
+}
 std::string WorkFolder() {
     return QVL_WORK_DIR;
 }

@@ -16,6 +16,7 @@ using namespace std::chrono_literals;
 
 // Paths of this build, as Windows paths.
 std::string SetupExePath();
+std::string BinFile(const std::string& name); // another program or DLL of this build
 std::string WorkFolder(); // a scratch folder for packages made by the tests
 std::string TempFolder(); // the user's temporary folder, where return files go
 

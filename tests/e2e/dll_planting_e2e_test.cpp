@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/dll_overrides.h"
 #include "driver/machine_state.h"
 #include "driver/setup_driver.h"
 
@@ -27,11 +28,6 @@ namespace {
 const std::vector<std::string> kPlantedNames = {"version",  "wininet",   "uxtheme",
                                                 "dwmapi",   "winmm",     "msimg32",
                                                 "comctl32", "cryptbase", "profapi"};
-
-std::string BinFile(const std::string& name) {
-    const std::string setup = SetupExePath();
-    return setup.substr(0, setup.rfind('\\')) + "\\" + name;
-}
 
 std::string Joined(const std::vector<std::string>& names, const std::string& separator) {
     std::string text;
@@ -70,34 +66,6 @@ std::vector<std::string> Without(std::vector<std::string> names,
     return names;
 }
 
-// The named programs prefer a DLL in their own folder for the planted names, as Windows does for
-// names that are not KnownDLLs: Wine's overrides for one program, which it reads as the program
-// starts. (WINEDLLOVERRIDES in a started program's environment would not do: Wine takes it from
-// the environment that wine itself was started with.)
-class PreferDllsBesideThePrograms {
-  public:
-    explicit PreferDllsBesideThePrograms(std::vector<std::string> programs)
-        : programs_(std::move(programs)) {
-        for (const std::string& program : programs_) {
-            RegDeleteTreeA(HKEY_CURRENT_USER, Key(program).c_str());
-            for (const std::string& name : kPlantedNames)
-                SetText(Key(program) + "\\DllOverrides", name, "native,builtin");
-        }
-    }
-    ~PreferDllsBesideThePrograms() {
-        for (const std::string& program : programs_)
-            RegDeleteTreeA(HKEY_CURRENT_USER, Key(program).c_str());
-    }
-    PreferDllsBesideThePrograms(const PreferDllsBesideThePrograms&) = delete;
-    PreferDllsBesideThePrograms& operator=(const PreferDllsBesideThePrograms&) = delete;
-
-  private:
-    static std::string Key(const std::string& program) {
-        return "Software\\Wine\\AppDefaults\\" + program;
-    }
-    std::vector<std::string> programs_;
-};
-
 std::optional<DWORD> RunProbe(const std::string& folder, const std::vector<std::string>& names) {
     std::string commandLine = "\"" + folder + "\\planting_probe.exe\"";
     for (const std::string& name : names)
@@ -121,8 +89,9 @@ TEST(DllPlanting, NoPlantedDllIsLoadedByAnInstallThroughTheWizardNorByItsRemoval
     const std::string setupCopy = package + "\\setup.exe";
     ASSERT_TRUE(CopyFileA(SetupExePath().c_str(), setupCopy.c_str(), FALSE));
     ASSERT_NO_FATAL_FAILURE(Plant(package));
-    const PreferDllsBesideThePrograms preferBeside(
-        {"planting_probe.exe", "setup.exe", "Uninstall-" + StripBlanks(name) + ".exe"});
+    const PreferNativeDlls preferBeside(
+        {"planting_probe.exe", "setup.exe", "Uninstall-" + StripBlanks(name) + ".exe"},
+        kPlantedNames);
 
     // The planting works: a program that loads the names plainly gets every planted DLL.
     ASSERT_EQ(RunProbe(package, kPlantedNames), 0u);

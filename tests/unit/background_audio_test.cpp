@@ -35,6 +35,20 @@ TEST(BackgroundAudio, WavBeforeMp3AndNothingWithoutEither) {
     EXPECT_EQ(ChooseBackgroundAudio("D:\\SETUP", folderOnly).kind, Kind::None);
 }
 
+TEST(BackgroundAudio, OnlyAnInteractiveRunPlaysAtOnceUnderTheSplashOrAfterTheChecks) {
+    struct Case {
+        bool audioPlay, interactive, showWelcome;
+        int16_t state;
+    };
+    const Case cases[] = {
+        {false, true, true, 0}, {true, false, true, 0}, {true, false, false, 0},
+        {true, true, true, 1},  {true, true, false, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AudioStateAtStartUp(c.audioPlay, c.interactive, c.showWelcome), c.state)
+            << c.audioPlay << c.interactive << c.showWelcome;
+}
+
 TEST(BackgroundAudio, Mp3CommandRepeatsWhenLooping) {
     EXPECT_EQ(MciPlayCommand("D:\\SETUP\\AUDIO.MP3", false), "play D:\\SETUP\\AUDIO.MP3");
     EXPECT_EQ(MciPlayCommand("D:\\SETUP\\AUDIO.MP3", true), "play D:\\SETUP\\AUDIO.MP3 REPEAT");
