@@ -44,7 +44,10 @@ int ProgressBar::Percent() const {
 
 void ProgressBar::SetText(std::string text) {
     text_ = std::move(text);
-    if (window_) InvalidateRect(window_, nullptr, FALSE);
+    if (!window_) return;
+    // Also its window text, for screen readers and for whoever checks the window from outside.
+    SetWindowTextA(window_, text_.c_str());
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK ProgressBar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

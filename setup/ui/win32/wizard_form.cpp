@@ -143,7 +143,11 @@ void WizardForm::CreateControls() {
     buttons_[kFinish].SetDefault(true);
     add(kAbout, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
     SetWindowTextA(control(kAbout), "About");
-    progress_.Create(hwnd_, {0, 0, 10, 10}, scale_ == 0 ? 8 : 10);
+    // No animated picture can be made here: where the animation is on, the bar stands in for
+    // it, and the install then moves it as it would a bar the package asked for.
+    if (!setup_.state.skipAnimation) setup_.settings.showProgressBar = true;
+    if (setup_.settings.showProgressBar)
+        progress_.Create(hwnd_, {0, 0, 10, 10}, scale_ == 0 ? 8 : 10);
 }
 
 void WizardForm::LoadPictures() {
@@ -292,6 +296,7 @@ void WizardForm::Arrange() {
         break;
     }
     case WizardPage::Progress: {
+        if (!progress_.Handle()) break;
         const int barTop = scale_ == 0 ? 2040 : 2440;
         const int barHeight = scale_ == 0 ? 330 : 400;
         MoveWindow(progress_.Handle(), TwipsToPixelsX(left), TwipsToPixelsY(barTop),
