@@ -63,11 +63,6 @@ size_t LongestOwnFileName(const SetupSettings& settings) {
     return std::max(LogFileNameFor(settings.name).size(), settings.uninstallerName.size());
 }
 
-std::string DefaultFolderName(const SetupSettings& settings) {
-    return settings.initialFolder.empty() ? settings.name + settings.version
-                                          : settings.initialFolder;
-}
-
 void ConvertChosenLinkScope(StartupData& data, const InstallRequest& request) {
     if (!data.settings.showLinkChangeOption) return;
     Win32ShellFolders shell;
@@ -178,7 +173,7 @@ InstallRequestEnd SetupInstallHost::Install(const InstallRequest& request,
     Win32FileSystem files;
     const InstallFolder folder = PrepareInstallFolder(
         {request.folderText, install.progpath, program.state.programFilesFolder,
-         DefaultFolderName(data.settings), install.dlpath == "false"},
+         ProductFolderName(data.settings), install.dlpath == "false"},
         files, [&view](const std::string& path) { return view.AskCreateFolder(path); });
     if (folder.result == InstallFolder::Result::Refused) return Refuse(program, folder.notice);
     install.programPath = folder.programPath;

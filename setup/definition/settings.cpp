@@ -487,6 +487,20 @@ std::string StoredGuiType(std::string_view keyword) {
     return std::string(keyword);
 }
 
+std::string ProductTitleAsFolder(const SetupSettings& settings) {
+    constexpr std::string_view kNotInFolderNames = "\\/:*?\"<>|";
+    std::string out;
+    for (char c : settings.name + settings.version)
+        if (static_cast<unsigned char>(c) >= 0x20 &&
+            kNotInFolderNames.find(c) == std::string_view::npos)
+            out += c;
+    return out;
+}
+
+std::string ProductFolderName(const SetupSettings& settings) {
+    return settings.initialFolder.empty() ? ProductTitleAsFolder(settings) : settings.initialFolder;
+}
+
 std::string StripNameForFile(std::string_view name) {
     std::string out;
     out.reserve(name.size());

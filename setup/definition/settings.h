@@ -201,4 +201,13 @@ std::string StoredGuiType(std::string_view keyword);
 // punctuation, control characters and whatever else a file name cannot hold.
 std::string StripNameForFile(std::string_view name);
 
+// NAME followed by VERSION as a folder name (the proposed installation folder, the product's
+// Programs-menu folder): blanks and punctuation stay, but not what no folder name may hold
+// (\ / : * ? " < > | and control characters).
+std::string ProductTitleAsFolder(const SetupSettings& settings);
+
+// The folder proposed below the base folder: INITIALFOLDER as the publisher wrote it, or the
+// product's title as a folder.
+std::string ProductFolderName(const SetupSettings& settings);
+
 } // namespace qvl

@@ -262,11 +262,6 @@ class InstallLoad {
         return true;
     }
 
-    std::string ProductFolderName() const {
-        return settings_.initialFolder.empty() ? settings_.name + settings_.version
-                                               : settings_.initialFolder;
-    }
-
     void ProposeFolder() {
         if (!install_.iType.empty()) run_.installType = install_.iType;
         if (!base_.empty()) {
@@ -280,12 +275,12 @@ class InstallLoad {
                 if (install_.zb.empty() ||
                     UpperLetter(install_.zb[0]) != UpperLetter(install_.thelet[0]))
                     dir1_ = install_.thelet + ":\\";
-                install_.initText1 = Join(dir1_, ProductFolderName());
+                install_.initText1 = Join(dir1_, ProductFolderName(settings_));
                 r_.dir1Path = dir1_;
                 return;
             }
         }
-        const std::string productFolder = install_.progpath + "\\" + ProductFolderName();
+        const std::string productFolder = install_.progpath + "\\" + ProductFolderName(settings_);
         if (svc_.files.CreateFolder(productFolder) == winerr::kSuccess) {
             svc_.files.RemoveFolder(productFolder);
             install_.dlpath = "false";
@@ -293,7 +288,7 @@ class InstallLoad {
             install_.dlpath = "true";
         }
         dir1_ = install_.progpath.size() <= 2 ? install_.progpath + "\\" : install_.progpath;
-        install_.initText1 = Join(dir1_, ProductFolderName());
+        install_.initText1 = Join(dir1_, ProductFolderName(settings_));
         r_.dir1Path = dir1_;
     }
 

@@ -88,7 +88,7 @@ std::string LinkPlacer::FolderFor(const LinkItem& item, const LocationScan& scan
         if (uninstallLink && IsPatch(c_.run))
             base += "\\" + c_.foundProgramName + "\\Installed Updates";
         else
-            base += "\\" + c_.settings.name + c_.settings.version;
+            base += "\\" + ProductTitleAsFolder(c_.settings);
     }
     return base + subfolder;
 }

@@ -42,6 +42,14 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
     return names;
 }
 
+// The files below the folder, as one line for a failure message.
+std::string FilesLeftIn(const std::string& folder) {
+    std::string text;
+    for (const std::string& name : FilesBelow(folder))
+        text += " " + name;
+    return text;
+}
+
 // A package whose product lies in its "product" folder, with one strict file
 // and a wildcard item over a tree of folders.
 struct Package {
@@ -123,7 +131,8 @@ TEST(QuietInstall, InstallsEverythingAndItsUninstallerRemovesItAgain) {
 
     // What Add/Remove Programs would run for an administrator removes it all.
     EXPECT_EQ(RunAndWait(*quietUninstall), 0u);
-    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_TRUE(GoneWithin(package.target, kUninstallerGoneLimitMs))
+        << "left:" << FilesLeftIn(package.target);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key));
     EXPECT_FALSE(KeyExists(scope, arp));
 }
@@ -146,8 +155,24 @@ TEST(QuietInstall, AProductWhoseNameHoldsAVerticalBarInstallsAndIsRemoved) {
     EXPECT_NE(log.find("INSTALLATION LOG FILE FOR Tools | Pro 1.0"), std::string::npos) << log;
 
     EXPECT_EQ(RunQuietUninstall("Tools | Pro 1.0"), 0u);
-    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_TRUE(GoneWithin(package.target, kUninstallerGoneLimitMs))
+        << "left:" << FilesLeftIn(package.target);
     EXPECT_FALSE(ArpEntryExists("Tools | Pro 1.0"));
+
+    // Without a folder given, the proposed one is named after the product without the bar.
+    {
+        SetupRun run(package.folder, "\"" + package.folder + "\\QVLset.dat\" /QUIET");
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.WaitForExit(60s), kInstalled);
+    }
+    EXPECT_FALSE(FileExists(ReturnErrorFile())) << ReadTextFile(ReturnErrorFile()).value_or("");
+    const std::string arp = ArpKey("Tools | Pro 1.0");
+    const auto folder = ValueText(HKEY_LOCAL_MACHINE, arp, "InstallLocation");
+    ASSERT_TRUE(folder) << "not installed";
+    EXPECT_EQ(folder->substr(folder->rfind('\\') + 1), "Tools  Pro 1.0");
+    EXPECT_EQ(ReadTextFile(*folder + "\\tool.txt"), "tool\r\n");
+    EXPECT_EQ(RunQuietUninstall("Tools | Pro 1.0"), 0u);
+    EXPECT_TRUE(GoneWithin(*folder, kUninstallerGoneLimitMs)) << "left:" << FilesLeftIn(*folder);
 }
 
 TEST(QuietInstall, FailureRollsBackAndEndsWith1603) {
@@ -359,7 +384,7 @@ TEST_P(InstallerWindowStyle, InstallsThroughItsButtonsAndTheQuietUninstallRemove
         const auto quiet = ValueText(HKEY_LOCAL_MACHINE, arp, "QuietUninstallString");
         ASSERT_TRUE(quiet) << "no Add/Remove Programs entry";
         EXPECT_EQ(RunAndWait(*quiet), 0u);
-        EXPECT_TRUE(GoneWithin(package.target, 20000));
+        EXPECT_TRUE(GoneWithin(package.target, kUninstallerGoneLimitMs));
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, arp));
     }
 }
@@ -394,7 +419,8 @@ TEST(InstallerWindow, CancelWhileCopyingRollsTheInstallBack) {
     ASSERT_NE(notice, nullptr);
     ClickButton(notice, "OK");
     EXPECT_TRUE(run.WaitForExit(60s));
-    EXPECT_TRUE(GoneWithin(package.target, 20000)) << "left: " << FilesBelow(package.target).size();
+    EXPECT_TRUE(GoneWithin(package.target, kUninstallerGoneLimitMs))
+        << "left:" << FilesLeftIn(package.target);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ArpKey("Cancelled Copy 1.0")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ArpKey("Cancelled Copy 1.0")));
 }

@@ -545,6 +545,29 @@ TEST(StripNameForFile, RemovesTheCharactersFileNamesCannotCarry) {
         EXPECT_EQ(StripNameForFile(name), stripped) << name;
 }
 
+// The product's own folders keep its title's blanks and punctuation, without what a folder
+// name cannot hold; a folder the publisher gave stands as written.
+TEST(ProductFolderName, IsTheTitleWithoutWhatAFolderNameCannotHoldOrThePublishersFolder) {
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* initialFolder;
+        const char* folder;
+    } cases[] = {
+        {"Tools | Pro", " 1.0", "", "Tools  Pro 1.0"},
+        {"A<b>:c\\d/e*f?g\"h", "", "", "Abcdefgh"},
+        {"Tab\tTool (x86)", " 2.1", "", "TabTool (x86) 2.1"},
+        {"Tools | Pro", " 1.0", "Maker\\Tools", "Maker\\Tools"},
+    };
+    for (const Case& c : cases) {
+        SetupSettings settings;
+        settings.name = c.name;
+        settings.version = c.version;
+        settings.initialFolder = c.initialFolder;
+        EXPECT_EQ(ProductFolderName(settings), c.folder) << c.name;
+    }
+}
+
 // Such a name still makes a log and an uninstaller that Windows can name.
 TEST_F(ParseSettingsTest, ANameWithAVerticalBarGivesFileNamesWithoutIt) {
     ASSERT_TRUE(BothPasses("NAME:Tools | Pro").ok());
