@@ -63,6 +63,9 @@ struct Removal {
 Removal RunUninstaller(const std::string& commandLine);
 
 bool GoneWithin(const std::string& path, DWORD milliseconds);
+// How long an uninstaller's own file and folder may take to go after it has ended: its helper
+// retries for a minute, a second apart (a loaded machine starts programs slowly).
+constexpr DWORD kUninstallerGoneLimitMs = 60000;
 // %TEMP%\qvlreturnerror.dat, where silent runs leave their messages.
 std::string ReturnErrorFile();
 bool KeyExists(HKEY root, const std::string& key);

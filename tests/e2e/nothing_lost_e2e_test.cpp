@@ -194,7 +194,7 @@ TEST(NothingLost, AnEndedUpgradeIsUndoneByTheNextRunAndTheUsersFileIsKept) {
 
     // Removed, the product leaves only the user's own file.
     EXPECT_EQ(RunQuietUninstall(upgrade.product + " 2.0"), 0u);
-    EXPECT_TRUE(GoneWithin(upgrade.target + "\\bulk", 20000));
+    EXPECT_TRUE(GoneWithin(upgrade.target + "\\bulk", kUninstallerGoneLimitMs));
     EXPECT_FALSE(FileExists(upgrade.target + "\\tool.txt"));
     EXPECT_TRUE(upgrade.HoldsUsersData());
     EXPECT_FALSE(ArpEntryExists(upgrade.product + " 2.0"));

@@ -160,7 +160,7 @@ TEST(Patch, ReplacesInPlaceAndComesOffAloneOrWithTheProgram) {
     p.ApplySilently();
     ASSERT_TRUE(ArpEntryExists("Tool Fix 1"));
     EXPECT_EQ(RunQuietUninstall("Patched Tool 2.0"), 0u);
-    EXPECT_TRUE(GoneWithin(p.target, 10000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
     EXPECT_FALSE(ArpEntryExists("Tool Fix 1"));
     EXPECT_FALSE(FileExists(ShellFolder(CSIDL_PROGRAMS) + "\\Patched Tool 2.0"));
     EXPECT_FALSE(ArpEntryExists("Patched Tool 2.0"));
@@ -188,7 +188,7 @@ TEST(Patch, AFailureRollsTheFilesBackAndSaysWhyInTheReturnFile) {
     EXPECT_FALSE(ArpEntryExists("Locked Fix 1"));
 
     EXPECT_EQ(RunQuietUninstall("Locked Tool 2.0"), 0u);
-    EXPECT_TRUE(GoneWithin(p.target, 10000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
 }
 
 TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
@@ -240,7 +240,7 @@ TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
     EXPECT_NE(log.find(" - BEGIN Special Patch Processing"), std::string::npos) << log;
 
     EXPECT_EQ(RunQuietUninstall("Window Tool 2.0"), 0u);
-    EXPECT_TRUE(GoneWithin(p.target, 10000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
 }
 
 TEST(SilentUpgrade, WritesTheUpgradeReturnFileAndShowsNoWindow) {

@@ -356,7 +356,7 @@ TEST_P(RoundTripRemoval, InstallsEveryKindOfItemAndTheEntryRemovesAllOfIt) {
     EXPECT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, 0u);
     EXPECT_EQ(removal.notices, GetParam().notices);
-    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(ReadTextFile(places.shared + "\\shared.txt"), sharedBefore);
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
@@ -400,14 +400,14 @@ TEST_F(RoundTrip, SecondProductInTheSameFolderIsRemovedOnItsOwn) {
     ASSERT_TRUE(secondQuiet);
     EXPECT_NE(secondQuiet->find("QVLun1.dat"), std::string::npos) << *secondQuiet;
     ExpectQuietRemoval(*secondQuiet);
-    EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
+    EXPECT_TRUE(GoneWithin(second.Uninstaller(), kUninstallerGoneLimitMs));
     EXPECT_EQ(Changes(filesFirst, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryFirst, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 
     const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(firstQuiet);
     ExpectQuietRemoval(*firstQuiet);
-    EXPECT_TRUE(GoneWithin(first.target, 20000));
+    EXPECT_TRUE(GoneWithin(first.target, kUninstallerGoneLimitMs));
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
 }
@@ -426,7 +426,7 @@ TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
     const auto firstQuiet = ValueText(HKEY_LOCAL_MACHINE, first.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(firstQuiet);
     ExpectQuietRemoval(*firstQuiet);
-    EXPECT_TRUE(GoneWithin(first.Uninstaller(), 20000));
+    EXPECT_TRUE(GoneWithin(first.Uninstaller(), kUninstallerGoneLimitMs));
     const std::string t = Upper(first.target);
     std::vector<std::string> firstParts = {
         "-" + Upper(places.desktop) + "\\RT FIRST.LNK", "-" + t + "\\FIRST.TXT",
@@ -439,7 +439,7 @@ TEST_F(RoundTrip, FirstProductRemovedFirstLeavesTheSecondWhole) {
     const auto secondQuiet = ValueText(HKEY_LOCAL_MACHINE, second.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(secondQuiet);
     ExpectQuietRemoval(*secondQuiet);
-    EXPECT_TRUE(GoneWithin(second.Uninstaller(), 20000));
+    EXPECT_TRUE(GoneWithin(second.Uninstaller(), kUninstallerGoneLimitMs));
     // The second product did not make the folder, so it leaves it, empty.
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{"+" + t});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
@@ -489,7 +489,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(quiet);
     ExpectQuietRemoval(*quiet);
-    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
     EXPECT_EQ(Changes(filesBefore, places.Snapshot()), std::vector<std::string>{});
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)), std::vector<std::string>{});
@@ -513,7 +513,7 @@ TEST_F(RoundTrip, AValueWithALineBreakAddsNoStatementForTheUninstaller) {
     const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(quiet);
     ExpectQuietRemoval(*quiet);
-    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
     // The first line comes back; the key named in the second is not touched.
     EXPECT_EQ(ValueText(HKEY_CURRENT_USER, kTestKey + "\\Existing", "Note"), "first line");
     EXPECT_EQ(Changes(registryBefore, SnapshotRegistry(kClassesKeys)),
@@ -546,7 +546,7 @@ TEST_F(RoundTrip, AValueOfAnotherTypeComesBackWithItsTypeAndBytes) {
     const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(quiet);
     ExpectQuietRemoval(*quiet);
-    EXPECT_TRUE(GoneWithin(p.target, 20000));
+    EXPECT_TRUE(GoneWithin(p.target, kUninstallerGoneLimitMs));
     EXPECT_EQ(ValueType(HKEY_CURRENT_USER, existing, "Blob"), DWORD(REG_BINARY));
     EXPECT_EQ(ValueType(HKEY_CURRENT_USER, existing, "List"), DWORD(REG_MULTI_SZ));
     // Types and bytes: the snapshot holds both.
@@ -564,7 +564,7 @@ TEST_F(RoundTrip, FilesTheUserAddedToTheFolderStay) {
     const auto quiet = ValueText(HKEY_LOCAL_MACHINE, p.ArpKey(), "QuietUninstallString");
     ASSERT_TRUE(quiet);
     ExpectQuietRemoval(*quiet);
-    EXPECT_TRUE(GoneWithin(p.Uninstaller(), 20000));
+    EXPECT_TRUE(GoneWithin(p.Uninstaller(), kUninstallerGoneLimitMs));
     const std::string t = Upper(p.target);
     const std::vector<std::string> left = {"+" + t, "+" + t + "\\NOTES.TXT", "+" + t + "\\SAVED",
                                            "+" + t + "\\SAVED\\GAME.SAV"};
