@@ -4,7 +4,7 @@
 # Folder question, the "Installing ..." window) clicked through by the window
 # driver, the wizard's pages in every style and in Japanese, Russian and German
 # (scripts/wizard-screenshots.sh), the folder selection window, the About
-# notice, one wizard page at 150 % DPI (a Wine prefix of its own), and the
+# notice, one wizard page at 150 % and 200 % DPI (Wine prefixes of their own), and the
 # question and success windows of an upgrade (scripts/lifecycle-screenshots.sh)
 # and the patch window (scripts/patch-screenshot.sh).
 # Usage: scripts/screenshots.sh [output folder] (default: docs/screenshots); without
@@ -143,12 +143,16 @@ scripts/wizard-screenshots.sh "$out" \
     wizard-german=400:WIZARD4:folder:de_DE.UTF-8 \
     dialog-folder-browse=100:WIZARD1:browse
 
-# 150 %: a prefix of its own whose screen has 144 dots per inch.
-dpi_prefix=$PWD/build/win64/wineprefix-dpi150
-WINEPREFIX=$dpi_prefix tests/wine/run.sh "$dpi_prefix" cmd.exe /c exit 0 >/dev/null 2>&1 || true
-WINEPREFIX=$dpi_prefix /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-WINEPREFIX=$dpi_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-WIZARD_PREFIX=$dpi_prefix scripts/wizard-screenshots.sh "$out" wizard-WIZARD3-folder-150dpi=100:WIZARD3:folder
+# 150 % and 200 %: each a prefix of its own whose screen has 144 or 192 dots per inch
+# (100 % is wizard-WIZARD3-folder above).
+for scale in 150:144 200:192; do
+    dpi_prefix=$PWD/build/win64/wineprefix-dpi${scale%%:*}
+    WINEPREFIX=$dpi_prefix tests/wine/run.sh "$dpi_prefix" cmd.exe /c exit 0 >/dev/null 2>&1 || true
+    WINEPREFIX=$dpi_prefix /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${scale##*:}" /f >/dev/null 2>&1
+    WINEPREFIX=$dpi_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    WIZARD_PREFIX=$dpi_prefix scripts/wizard-screenshots.sh "$out" \
+        "wizard-WIZARD3-folder-${scale%%:*}dpi=100:WIZARD3:folder"
+done
 
 # The question before running programs are ended and the success window, as the
 # life-cycle Wine test drives them through an upgrade (needs e2e_tests).

@@ -6,6 +6,10 @@
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/font_cache.h"
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0 // Windows 8.1 and later
+#endif
+
 namespace qvl::win32 {
 
 namespace {
@@ -14,25 +18,73 @@ namespace {
 // GWLP_USERDATA, so only this leads from a window handle back to its form.
 constexpr const char* kFormProperty = "QVL.Form";
 
-int ScreenDpi(int axis) {
+// The resolution the forms lay out at: the system's at first, then that of the display a form's
+// window is on (the program declares itself aware of each display's own resolution).
+int layoutDpi = 0;
+
+int SystemDpi() {
     const WindowDc screen = DcOf(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen.Get(), axis) : 96;
+    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
+
+// The resolution of the display the window is on; 0 where the system cannot say (before
+// Windows 10).
+int WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    return getDpiForWindow ? static_cast<int>(getDpiForWindow(window)) : 0;
+}
+
+// Moves and sizes each control of the window, and sizes its font, from one resolution to
+// another: the window keeps its look on a display of another resolution.
+void RescaleControls(HWND window, int fromDpi, int toDpi) {
+    struct Scale {
+        int from, to;
+    } scale{fromDpi, toDpi};
+    EnumChildWindows(
+        window,
+        [](HWND control, LPARAM data) -> BOOL {
+            const Scale& s = *reinterpret_cast<const Scale*>(data);
+            RECT r;
+            GetWindowRect(control, &r);
+            MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+            MoveWindow(control, MulDiv(r.left, s.to, s.from), MulDiv(r.top, s.to, s.from),
+                       MulDiv(r.right - r.left, s.to, s.from),
+                       MulDiv(r.bottom - r.top, s.to, s.from), TRUE);
+            const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+            LOGFONTW description{};
+            if (font && GetObjectW(font, sizeof description, &description) == sizeof description) {
+                description.lfHeight = MulDiv(description.lfHeight, s.to, s.from);
+                description.lfWidth = MulDiv(description.lfWidth, s.to, s.from);
+                if (HFONT scaled = ProgramFonts().Font(description))
+                    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&scale));
+}
+
 } // namespace
 
+int LayoutDpi() {
+    if (layoutDpi == 0) layoutDpi = SystemDpi();
+    return layoutDpi;
+}
+
 int TwipsToPixelsX(int twips) {
-    return MulDiv(twips, ScreenDpi(LOGPIXELSX), 1440);
+    return MulDiv(twips, LayoutDpi(), 1440);
 }
 int TwipsToPixelsY(int twips) {
-    return MulDiv(twips, ScreenDpi(LOGPIXELSY), 1440);
+    return MulDiv(twips, LayoutDpi(), 1440);
 }
 int PixelsToTwipsY(int pixels) {
-    return MulDiv(pixels, 1440, ScreenDpi(LOGPIXELSY));
+    return MulDiv(pixels, 1440, LayoutDpi());
 }
 
 int FontHeightForPoints(int points) {
-    return -MulDiv(points, ScreenDpi(LOGPIXELSY), 72);
+    return -MulDiv(points, LayoutDpi(), 72);
 }
 
 HFONT FormFont(const FontSpec& spec) {
@@ -71,6 +123,13 @@ bool Form::CreateWindowFromSpec(const WindowSpec& spec) {
     hwnd_ = CreateWindowExA(spec.exStyle, spec.className, spec.caption.c_str(), spec.style,
                             CW_USEDEFAULT, CW_USEDEFAULT, TwipsToPixelsX(spec.widthTwips),
                             TwipsToPixelsY(spec.heightTwips), spec.owner, nullptr, instance, this);
+    // A window that opens on a display of another resolution is laid out at that one.
+    const int windowDpi = hwnd_ ? WindowDpi(hwnd_) : 0;
+    if (windowDpi > 0 && windowDpi != LayoutDpi()) {
+        layoutDpi = windowDpi;
+        SetWindowPos(hwnd_, nullptr, 0, 0, TwipsToPixelsX(spec.widthTwips),
+                     TwipsToPixelsY(spec.heightTwips), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (hwnd_ && spec.icon) {
         SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec.icon));
         SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec.icon));
@@ -121,6 +180,21 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(hwnd_, &ps);
         OnPaint(dc);
         EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a display of another resolution: the controls scale, later layouts use the
+        // new resolution, and the window takes the place the system suggests.
+        const int dpi = HIWORD(wParam);
+        if (dpi > 0 && dpi != LayoutDpi()) {
+            RescaleControls(hwnd_, LayoutDpi(), dpi);
+            layoutDpi = dpi;
+        }
+        if (const auto* suggested = reinterpret_cast<const RECT*>(lParam))
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
     }
     default:

@@ -8,6 +8,8 @@
 
 namespace qvl::win32 {
 
+// The resolution (dots per inch) the program's windows are laid out at: the display's.
+int LayoutDpi();
 // Twips (1440 per inch) to screen pixels at the display's resolution.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
