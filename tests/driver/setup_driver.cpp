@@ -200,6 +200,11 @@ bool ClickButton(HWND window, const std::string& buttonText) {
     return false;
 }
 
+bool ConfirmNewFolder(const SetupRun& run) {
+    HWND question = run.WaitForWindow({"", "Create Folder?"});
+    return question && ClickButton(question, "Yes");
+}
+
 bool CancelInstallerWindow(const SetupRun& run) {
     HWND window = run.WaitForWindow({"frmWizard1", ""});
     if (!window) window = run.WaitForWindow({"Install", ""}, 2s);

@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 // Paths of this build, as Windows paths.
 std::string SetupExePath();
 std::string BinFile(const std::string& name); // another program or DLL of this build
-std::string WorkFolder(); // a scratch folder for packages made by the tests
-std::string TempFolder(); // the user's temporary folder, where return files go
+std::string WorkFolder();                     // a scratch folder for packages made by the tests
+std::string TempFolder();                     // the user's temporary folder, where return files go
 
 // A package folder with a QVLset.dat of the given lines (CR LF); a fresh
 // folder each time. Without definition text, no QVLset.dat is written.
@@ -77,6 +77,9 @@ bool ClickButton(HWND window, const std::string& buttonText);
 bool ClickWhenShown(HWND window, const std::string& buttonText, std::chrono::milliseconds timeout);
 // Whether a button's caption reads as buttonText, as ClickButton compares them.
 bool ButtonCaptionIs(HWND button, const std::string& buttonText);
+// Answers Yes to the Create Folder question that an install into a new folder asks first; false
+// when it did not appear in time.
+bool ConfirmNewFolder(const SetupRun& run);
 // Waits for the wizard or the classic window and presses its Cancel; false when neither
 // appeared.
 bool CancelInstallerWindow(const SetupRun& run);

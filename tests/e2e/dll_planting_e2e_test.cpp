@@ -114,9 +114,7 @@ TEST(DllPlanting, NoPlantedDllIsLoadedByAnInstallThroughTheWizardNorByItsRemoval
                    << ", planted DLLs loaded: " << Joined(TakeLoadedNames(package), ", ");
         }
         ASSERT_TRUE(ClickButton(wizard, "Next"));
-        HWND question = run.WaitForWindow({"", "Create Folder?"});
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(ClickButton(question, "Yes"));
+        ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
         EXPECT_TRUE(ClickWhenShown(wizard, "OK", 60s)) << "no finish page";
         EXPECT_EQ(run.WaitForExit(60s), 0u);
     }

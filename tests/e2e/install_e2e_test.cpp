@@ -280,9 +280,7 @@ TEST(ClassicWindow, InstallNowInstallsIntoTheChosenFolder) {
     SetWindowTextA(folderBox, package.target.c_str());
     ASSERT_TRUE(ClickButton(window, "Install Now!"));
     // The folder does not exist yet: the Create Folder question, answered Yes.
-    HWND question = run.WaitForWindow({"", "Create Folder?"});
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(ClickButton(question, "Yes"));
+    ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
     // The success window ends the run.
     HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
     ASSERT_NE(success, nullptr);
@@ -364,9 +362,7 @@ TEST_P(InstallerWindowStyle, InstallsThroughItsButtonsAndTheQuietUninstallRemove
             }
         }
         // The folder does not exist yet: the Create Folder question, answered Yes.
-        HWND question = run.WaitForWindow({"", "Create Folder?"});
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(ClickButton(question, "Yes"));
+        ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
         // The wizard ends from its finish page, the classic window from its success window.
         if (classic) {
             HWND success = run.WaitForWindow({"InstSuccess", ""}, 60s);
@@ -409,9 +405,7 @@ TEST(InstallerWindow, CancelWhileCopyingRollsTheInstallBack) {
     HWND wizard = run.WaitForWindow({"frmWizard1", ""});
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(ClickButton(wizard, "Next"));
-    HWND question = run.WaitForWindow({"", "Create Folder?"});
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(ClickButton(question, "Yes"));
+    ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
     // Cancel is enabled once the install has begun and may still be stopped.
     ASSERT_TRUE(CancelOnTheProgressPage(run, wizard, 20s)) << "no Cancel on the progress page";
     // The install says it was cancelled; its notice is answered.

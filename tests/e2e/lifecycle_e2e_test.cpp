@@ -184,8 +184,7 @@ bool InstallThroughClassicWindow(const SetupRun& run, const std::string& display
         if (ClassOf(child) == "Edit") SetWindowTextA(child, target.c_str());
     if (!ClickButton(window, "Install Now!")) return false;
     if (!newFolder) return true;
-    HWND question = run.WaitForWindow({"", "Create Folder?"});
-    return question && ClickButton(question, "Yes");
+    return ConfirmNewFolder(run);
 }
 
 // Waits for the visible window of any process with the class and closes it; its title, or
@@ -347,9 +346,7 @@ TEST(LifeCycle, TheWizardsFinishPageOpensTheProgramByItsQuotedPath) {
     HWND wizard = run.WaitForWindow({"", product + " 1.0 Install"});
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(ClickButton(wizard, "Next"));
-    HWND question = run.WaitForWindow({"", "Create Folder?"});
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(ClickButton(question, "Yes"));
+    ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
     // The finish page, its open-program box ticked by default: OK opens the program.
     bool clicked = false;
     for (int i = 0; i < 300 && !clicked; ++i) {

@@ -49,9 +49,7 @@ TEST(WizardProgress, TheBarMovesWhenAskedForAndIsNotThereWhenTurnedOff) {
         HWND wizard = run.WaitForWindow({"frmWizard1", ""});
         ASSERT_NE(wizard, nullptr);
         ASSERT_TRUE(ClickButton(wizard, "Next"));
-        HWND question = run.WaitForWindow({"", "Create Folder?"});
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(ClickButton(question, "Yes"));
+        ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
 
         const std::set<std::string> texts = BarTextsUntilTheFinishPage(wizard);
         if (shown) {
