@@ -51,16 +51,20 @@ void Merge(RemovalReport& into, const RemovalReport& from) {
 } // namespace
 
 void RemovalRunner::Step() {
-    ++done_;
-    if (observer_) observer_->Progress(std::min(done_, total_), total_);
+    progress_.Step();
+    ReportProgress();
+}
+
+void RemovalRunner::ReportProgress() {
+    if (observer_) observer_->Progress(progress_.Percent());
 }
 
 RemovalReport RemovalRunner::Run(const RemovalPlan& plan) {
-    done_ = 0;
-    total_ = plan.StepCount();
+    progress_ = {};
     RemovalReport report;
     Run(plan, report, 0);
-    if (observer_) observer_->Progress(total_, total_);
+    progress_.Finish();
+    ReportProgress();
     return report;
 }
 
@@ -100,6 +104,8 @@ void RemovalRunner::RunPrograms(const RemovalPlan& plan, RemovalReport& report, 
 }
 
 void RemovalRunner::Run(const RemovalPlan& plan, RemovalReport& report, int depth) {
+    // An update removed on the way brings its own steps to the bar.
+    progress_.Expect(plan.StepCount());
     Merge(report, plan.skipped);
     FileRemoval removal(files_, services_, report, NamedFolders(files_, plan),
                         plan.virtualStore ? machine_.virtualStoreFolder : std::string());

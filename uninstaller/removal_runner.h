@@ -6,17 +6,17 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/registry.h"
 #include "uninstaller/removal_plan.h"
+#include "uninstaller/removal_progress.h"
 #include "uninstaller/removal_report.h"
 #include "uninstaller/uninstall_services.h"
-
-#include <cstddef>
 
 namespace qvl::uninstaller {
 
 class RemovalObserver {
   public:
     virtual ~RemovalObserver() = default;
-    virtual void Progress(std::size_t done, std::size_t total) = 0;
+    // After every step, with how far the whole removal is (0 to 100); the last call has 100.
+    virtual void Progress(int percent) = 0;
 };
 
 class RemovalRunner {
@@ -35,13 +35,14 @@ class RemovalRunner {
     bool RemovePatch(const RemovalPlan& plan, const std::string& patchFile, RemovalReport& report,
                      int depth);
     void Step();
+    void ReportProgress();
 
     FileSystem& files_;
     Registry& registry_;
     UninstallServices& services_;
     const UninstallMachine& machine_;
     RemovalObserver* observer_;
-    std::size_t done_ = 0, total_ = 0;
+    RemovalProgress progress_;
 };
 
 } // namespace qvl::uninstaller

@@ -10,6 +10,7 @@
 #include "uninstaller/patch_hook.h"
 #include "uninstaller/patch_record.h"
 #include "uninstaller/removal_plan.h"
+#include "uninstaller/removal_progress.h"
 #include "uninstaller/removal_runner.h"
 
 #include <algorithm>
@@ -143,10 +144,30 @@ class RemovalTest : public ::testing::Test {
         ASSERT_EQ(WriteUninstallFile(files, path, input), winerr::kSuccess);
     }
 
+    // The patch: its own files and entry, hooked into the program's file.
+    UninstallFileInput HookPatch(const std::vector<std::string>& patchFiles) {
+        UninstallFileInput patch;
+        patch.name = "Tool Update";
+        patch.installType = patch.declaredType = "Patch";
+        patch.uninstallerName = "Uninstall-Tool.exe";
+        patch.patchedUninstallFile = "C:\\Tool\\QVLun.dat";
+        patch.installedFiles = patchFiles;
+        patch.uninstallRegistry = {"DELETEKEY:HKEY_LOCAL_MACHINE\\" + kArpKey + " - Update"};
+        for (const std::string& file : patchFiles)
+            files.AddFile(file, "patch");
+        registry.AddKey(regroot::kLocalMachine, kArpKey + " - Update");
+        EXPECT_EQ(WriteUninstallFile(files, "C:\\Tool\\QVLun1.dat", patch), winerr::kSuccess);
+        input.uninstallPrograms.insert(input.uninstallPrograms.begin(),
+                                       "C:\\Tool\\Uninstall-Tool.exe C:\\Tool\\QVLun1.dat /AUTO");
+        files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
+        WriteFile("C:\\Tool\\QVLun.dat");
+        return patch;
+    }
+
     RemovalReport Remove(const std::string& path = "C:\\Tool\\QVLun.dat",
-                         UninstallCommand command = {}) {
+                         UninstallCommand command = {}, RemovalObserver* observer = nullptr) {
         const UninstallDefinition d = ReadUninstallFile(files.ContentOf(path));
-        RemovalRunner runner(files, registry, services, machine);
+        RemovalRunner runner(files, registry, services, machine, observer);
         return runner.Run(PlanRemoval(d, path, command));
     }
 
@@ -307,21 +328,7 @@ TEST_F(RemovalTest, SixtyFourBitModeChoosesTheViewPerStatement) {
 
 TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksItself) {
     Install();
-    // The patch: its own file and entry, hooked into the program's file.
-    files.AddFile("C:\\Tool\\patch.dll", "patch");
-    UninstallFileInput patch;
-    patch.name = "Tool Update";
-    patch.installType = patch.declaredType = "Patch";
-    patch.uninstallerName = "Uninstall-Tool.exe";
-    patch.patchedUninstallFile = "C:\\Tool\\QVLun.dat";
-    patch.installedFiles = {"C:\\Tool\\patch.dll"};
-    patch.uninstallRegistry = {"DELETEKEY:HKEY_LOCAL_MACHINE\\" + kArpKey + " - Update"};
-    registry.AddKey(regroot::kLocalMachine, kArpKey + " - Update");
-    ASSERT_EQ(WriteUninstallFile(files, "C:\\Tool\\QVLun1.dat", patch), winerr::kSuccess);
-    input.uninstallPrograms.insert(input.uninstallPrograms.begin(),
-                                   "C:\\Tool\\Uninstall-Tool.exe C:\\Tool\\QVLun1.dat /AUTO");
-    files.SetAttributes("C:\\Tool\\QVLun.dat", fileattr::kNormal);
-    WriteFile("C:\\Tool\\QVLun.dat");
+    const UninstallFileInput patch = HookPatch({"C:\\Tool\\patch.dll"});
     const std::string programFile = files.ContentOf("C:\\Tool\\QVLun.dat");
     // The patch's line in the folder's patch record, hidden and read-only as setup leaves it.
     const std::string record = "C:\\Tool\\qvlpatch.dat";
@@ -358,6 +365,88 @@ TEST_F(RemovalTest, RemovingTheProgramRemovesItsPatchFirstAndAPatchAloneUnhooksI
     EXPECT_FALSE(files.IsFolder("C:\\Tool"));
     EXPECT_FALSE(registry.HasKey(regroot::kLocalMachine, kArpKey + " - Update"));
     EXPECT_EQ(services.runs.size(), 2u); // only the program's own two lines
+}
+
+// What the bar showed after each step, and whether the product's folder was still there.
+class BarWatcher : public RemovalObserver {
+  public:
+    explicit BarWatcher(fakes::MemoryFileSystem& files) : files_(files) {}
+    void Progress(int percent) override { shown.push_back({percent, files_.IsFolder("C:\\Tool")}); }
+
+    struct Shown {
+        int percent;
+        bool productLeft;
+    };
+    std::vector<Shown> shown;
+
+  private:
+    fakes::MemoryFileSystem& files_;
+};
+
+void ExpectTheBarFollows(const BarWatcher& bar) {
+    ASSERT_FALSE(bar.shown.empty());
+    int between = 0;
+    for (std::size_t i = 0; i < bar.shown.size(); ++i) {
+        const BarWatcher::Shown& now = bar.shown[i];
+        if (i > 0) {
+            EXPECT_GE(now.percent, bar.shown[i - 1].percent) << "step " << i;
+        }
+        if (now.percent == RemovalProgress::kFull) {
+            EXPECT_FALSE(now.productLeft) << "full at step " << i << " of " << bar.shown.size();
+        }
+        if (now.percent > 0 && now.percent < RemovalProgress::kFull) ++between;
+    }
+    EXPECT_EQ(bar.shown.back().percent, RemovalProgress::kFull);
+    EXPECT_GE(between, 10) << "the bar hardly moved";
+}
+
+TEST_F(RemovalTest, TheBarMovesWithTheRemovalAndIsFullOnlyWhenItIsDone) {
+    Install();
+    BarWatcher bar(files);
+    Remove("C:\\Tool\\QVLun.dat", {}, &bar);
+    ExpectTheBarFollows(bar);
+}
+
+TEST_F(RemovalTest, AnUpdateRemovedOnTheWayDoesNotFillTheBarEarly) {
+    Install();
+    std::vector<std::string> patchFiles;
+    for (int i = 0; i < 40; ++i)
+        patchFiles.push_back("C:\\Tool\\fix" + std::to_string(i) + ".dll");
+    HookPatch(patchFiles);
+    BarWatcher bar(files);
+    Remove("C:\\Tool\\QVLun.dat", {}, &bar);
+    EXPECT_FALSE(files.IsFile("C:\\Tool\\fix39.dll"));
+    ExpectTheBarFollows(bar);
+}
+
+TEST(RemovalProgress, CountsTheStepsKnownAndNeverGoesBack) {
+    struct Case {
+        const char* what;
+        std::vector<int> steps; // > 0: that many steps more expected; 0: one step done
+        std::vector<int> shown; // the percentage after each
+    } cases[] = {
+        {"four steps", {4, 0, 0, 0, 0}, {0, 25, 50, 75, 100}},
+        {"rounded down until the last", {3, 0, 0, 0}, {0, 33, 66, 100}},
+        {"more steps found half-way hold the bar",
+         {2, 0, 6, 0, 0, 0, 0, 0, 0, 0},
+         {0, 50, 50, 50, 50, 50, 62, 75, 87, 100}},
+        {"steps beyond the known ones", {1, 0, 0}, {0, 100, 100}},
+        {"nothing expected", {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        RemovalProgress progress;
+        std::vector<int> shown;
+        for (int step : c.steps) {
+            if (step > 0)
+                progress.Expect(std::size_t(step));
+            else
+                progress.Step();
+            shown.push_back(progress.Percent());
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        progress.Finish();
+        EXPECT_EQ(progress.Percent(), RemovalProgress::kFull) << c.what;
+    }
 }
 
 TEST(WithoutPatchRecord, TakesOutThatPatchsLineOnly) {

@@ -115,13 +115,14 @@ int Remove(const UninstallCommand& command, const std::string& arguments) {
             RemovalRunner runner(files, registry, services, machine,
                                  progress ? &*progress : nullptr);
             const RemovalReport report = runner.Run(plan);
-            progress.reset();
             // Without a window the exit code is the only report an administrator gets.
             if (command.quiet && !report.problems.empty()) result = kFailed;
+            // The full bar stays behind the notice until the user has read it.
             if (command.ShowsWindows() && !command.noSummary) {
-                restart =
-                    ShowResult(texts, report, !plan.keepExtraFilesQuietly, !command.noRegistry);
+                restart = ShowResult(texts, report, !plan.keepExtraFilesQuietly,
+                                     !command.noRegistry, progress ? progress->Handle() : nullptr);
             }
+            progress.reset();
         }
     }
     if (command.relocatedFrom != 0) RemovePrivateCopyAfterExit();

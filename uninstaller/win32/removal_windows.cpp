@@ -3,9 +3,7 @@
 
 #include "uninstaller/win32/removal_windows.h"
 
-#include <commctrl.h>
-
-#include "setup/platform/win32/system_comctl32.h"
+#include "setup/ui/win32/form.h"
 
 namespace qvl::uninstaller::win32 {
 namespace {
@@ -67,7 +65,7 @@ void ShowUnreadable(const Texts& texts, const std::string& path) {
 }
 
 bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFolders,
-                bool mayAskRestart) {
+                bool mayAskRestart, HWND owner) {
     std::wstring text = texts.Get(message::kRemoved);
     if (!report.problems.empty()) {
         text += L"\r\n\r\n" + texts.Get(message::kNotRemoved) + List(report.problems);
@@ -80,14 +78,13 @@ bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFo
     if (askRestart) text += L"\r\n\r\n" + texts.Get(message::kRestartNow);
     const UINT buttons = askRestart ? MB_YESNO : MB_OK;
     const UINT icon = report.problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
-    const int answer = MessageBoxW(nullptr, text.c_str(), texts.Get(message::kTitle).c_str(),
+    const int answer = MessageBoxW(owner, text.c_str(), texts.Get(message::kTitle).c_str(),
                                    buttons | icon | MB_SETFOREGROUND);
     return askRestart && answer == IDYES;
 }
 
 ProgressWindow::ProgressWindow(const Texts& texts) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    qvl::win32::comctl32::InitCommonControlsEx(&controls);
+    using qvl::win32::TwipsToPixelsX, qvl::win32::TwipsToPixelsY;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = ProgressProc;
@@ -98,20 +95,27 @@ ProgressWindow::ProgressWindow(const Texts& texts) {
     windowClass.hIcon = LoadIconW(instance, L"INFOGRAPHIC");
     RegisterClassW(&windowClass);
 
-    const int width = 420, height = 130;
+    // Laid out in twips: the same proportions at any screen resolution.
+    const int width = TwipsToPixelsX(6300), height = TwipsToPixelsY(1700);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     window_ = CreateWindowExW(0, kProgressClass, texts.Get(message::kTitle).c_str(),
                               WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, width, height, nullptr,
                               nullptr, instance, nullptr);
     if (!window_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int margin = TwipsToPixelsX(240), lineHeight = TwipsToPixelsY(300);
     HWND label = CreateWindowExW(0, L"STATIC", texts.Get(message::kRemoving).c_str(),
-                                 WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, 16, 14,
-                                 width - 40, 20, window_, nullptr, instance, nullptr);
+                                 WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS, margin,
+                                 TwipsToPixelsY(210), client.right - 2 * margin, lineHeight,
+                                 window_, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    bar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 16, 44, width - 40, 20,
-                           window_, nullptr, instance, nullptr);
-    SendMessageW(bar_, PBM_SETRANGE32, 0, 1000);
+    const int barTop = TwipsToPixelsY(660);
+    if (bar_.Create(window_, {margin, barTop, client.right - margin, barTop + lineHeight}, 8)) {
+        ShowPercent(0);
+        ShowWindow(bar_.Handle(), SW_SHOW);
+    }
     PumpMessages();
 }
 
@@ -119,9 +123,15 @@ ProgressWindow::~ProgressWindow() {
     if (window_) DestroyWindow(window_);
 }
 
-void ProgressWindow::Progress(std::size_t done, std::size_t total) {
-    if (bar_ && total > 0) SendMessageW(bar_, PBM_SETPOS, WPARAM(done * 1000 / total), 0);
+void ProgressWindow::Progress(int percent) {
+    if (bar_.Handle() && percent != bar_.Value()) ShowPercent(percent);
     PumpMessages();
+}
+
+void ProgressWindow::ShowPercent(int percent) {
+    bar_.SetValue(percent);
+    bar_.SetText(std::to_string(bar_.Percent()) + "%");
+    UpdateWindow(bar_.Handle());
 }
 
 void PumpMessages() {

@@ -2,6 +2,7 @@
 // The uninstaller's windows: the question before, the progress while it
 // works and the notice after, in the language of the uninstall file.
 
+#include "setup/ui/win32/progress_bar.h"
 #include "uninstaller/removal_report.h"
 #include "uninstaller/removal_runner.h"
 
@@ -38,9 +39,10 @@ std::wstring Wide(const std::string& ansi);
 
 bool Confirm(const Texts& texts);
 void ShowUnreadable(const Texts& texts, const std::string& path);
-// The notice after the work; true when the user wants to restart now.
+// The notice after the work, over owner (the progress window, when there is one); true when
+// the user wants to restart now.
 bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFolders,
-                bool mayAskRestart);
+                bool mayAskRestart, HWND owner);
 
 class ProgressWindow final : public RemovalObserver {
   public:
@@ -49,11 +51,14 @@ class ProgressWindow final : public RemovalObserver {
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
-    void Progress(std::size_t done, std::size_t total) override;
+    void Progress(int percent) override;
+    HWND Handle() const { return window_; }
 
   private:
+    void ShowPercent(int percent);
+
     HWND window_ = nullptr;
-    HWND bar_ = nullptr;
+    qvl::win32::ProgressBar bar_;
 };
 
 // Lets waiting window messages run.
