@@ -27,6 +27,12 @@ std::string TempFolder() {
     return folder;
 }
 
+std::string OwnProgram() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
 std::string MakePackage(const std::string& name, const std::optional<std::string>& definition) {
     static int counter = 0;
     const std::string folder = WorkFolder() + "\\" + name + "-" +

@@ -19,6 +19,7 @@ std::string SetupExePath();
 std::string BinFile(const std::string& name); // another program or DLL of this build
 std::string WorkFolder();                     // a scratch folder for packages made by the tests
 std::string TempFolder();                     // the user's temporary folder, where return files go
+std::string OwnProgram(); // the running test program, which also plays helper programs
 
 // A package folder with a QVLset.dat of the given lines (CR LF); a fresh
 // folder each time. Without definition text, no QVLset.dat is written.

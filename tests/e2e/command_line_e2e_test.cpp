@@ -18,12 +18,6 @@ constexpr DWORD kInstalled = 0;
 const std::string kHelperOnly =
     "--gtest_also_run_disabled_tests --gtest_filter=CommandLineHelper.DISABLED_NotesItsStart";
 
-std::string OwnProgram() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
 // A program that plays the planted one or the genuine one: a copy of this test program
 // that adds its own path to the mark file named in its environment and ends with exit code 0.
 TEST(CommandLineHelper, DISABLED_NotesItsStart) {

@@ -104,12 +104,6 @@ TEST(LifeCycleHelper, DISABLED_LeavesAMark) {
     WriteTextFileWhole(mark, GetCommandLineA());
 }
 
-std::string OwnProgram() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
 // Starts the copy of this test program in the folder and keeps it running.
 PROCESS_INFORMATION StartStayingProgram(const std::string& folder) {
     STARTUPINFOA startup{};

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/setup_driver.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/steps/uninstall_file.h"
 #include "test_tree.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <map>
 #include <set>
@@ -310,6 +313,7 @@ class UninstallerWin : public ::testing::Test {
         input.installedFiles = {folder + "\\tool.exe", folder + "\\data\\settings.ini",
                                 tree / "Shared\\common.txt"};
         input.uninstallFileList = {folder + "\\data\\*.log", tree / "Links\\Tool.lnk"};
+        input.uninstallPrograms = programs;
         input.createdFolders = {folder, folder + "\\data"};
         const std::string hkcu = "HKEY_CURRENT_USER\\";
         input.uninstallRegistry = {
@@ -338,6 +342,7 @@ class UninstallerWin : public ::testing::Test {
 
     TestTree tree;
     int16_t languageBase = 100;
+    std::vector<std::string> programs; // the uninstaller runs them first
     const std::set<std::string> copiesBefore = PrivateCopies();
 };
 
@@ -372,6 +377,102 @@ TEST_F(UninstallerWin, AskedRemovalConfirmsThenReports) {
     EXPECT_EQ(WaitAsSetupDoes(process), 0u);
     EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
     EXPECT_EQ(SnapshotRegistry(), registryBefore);
+}
+
+// Played by this test program, started by the uninstaller as a program of the product:
+// holds the removal until the test lets it go.
+constexpr char kHoldEvent[] = "QVLUninstallerTestHold";
+
+TEST(UninstallerWinHelper, DISABLED_HoldsTheRemoval) {
+    HANDLE hold = OpenEventA(SYNCHRONIZE, FALSE, kHoldEvent);
+    ASSERT_NE(hold, nullptr);
+    WaitForSingleObject(hold, 120000);
+    CloseHandle(hold);
+}
+
+// The test's end of the hold. Whatever the test's end, a program still held goes, and a
+// program started after it finds no hold to wait for.
+class Hold {
+  public:
+    Hold() : event_(CreateEventA(nullptr, FALSE, FALSE, kHoldEvent)) {}
+    ~Hold() {
+        LetOneGo();
+        CloseHandle(event_);
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    bool Made() const { return event_ != nullptr; }
+    void LetOneGo() const { SetEvent(event_); }
+
+  private:
+    HANDLE event_;
+};
+
+// The uninstaller's progress window and its bar; null until they are shown.
+HWND ProgressBarWindow() {
+    HWND progress = FindWindowA("QVLUninstallProgress", nullptr);
+    return progress ? FindWindowExA(progress, nullptr, "QVLProgressBar", nullptr) : nullptr;
+}
+
+// The bar's position, read as any progress bar's is; -1 when it does not answer.
+int BarPosition(HWND bar) {
+    DWORD_PTR position = 0;
+    if (!SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position)) return -1;
+    return int(position);
+}
+
+// Waits for the bar to leave a position; the position it then has.
+int BarPositionAfter(HWND bar, int before) {
+    int now = before;
+    for (int i = 0; i < 240 && now == before; ++i) {
+        Sleep(250);
+        now = BarPosition(bar);
+    }
+    return now;
+}
+
+TEST_F(UninstallerWin, TheProgressBarFollowsTheRemovalToItsEnd) {
+    // Two programs of the product run first; each holds the removal until it is let go.
+    const Hold hold;
+    ASSERT_TRUE(hold.Made());
+    const std::string helper = "\"" + test::OwnProgram() +
+                               "\" --gtest_also_run_disabled_tests "
+                               "--gtest_filter=UninstallerWinHelper.DISABLED_HoldsTheRemoval";
+    programs = {helper, helper};
+    const TreeSnapshot filesBefore = SnapshotTree(tree.Root());
+    Install();
+    HANDLE process = Start(UninstallString());
+
+    std::string text;
+    HWND question = WaitForNotice(&text);
+    ASSERT_NE(question, nullptr);
+    test::PauseForScreenshot();
+    Answer(question, IDYES);
+
+    HWND bar = nullptr;
+    for (int i = 0; i < 120 && !bar; ++i, Sleep(250))
+        bar = ProgressBarWindow();
+    ASSERT_NE(bar, nullptr);
+    // Held by the first program: nothing done yet.
+    EXPECT_EQ(BarPosition(bar), 0);
+    hold.LetOneGo();
+    // Held by the second: one step done, the bar on its way.
+    const int onTheWay = BarPositionAfter(bar, 0);
+    EXPECT_GT(onTheWay, 0);
+    EXPECT_LT(onTheWay, 100);
+    test::PauseForScreenshot();
+    hold.LetOneGo();
+
+    // The result notice shows over the full bar.
+    HWND result = WaitForNotice(&text);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(text, "QVL Uninstaller Test 1.0 was removed from your computer.");
+    EXPECT_EQ(BarPosition(bar), 100);
+    test::PauseForScreenshot();
+    Answer(result, IDOK);
+    EXPECT_EQ(WaitAsSetupDoes(process), 0u);
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(SnapshotTree(tree.Root()), filesBefore);
 }
 
 TEST_F(UninstallerWin, AsksInTheLanguageOfTheInstall) {

@@ -1,5 +1,7 @@
 #include "setup/ui/win32/progress_bar.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "setup/platform/win32/win32_handle.h"
@@ -65,6 +67,8 @@ LRESULT CALLBACK ProgressBar::WindowProc(HWND window, UINT message, WPARAM wPara
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;
+    // Answers as the system's progress bar does, so that tools that read one read this too.
+    if (message == PBM_GETPOS && self) return self->value_;
     if (message == WM_NCDESTROY && self) self->window_ = nullptr;
     return DefWindowProcA(window, message, wParam, lParam);
 }

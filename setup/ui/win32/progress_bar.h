@@ -1,6 +1,7 @@
 #pragma once
-// The wizard's drawn progress bar: a child window that paints a value between
-// Min and Max, solid or in segments, with the percentage written over it.
+// The drawn progress bar of the wizard and the uninstaller: a child window that
+// paints a value between Min and Max, solid or in segments, with the percentage
+// written over it.
 
 #include <windows.h>
 
