@@ -4,12 +4,13 @@
 # Folder question, the "Installing ..." window) clicked through by the window
 # driver, the wizard's pages in every style and in Japanese, Russian and German
 # (scripts/wizard-screenshots.sh), the folder selection window, the About
-# notice, one wizard page at 150 % and 200 % DPI (Wine prefixes of their own), and the
-# question and success windows of an upgrade (scripts/lifecycle-screenshots.sh)
-# and the patch window (scripts/patch-screenshot.sh).
+# notice, one wizard page at 150 % and 200 % DPI (Wine prefixes of their own), the
+# question and success windows of an upgrade and the uninstaller's question, progress
+# and result windows (scripts/lifecycle-screenshots.sh), and the patch window
+# (scripts/patch-screenshot.sh).
 # Usage: scripts/screenshots.sh [output folder] (default: docs/screenshots); without
 # an X display it runs itself under a private Xvfb (scripts/with-display.sh). Needs the win64 build (targets setup,
-# wizard_preview, window_driver), an X display, Wine's own fonts
+# wizard_preview, window_driver, e2e_tests, win_tests), an X display, Wine's own fonts
 # (fonts-wine) and a CJK font (fonts-wqy-microhei), xwininfo and ImageMagick;
 # it installs the packages when missing.
 set -euo pipefail
@@ -155,7 +156,8 @@ for scale in 150:144 200:192; do
 done
 
 # The question before running programs are ended and the success window, as the
-# life-cycle Wine test drives them through an upgrade (needs e2e_tests).
+# life-cycle Wine test drives them through an upgrade (needs e2e_tests), and the
+# uninstaller's windows, as its Wine test drives a removal (needs win_tests).
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 scripts/lifecycle-screenshots.sh "$out"
 

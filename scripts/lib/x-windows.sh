@@ -30,6 +30,19 @@ x_window_matching() {
 # x_window <title> [seconds, default 20]: the window with exactly this title.
 x_window() { x_window_matching "\"$1\"" "${2:-20}"; }
 
+# x_window_besides <title> <id> [seconds, default 20]: a window with exactly this title other
+# than the window id, such as a notice over a window of the same title.
+x_window_besides() {
+    local id="" tries=$((${3:-20} * 5))
+    for _ in $(seq "$tries"); do
+        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}' |
+            grep -vx "$2" | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
+
 # x_window_starting <text> [seconds, default 20]: the window whose title starts so.
 x_window_starting() { x_window_matching "\"$1" "${2:-20}"; }
 
