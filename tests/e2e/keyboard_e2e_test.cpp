@@ -102,12 +102,15 @@ TEST(Keyboard, TheWizardInstallsIntoAFolderChosenWithKeysOnly) {
     PressKey(VK_RETURN);
     Sleep(300);
     EXPECT_EQ(run.WaitForWindow({"", "Create Folder?"}, 0ms), nullptr);
-    // Tab to the agreement's choice, the arrows move between its two buttons.
-    ASSERT_TRUE(TabTo(wizard, agree));
-    PressKey(VK_DOWN);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(disagree) && FocusOf(wizard) == disagree; }, 5s));
+    // Tab reaches the selected choice; the arrows move between the two and select.
+    ASSERT_TRUE(TabTo(wizard, disagree));
     PressKey(VK_UP);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(agree); }, 5s)) << "the arrows do not select";
+    ASSERT_TRUE(WaitUntil([&] { return Checked(agree) && FocusOf(wizard) == agree; }, 5s))
+        << "the arrows do not select";
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(disagree); }, 5s));
+    PressKey(VK_UP);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(agree); }, 5s));
     // Alt and Next's access key.
     PauseForScreenshot();
     PressKey('N', {VK_MENU});
