@@ -151,5 +151,34 @@ TEST_F(ClassicWindowFixture, EnterInstallsAndEscCancels) {
     EXPECT_FALSE(window.PreTranslate(other));
 }
 
+TEST_F(ClassicWindowFixture, EnterWorksTheFocusedControlAndOpensTheFolderList) {
+    ClassicWindowForm window(WindowSetup());
+    CreateDirectoryA((install.initText1 + "\\Inner").c_str(), nullptr);
+    window.Show();
+    HWND form = window.Handle();
+    auto enterOn = [&](HWND focus) {
+        ASSERT_NE(focus, nullptr);
+        SetFocus(focus);
+        MSG msg{focus, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(window.PreTranslate(msg));
+    };
+    // The folder list opens its chosen line, as on a double-click.
+    HWND folders = ChildOfClass(form, "ListBox");
+    const LRESULT count = SendMessageA(folders, LB_GETCOUNT, 0, 0);
+    ASSERT_GT(count, 0);
+    SendMessageA(folders, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0); // "Inner"
+    enterOn(folders);
+    EXPECT_EQ(TextOf(ChildOfClass(form, "Edit")), install.initText1 + "\\Inner");
+    EXPECT_TRUE(host.folders.empty());
+    // Cancel cancels: nothing is installed.
+    enterOn(GetDlgItem(form, IDCANCEL));
+    EXPECT_EQ(calls, (std::vector<std::string>{"remove log", "end"}));
+    EXPECT_TRUE(host.folders.empty());
+    // In the folder text Enter is Install Now.
+    calls.clear();
+    enterOn(ChildOfClass(form, "Edit"));
+    EXPECT_EQ(host.folders, std::vector<std::string>{install.initText1 + "\\Inner"});
+}
+
 } // namespace
 } // namespace qvl::win32

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +202,61 @@ TEST_F(WizardFormTest, EnterIsNextAndEscapeIsCancelWhereverTheFocusIs) {
     EXPECT_EQ(host.requests.size(), 1u);
     press(VK_ESCAPE);
     EXPECT_EQ(ended, 1);
+}
+
+// Posts Cancel to the folder window as soon as it shows.
+bool folderWindowSeen = false;
+void CALLBACK CancelFolderWindow(HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND browser = FindWindowA("frmFolderBrowse", nullptr)) {
+        folderWindowSeen = true;
+        PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(WizardFormTest, EnterOnAFocusedButtonOrTheLinkWorksThatOneNotNext) {
+    items.disclaimer.disclaimerText = "Terms\r\n";
+    host.during = [](InstallRequestView&) { return InstallRequestEnd::Stay; };
+    win32::WizardForm& wizard = Open();
+    auto enterOn = [&](HWND focus) {
+        ASSERT_NE(focus, nullptr);
+        SetFocus(focus);
+        ASSERT_EQ(GetFocus(), focus);
+        MSG msg{focus, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        EXPECT_TRUE(wizard.PreTranslate(msg));
+    };
+    // The link opens the folder window (cancelled here) and leaves the page as it was.
+    folderWindowSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CancelFolderWindow);
+    enterOn(Find("BUTTON", "m44"));
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(folderWindowSeen);
+    EXPECT_EQ(wizard.WhichScreen(), WizardPage::Folder);
+    // Back on the agreement page goes back.
+    Click("m61");
+    ASSERT_EQ(wizard.WhichScreen(), WizardPage::Agreement);
+    enterOn(Find("BUTTON", "m62"));
+    EXPECT_EQ(wizard.WhichScreen(), WizardPage::Folder);
+    // Cancel ends before anything is installed.
+    enterOn(Find("BUTTON", "m11"));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(host.requests.empty());
+}
+
+TEST_F(WizardFormTest, TabReachesTheChangeLinkAndTheBoxes) {
+    win32::WizardForm& wizard = Open();
+    std::vector<HWND> reached;
+    HWND next = Find("BUTTON", "m61");
+    SetFocus(next);
+    for (HWND focus = next; reached.size() < 20;) {
+        MSG tab{focus, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+        EXPECT_TRUE(wizard.PreTranslate(tab));
+        focus = GetFocus();
+        if (focus == next) break;
+        reached.push_back(focus);
+    }
+    for (const char* caption : {"m44", "m12", "m14", "m11"})
+        EXPECT_NE(std::find(reached.begin(), reached.end(), Find("BUTTON", caption)), reached.end())
+            << caption;
 }
 
 TEST_F(WizardFormTest, AltAndAnAccessKeyClicksItsButton) {

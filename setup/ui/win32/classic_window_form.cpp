@@ -370,7 +370,7 @@ bool ClassicWindowForm::PreTranslate(MSG& msg) {
             presenter_.AltF11();
         return true;
     }
-    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+    return TakeDialogKey(msg);
 }
 
 // The presenter's requests.

@@ -5,6 +5,7 @@
 #include "setup/platform/win32/scope_exit.h"
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/font_cache.h"
+#include "setup/ui/win32/window_keys.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0 // Windows 8.1 and later
@@ -175,6 +176,9 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (OnQueryUnload()) Unload();
         return 0;
+    case WM_NEXTDLGCTL:
+        MoveDialogFocus(hwnd_, wParam, lParam);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
@@ -200,6 +204,46 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcA(hwnd_, message, wParam, lParam);
     }
+}
+
+KeyButtons Form::DialogKeyButtons() const {
+    // Without such a button the id still goes to the form, as the dialog manager sends it.
+    auto usable = [this](int id) { return GetDlgItem(hwnd_, id) ? UsableChild(hwnd_, id) : id; };
+    return {usable(IDOK), usable(IDCANCEL)};
+}
+
+void Form::ShowDefaultButton(int id) {
+    ShowDefaultPushButton(hwnd_, id);
+}
+
+bool Form::TakeDialogKey(MSG& msg) {
+    if (!IsOpen() || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+    if (!key && !mouse) return false;
+    // A click moved the focus while it was handled: the look follows it now.
+    ShowDefaultButton(DefaultLookButton(FocusedChild(hwnd_), DialogKeyButtons()));
+    if (mouse) return false;
+    bool taken = false;
+    const FocusedControl focus = FocusedChild(hwnd_);
+    const bool enterOrEsc =
+        msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+    const bool arrow =
+        msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN ||
+                                      msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT);
+    if (arrow && MoveInRadioGroup(hwnd_, msg.wParam)) {
+        taken = true;
+    } else if (enterOrEsc && focus.kind != FocusKind::OpenList) {
+        const KeyButtons buttons = DialogKeyButtons();
+        const int target =
+            msg.wParam == VK_RETURN ? EnterTarget(focus, buttons) : EscapeTarget(focus, buttons);
+        if (target != kNoButton) PressControl(hwnd_, target);
+        taken = true;
+    } else {
+        taken = IsDialogMessageA(hwnd_, &msg) != FALSE;
+    }
+    if (IsOpen()) ShowDefaultButton(DefaultLookButton(FocusedChild(hwnd_), DialogKeyButtons()));
+    return taken;
 }
 
 Form* Form::OfWindow(HWND window) {
@@ -238,7 +282,7 @@ void RunModal(Form& form, HWND owner) {
             if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!IsDialogMessageA(form.Handle(), &msg)) {
+        if (!form.TakeDialogKey(msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

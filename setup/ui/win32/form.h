@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "setup/ui/dialog_keys.h"
+
 namespace qvl::win32 {
 
 // The resolution (dots per inch) the program's windows are laid out at: the display's.
@@ -41,6 +43,12 @@ class Form {
     // among them. True when the message was used.
     virtual bool PreTranslate(MSG&) { return false; }
 
+    // Tab, the arrows and the access keys as a dialog takes them; Enter and Esc
+    // as the key rules say (the focused button takes Enter itself). On the way
+    // the button that Enter would press takes the default look. True when the
+    // message was used.
+    bool TakeDialogKey(MSG& msg);
+
     // The form a window belongs to; null for any other window.
     static Form* OfWindow(HWND window);
 
@@ -67,6 +75,11 @@ class Form {
     virtual void OnCommand(int /*id*/) {}
     virtual bool OnQueryUnload() { return true; } // close box: true lets it close
     virtual void OnPaint(HDC) {}
+    // The buttons Enter and Esc press where the focus is on none of its own:
+    // IDOK and IDCANCEL, unless such a button is hidden or disabled.
+    virtual KeyButtons DialogKeyButtons() const;
+    // Draws the button with the id (kNoButton: none) as the default one.
+    virtual void ShowDefaultButton(int id);
 
     HWND hwnd_ = nullptr;
 

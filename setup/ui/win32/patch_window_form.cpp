@@ -184,7 +184,7 @@ bool PatchWindowForm::PreTranslate(MSG& msg) {
             presenter_.AltF11();
         return true;
     }
-    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+    return TakeDialogKey(msg);
 }
 
 // The presenter's requests.

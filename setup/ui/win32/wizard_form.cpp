@@ -4,6 +4,7 @@
 
 #include "setup/platform/win32/win32_code_page.h"
 #include "setup/ui/win32/font_cache.h"
+#include "setup/ui/win32/window_keys.h"
 #include "setup/ui/win32/wizard_pictures.h"
 
 namespace qvl::win32 {
@@ -107,7 +108,9 @@ void WizardForm::CreateControls() {
     add(kTitle, "STATIC", kLabel);
     add(kInstructions, "STATIC", kLabel);
     add(kInstallPath, "STATIC", kLabel | SS_PATHELLIPSIS);
-    add(kChangeLink, "STATIC", kLabel | SS_NOTIFY);
+    // A button drawn as a link, so that Tab reaches it and Enter or Space follows it.
+    add(kChangeLink, "BUTTON", WS_TABSTOP | BS_OWNERDRAW);
+    MarkAsLink(control(kChangeLink));
     add(kMoreInstructions, "STATIC", kLabel);
     add(kAllUsers, "BUTTON", kCheckBox);
     add(kCurrentUser, "BUTTON", kCheckBox);
@@ -118,7 +121,7 @@ void WizardForm::CreateControls() {
         WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
     add(kAgree, "BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON | BS_MULTILINE);
     add(kDisagree, "BUTTON", BS_AUTORADIOBUTTON | BS_MULTILINE);
-    add(kOpenProgram, "BUTTON", kCheckBox);
+    add(kOpenProgram, "BUTTON", kCheckBox | WS_GROUP); // the arrows stay among the agree buttons
     add(kReadme, "BUTTON", kCheckBox);
     add(kRestartLabel, "STATIC", kLabel);
     add(kReboot, "BUTTON", kCheckBox);
@@ -139,8 +142,7 @@ void WizardForm::CreateControls() {
             buttons_[i].SetPicture(ReadPixels(picture.Get()));
         }
     }
-    buttons_[kNext].SetDefault(true);
-    buttons_[kFinish].SetDefault(true);
+    ShowDefaultButton(kFirstButtonId + kNext);
     add(kAbout, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
     SetWindowTextA(control(kAbout), "About");
     // No animated picture can be made here: where the animation is on, the bar stands in for

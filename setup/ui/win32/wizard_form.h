@@ -92,6 +92,9 @@ class WizardForm : public Form, public InstallRequestView {
     void OnPaint(HDC dc) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT ColourOf(HDC dc, HWND control);
+    void DrawChangeLink(const DRAWITEMSTRUCT& item) const;
+    KeyButtons DialogKeyButtons() const override;
+    void ShowDefaultButton(int id) override;
     void OnNext();
     void OnCancel();
     void OnFinish();

@@ -3,9 +3,12 @@
 
 #include "setup/ui/win32/wizard_form.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/folder_browse_form.h"
+#include "setup/ui/win32/window_keys.h"
 #include "setup/ui/wizard_flow.h"
 
 namespace qvl::win32 {
@@ -152,14 +155,49 @@ bool WizardForm::PreTranslate(MSG& msg) {
             }
         }
     }
-    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+    return TakeDialogKey(msg);
+}
+
+// Enter goes to OK on the finish page and to Next before it; Esc is Cancel while it is shown.
+KeyButtons WizardForm::DialogKeyButtons() const {
+    const size_t defaultButton = page_ == WizardPage::Finish ? kFinish : kNext;
+    auto usable = [this](size_t slot) {
+        return UsableChild(hwnd_, kFirstButtonId + static_cast<int>(slot));
+    };
+    return {usable(defaultButton), page_ == WizardPage::Finish ? kNoButton : usable(kCancel)};
+}
+
+void WizardForm::ShowDefaultButton(int id) {
+    for (size_t i = 0; i < kButtonCount; ++i)
+        buttons_[i].SetDefault(id == kFirstButtonId + static_cast<int>(i));
+}
+
+void WizardForm::DrawChangeLink(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    char text[256] = {};
+    GetWindowTextA(item.hwndItem, text, sizeof text);
+    const SelectedObject font =
+        SelectInto(dc, reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, linkHot_ ? RGB(192, 0, 192) : RGB(0, 0, 255));
+    RECT r = item.rcItem;
+    constexpr UINT kFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
+    DrawTextA(dc, text, -1, &r, kFormat | DT_CALCRECT);
+    r.right = std::min(r.right + 2, item.rcItem.right);
+    r.bottom = std::min(r.bottom + 1, item.rcItem.bottom);
+    DrawTextA(dc, text, -1, &r, kFormat);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        DrawFocusRect(dc, &r);
+    }
 }
 
 LRESULT WizardForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem == control(kChangeLink)) DrawChangeLink(*item);
         for (const XpButton& b : buttons_)
             if (b.Handle() == item->hwndItem) b.Draw(*item);
         return TRUE;
@@ -167,9 +205,10 @@ LRESULT WizardForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return ColourOf(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case DM_GETDEFID:
-        return MAKELONG(kFirstButtonId + (page_ == WizardPage::Finish ? kFinish : kNext),
-                        DC_HASDEFID);
+    case DM_GETDEFID: {
+        const int id = DialogKeyButtons().defaultId;
+        return id == kNoButton ? 0 : MAKELONG(id, DC_HASDEFID);
+    }
     case WM_SETCURSOR: {
         if (installing_) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT));

@@ -75,6 +75,7 @@ void XpButton::SetPicture(RgbImage picture) {
 }
 
 void XpButton::SetDefault(bool isDefault) {
+    if (isDefault_ == isDefault) return;
     isDefault_ = isDefault;
     if (button_) InvalidateRect(button_, nullptr, TRUE);
 }
