@@ -38,33 +38,34 @@ int WindowDpi(HWND window) {
     return getDpiForWindow ? static_cast<int>(getDpiForWindow(window)) : 0;
 }
 
-// Moves and sizes each control of the window, and sizes its font, from one resolution to
-// another: the window keeps its look on a display of another resolution.
+struct DpiChange {
+    int from, to;
+};
+
+// Moves and sizes one control, and sizes its font, from one resolution to another.
+BOOL CALLBACK RescaleControl(HWND control, LPARAM data) {
+    const DpiChange& s = *reinterpret_cast<const DpiChange*>(data);
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    MoveWindow(control, MulDiv(r.left, s.to, s.from), MulDiv(r.top, s.to, s.from),
+               MulDiv(r.right - r.left, s.to, s.from), MulDiv(r.bottom - r.top, s.to, s.from),
+               TRUE);
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (font && GetObjectW(font, sizeof description, &description) == sizeof description) {
+        description.lfHeight = MulDiv(description.lfHeight, s.to, s.from);
+        description.lfWidth = MulDiv(description.lfWidth, s.to, s.from);
+        if (HFONT scaled = ProgramFonts().Font(description))
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
+    }
+    return TRUE;
+}
+
+// Every control of the window keeps its look on a display of another resolution.
 void RescaleControls(HWND window, int fromDpi, int toDpi) {
-    struct Scale {
-        int from, to;
-    } scale{fromDpi, toDpi};
-    EnumChildWindows(
-        window,
-        [](HWND control, LPARAM data) -> BOOL {
-            const Scale& s = *reinterpret_cast<const Scale*>(data);
-            RECT r;
-            GetWindowRect(control, &r);
-            MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-            MoveWindow(control, MulDiv(r.left, s.to, s.from), MulDiv(r.top, s.to, s.from),
-                       MulDiv(r.right - r.left, s.to, s.from),
-                       MulDiv(r.bottom - r.top, s.to, s.from), TRUE);
-            const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-            LOGFONTW description{};
-            if (font && GetObjectW(font, sizeof description, &description) == sizeof description) {
-                description.lfHeight = MulDiv(description.lfHeight, s.to, s.from);
-                description.lfWidth = MulDiv(description.lfWidth, s.to, s.from);
-                if (HFONT scaled = ProgramFonts().Font(description))
-                    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scale));
+    DpiChange change{fromDpi, toDpi};
+    EnumChildWindows(window, RescaleControl, reinterpret_cast<LPARAM>(&change));
 }
 
 } // namespace
