@@ -59,12 +59,9 @@ class ComponentDownload : public ::testing::Test {
                   "<PROGRAMFOLDER>\r\n</INSTALL>\r\n");
         WriteTextFile(folder + "\\readme.txt", "read me\r\n");
         // The downloader is taken from setup.exe's own folder.
-        const std::string setup = SetupExePath();
-        const std::string standIn =
-            setup.substr(0, setup.rfind('\\')) + "\\downloader_stand_in.exe";
-        EXPECT_TRUE(CopyFileA(setup.c_str(), (folder + "\\setup.exe").c_str(), FALSE));
-        EXPECT_TRUE(
-            CopyFileA(standIn.c_str(), (folder + "\\QVLInternetUpdater.exe").c_str(), FALSE));
+        EXPECT_TRUE(CopyFileA(SetupExePath().c_str(), (folder + "\\setup.exe").c_str(), FALSE));
+        EXPECT_TRUE(CopyFileA(BinFile("downloader_stand_in.exe").c_str(),
+                              (folder + "\\QVLInternetUpdater.exe").c_str(), FALSE));
         return folder;
     }
 
