@@ -3,33 +3,21 @@
 #include <windows.h>
 
 #include <shellapi.h>
-#include <wininet.h>
 
 #include "setup/app/language_font.h"
 #include "setup/environment/component_detection.h"
-#include "setup/platform/win32/system_wininet.h"
+#include "setup/environment/internet_connection.h"
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_network_state.h"
 #include "setup/platform/win32/win32_process_runner.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_facts.h"
+#include "setup/ui/component_download.h"
 #include "setup/ui/win32/missing_requirement_form.h"
 
 namespace qvl::win32 {
 
 namespace {
-
-// The downloader may take long on a slow line; it is the user's to cancel.
-constexpr uint32_t kDownloaderTimeoutMs = 4 * 60 * 60 * 1000;
-
-InternetConnection DetectConnection() {
-    DWORD flags = 0;
-    if (!wininet::InternetGetConnectedState(&flags, 0)) return {};
-    if (flags & INTERNET_CONNECTION_OFFLINE) return {true, "Offline"};
-    if (flags & INTERNET_CONNECTION_LAN) return {true, "LAN"};
-    if (flags & INTERNET_CONNECTION_MODEM) return {true, "Modem"};
-    if (flags & INTERNET_CONNECTION_PROXY) return {true, "Proxy"};
-    return {true, ""};
-}
 
 // The program the system opens web pages with, given the address.
 void OpenPage(const std::string& address, const std::string& tempFolder) {
@@ -63,44 +51,39 @@ AfterComponentWindow OfferMissingComponent(SetupProgram& program, const MissingC
     input.downloaderPath = state.tempFolder + "\\QVLIU.exe";
     input.downloaderPresent =
         program.install.downloaderPlaced && files.GetAttributes(input.downloaderPath).error == 0;
-    input.connection = DetectConnection();
+    Win32NetworkState network;
+    input.connection = DetectInternetConnection(network);
     input.english = state.languageBase == 100;
     input.flashOcxVersion = settings.flashOcxVersion;
     input.windowsInstallerVersion = DetectWindowsInstaller(facts, state.systemFolder);
     input.osMajor = platform.osMajor;
     input.osMinor = platform.osMinor;
-    const MissingRequirementView view =
-        PresentMissingRequirement(input, [&program](int n) { return program.Message(n); });
+    const auto message = [&program](int n) { return program.Message(n); };
+    const MissingRequirementView view = PresentMissingRequirement(input, message);
 
     MissingRequirementForm form;
-    const MissingRequirementChoice choice =
-        form.ShowModal(view, GetActiveWindow(), ActiveLanguageFontIfNeeded(state));
+    ComponentDownloadEnd downloaded;
+    const auto downloadAndInstall = [&] {
+        Win32ProcessRunner runner;
+        Win32Registry registry;
+        const ComponentDownload with{runner, [&form] { return form.ClosedWhileWaiting(); },
+                                     [&] {
+                                         return !DotNetRequirementMissing(
+                                             settings, DetectDotNet(registry, platform,
+                                                                    settings.installAs64Bit,
+                                                                    settings.dotNetVersion));
+                                     }};
+        downloaded = DownloadAndInstall(with, input, message);
+        // Shown over the window, which closes after it.
+        if (!downloaded.notice.empty()) Notice(program, downloaded.notice);
+    };
+    const MissingRequirementChoice choice = form.ShowModal(
+        view, GetActiveWindow(), ActiveLanguageFontIfNeeded(state), downloadAndInstall);
     if (choice == MissingRequirementChoice::WebPage) {
         OpenPage(DownloadPageAddress(component.program, view.addtlInfo), state.tempFolder);
         return AfterComponentWindow::End;
     }
-    if (choice != MissingRequirementChoice::DownloadInstall ||
-        !IsDotNetRequirement(component.program))
-        return AfterComponentWindow::End;
-
-    Win32ProcessRunner runner;
-    const ProcessRun run = runner.RunAndWait(DownloaderCommand(input), kDownloaderTimeoutMs);
-    if (run.startError != 0) {
-        Notice(program, input.english
-                            ? "Error: Could not run the downloader.  You must manually download "
-                              "and install this component."
-                            : program.Message(80));
-        return AfterComponentWindow::End;
-    }
-    Win32Registry registry;
-    const DotNetDetection again =
-        DetectDotNet(registry, platform, settings.installAs64Bit, settings.dotNetVersion);
-    if (DotNetRequirementMissing(settings, again)) {
-        Notice(program, program.Message(80));
-        return AfterComponentWindow::End;
-    }
-    Notice(program, program.Message(79));
-    return AfterComponentWindow::GoOn;
+    return downloaded.goOn ? AfterComponentWindow::GoOn : AfterComponentWindow::End;
 }
 
 } // namespace qvl::win32

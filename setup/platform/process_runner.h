@@ -5,6 +5,7 @@
 #include "setup/platform/win_errors.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qvl {
@@ -22,6 +23,11 @@ class ProcessRunner {
     // program's windows responsive meanwhile. A program still running afterwards is left
     // alone. A program that is not named by its full path is not started.
     virtual ProcessRun RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) = 0;
+    // The same without a time limit, until the program ends or keepWaiting, asked between
+    // window events, answers false: the program is then left running and the result says it
+    // has not ended.
+    virtual ProcessRun RunAndWaitWhile(const ProgramCommand& command,
+                                       const std::function<bool()>& keepWaiting) = 0;
 };
 
 } // namespace qvl

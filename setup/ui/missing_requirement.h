@@ -3,6 +3,7 @@
 // Framework or Flash player is offered (its web page, or the downloader), the
 // texts of the window, the page address and the downloader's command line.
 
+#include "setup/environment/internet_connection.h"
 #include "setup/platform/program_command.h"
 
 #include <functional>
@@ -14,11 +15,6 @@ namespace qvl {
 // setting QVL_REQUIREMENT_SERVER (setup/CMakeLists.txt), the reserved example address unless
 // the publisher of this setup program sets another when building.
 extern const char kRequirementServer[];
-
-struct InternetConnection {
-    bool connected = false;
-    std::string type; // "LAN", "Modem", "Proxy", "Offline"
-};
 
 struct MissingRequirementInput {
     std::string requirementProgram;  // ".NET Framework 3.5" or "FLASH"

@@ -191,6 +191,12 @@ std::string ReadableCaption(std::string caption) {
     return caption.substr(first, caption.find_last_not_of(" <->") - first + 1);
 }
 
+HWND ChildWithText(HWND window, const std::string& text) {
+    for (HWND child : Children(window))
+        if (WindowText(child) == text) return child;
+    return nullptr;
+}
+
 bool ButtonCaptionIs(HWND button, const std::string& buttonText) {
     return ReadableCaption(WindowText(button)) == ReadableCaption(buttonText);
 }

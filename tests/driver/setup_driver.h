@@ -70,6 +70,8 @@ std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
 std::vector<HWND> Children(HWND window);
 std::vector<std::string> ChildTexts(HWND window);
+// The first child whose text is exactly text, shown or not; nullptr when there is none.
+HWND ChildWithText(HWND window, const std::string& text);
 // Clicks the visible child button whose text is buttonText (mnemonic marks and the wizard
 // styles' arrows aside); false when there is none.
 bool ClickButton(HWND window, const std::string& buttonText);

@@ -114,25 +114,16 @@ TEST(Requirements, ExclusionListKeepsItsMeaningOnWindows7) {
               std::nullopt);
 }
 
-bool HasText(HWND window, const std::string& text) {
-    const auto texts = ChildTexts(window);
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-HWND ChildWithText(HWND window, const std::string& text) {
-    for (HWND child : Children(window))
-        if (WindowText(child) == text) return child;
-    return nullptr;
-}
-
 TEST(Requirements, AbsentDotNetOpensTheMissingComponentWindow) {
     SetupRun run(MakePackage("dotnet", Package("", "DOTNETVERSION:6.1\r\n")));
     HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowText(window), "Missing Requirement");
-    EXPECT_TRUE(HasText(window, "To install this program your computer must have the .NET "
-                                "Framework 6.1, which it does not currently have."));
-    EXPECT_TRUE(HasText(window, "This installation program will end once the webpage opens."));
+    EXPECT_NE(ChildWithText(window, "To install this program your computer must have the .NET "
+                                    "Framework 6.1, which it does not currently have."),
+              nullptr);
+    EXPECT_NE(ChildWithText(window, "This installation program will end once the webpage opens."),
+              nullptr);
     // Wine has no downloader beside setup: the web page is offered.
     HWND webPage = ChildWithText(window, "Go to download webpage");
     ASSERT_NE(webPage, nullptr);
@@ -162,7 +153,7 @@ TEST(Requirements, MissingComponentWindowSpeaksTheActiveLanguage) {
     HWND window = run.WaitForWindow({"frmMissingRequirement1", ""});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowText(window), "Fehlende Voraussetzung");
-    EXPECT_TRUE(HasText(window, "Setup abbrechen"));
+    EXPECT_NE(ChildWithText(window, "Setup abbrechen"), nullptr);
     qvl::test::CloseWindow(window);
     EXPECT_EQ(run.WaitForExit(), 0u);
 }

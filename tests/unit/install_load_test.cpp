@@ -37,6 +37,10 @@ class FakeRunner : public ProcessRunner {
         commands.push_back(CommandLineText(command));
         return run(commands.back());
     }
+    ProcessRun RunAndWaitWhile(const ProgramCommand& command,
+                               const std::function<bool()>&) override {
+        return RunAndWait(command, 0);
+    }
 };
 
 struct Machine {

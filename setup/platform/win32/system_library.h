@@ -1,10 +1,11 @@
 #pragma once
-// The system's DLLs that are not KnownDLLs (version, wininet, comctl32, winmm, srclient, ...),
-// loaded on demand from the system folder only. Imported statically, or loaded by plain name,
-// such a DLL is looked for in the program's folder first, where anyone may have put a file of
-// that name. The programs import only KnownDLLs; everything else is reached through the typed
-// wrappers built on this (system_comctl32.h, system_version.h, system_wininet.h,
-// system_winmm.h), which callers use like the functions they stand for.
+// The system's DLLs that are not KnownDLLs (version, wininet, sensapi, comctl32, winmm,
+// srclient, ...), loaded on demand from the system folder only. Imported statically, or loaded
+// by plain name, such a DLL is looked for in the program's folder first, where anyone may have
+// put a file of that name. The programs import only KnownDLLs; everything else is reached
+// through the typed wrappers built on this (system_comctl32.h, system_version.h,
+// system_wininet.h, system_sensapi.h, system_winmm.h), which callers use like the functions they
+// stand for.
 
 #include <windows.h>
 

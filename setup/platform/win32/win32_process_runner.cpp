@@ -8,7 +8,12 @@
 
 namespace qvl::win32 {
 
-ProcessRun Win32ProcessRunner::RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) {
+namespace {
+
+// Starts the program and waits for its end, in slices between which window events run, until
+// the deadline passes or keepWaiting answers false.
+ProcessRun RunAndWaitUntil(const ProgramCommand& command, ULONGLONG deadline,
+                           const std::function<bool()>& keepWaiting) {
     const StartedProcess start = StartProcess(command, SW_SHOWNORMAL);
     if (start.error != ERROR_SUCCESS) return {start.error, false, 0};
     const PROCESS_INFORMATION& started = start.handles;
@@ -16,7 +21,6 @@ ProcessRun Win32ProcessRunner::RunAndWait(const ProgramCommand& command, uint32_
     KernelHandle process(started.hProcess);
 
     ProcessRun run;
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) break;
@@ -32,8 +36,20 @@ ProcessRun Win32ProcessRunner::RunAndWait(const ProgramCommand& command, uint32_
         }
         if (waited == WAIT_FAILED) break;
         PumpWindowEvents();
+        if (keepWaiting && !keepWaiting()) break;
     }
     return run;
+}
+
+} // namespace
+
+ProcessRun Win32ProcessRunner::RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) {
+    return RunAndWaitUntil(command, GetTickCount64() + timeoutMs, {});
+}
+
+ProcessRun Win32ProcessRunner::RunAndWaitWhile(const ProgramCommand& command,
+                                               const std::function<bool()>& keepWaiting) {
+    return RunAndWaitUntil(command, ~0ULL, keepWaiting);
 }
 
 } // namespace qvl::win32

@@ -8,6 +8,8 @@ namespace qvl::win32 {
 class Win32ProcessRunner final : public ProcessRunner {
   public:
     ProcessRun RunAndWait(const ProgramCommand& command, uint32_t timeoutMs) override;
+    ProcessRun RunAndWaitWhile(const ProgramCommand& command,
+                               const std::function<bool()>& keepWaiting) override;
 };
 
 } // namespace qvl::win32

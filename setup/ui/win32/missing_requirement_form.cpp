@@ -11,8 +11,11 @@ constexpr int kDesignWidth = 7620, kDesignHeight = 5520;
 
 MissingRequirementChoice
 MissingRequirementForm::ShowModal(const MissingRequirementView& view, HWND owner,
-                                  const std::function<void(HWND)>& applyLanguageFont) {
+                                  const std::function<void(HWND)>& applyLanguageFont,
+                                  const std::function<void()>& downloadAndInstall) {
     choice_ = MissingRequirementChoice::Cancel;
+    downloadAndInstall_ = downloadAndInstall;
+    closedWhileWaiting_ = false;
     Load(view, owner, applyLanguageFont);
     if (!IsOpen()) return choice_;
     ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -39,13 +42,13 @@ void MissingRequirementForm::Load(const MissingRequirementView& view, HWND owner
     HWND line2 = AddControl("STATIC", view.line2, kLabel, 0, 240, 1380, 7000, 1980);
     HWND line3 = AddControl("STATIC", view.line3, kLabel, 0, 240, 3420, 7000, 600);
     // The two ways share one place; only the chosen one is shown.
-    HWND install = AddControl("BUTTON", "Download && Install", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              kDownloadInstallId, 240, 4260, 3300, 480);
+    install_ = AddControl("BUTTON", "Download && Install", WS_TABSTOP | BS_DEFPUSHBUTTON,
+                          kDownloadInstallId, 240, 4260, 3300, 480);
     HWND webPage = AddControl("BUTTON", "Go to download webpage", WS_TABSTOP | BS_DEFPUSHBUTTON,
                               kWebPageId, 240, 4260, 3300, 480);
-    HWND cancel = AddControl("BUTTON", view.cancelText, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             kCancelId, 4800, 4260, 2440, 480);
-    ShowWindow(install, view.showDownloadInstall ? SW_SHOW : SW_HIDE);
+    cancel_ = AddControl("BUTTON", view.cancelText, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                         kCancelId, 4800, 4260, 2440, 480);
+    ShowWindow(install_, view.showDownloadInstall ? SW_SHOW : SW_HIDE);
     ShowWindow(webPage, view.showWebPage ? SW_SHOW : SW_HIDE);
 
     SetControlFont(heading, FormFont({L"MS Sans Serif", 12, true, DEFAULT_CHARSET}));
@@ -55,17 +58,19 @@ void MissingRequirementForm::Load(const MissingRequirementView& view, HWND owner
     SetControlFont(line2, body);
     SetControlFont(line3, body);
     if (applyLanguageFont) {
-        for (HWND control : {heading, line1, line2, line3, install, webPage, cancel, hwnd_})
+        for (HWND control : {heading, line1, line2, line3, install_, webPage, cancel_, hwnd_})
             applyLanguageFont(control);
     }
-    SetFocus(view.showDownloadInstall ? install : webPage);
+    SetFocus(view.showDownloadInstall ? install_ : webPage);
     CentreOnScreen();
 }
 
 void MissingRequirementForm::OnCommand(int id) {
+    if (waiting_) return;
     switch (id) {
     case kDownloadInstallId:
         choice_ = MissingRequirementChoice::DownloadInstall;
+        WaitForDownload();
         break;
     case kWebPageId:
         choice_ = MissingRequirementChoice::WebPage;
@@ -77,6 +82,27 @@ void MissingRequirementForm::OnCommand(int id) {
         return;
     }
     Unload();
+}
+
+// The window stays, without its buttons, while the downloader runs: the user sees what is
+// going on, and closing it ends the wait and the program.
+void MissingRequirementForm::WaitForDownload() {
+    ShowWindow(install_, SW_HIDE);
+    ShowWindow(cancel_, SW_HIDE);
+    SetFocus(hwnd_);
+    UpdateWindow(hwnd_);
+    if (!downloadAndInstall_) return;
+    waiting_ = true;
+    downloadAndInstall_();
+    waiting_ = false;
+}
+
+bool MissingRequirementForm::OnQueryUnload() {
+    if (!waiting_) return true;
+    // The wait sees this and ends; the window closes once it has.
+    closedWhileWaiting_ = true;
+    choice_ = MissingRequirementChoice::Cancel;
+    return false;
 }
 
 LRESULT MissingRequirementForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,7 @@
 #pragma once
 // frmMissingRequirement1: offers a missing .NET Framework or Flash player,
 // through its download page or the downloader. Modal; the caller acts on the
-// choice.
+// choice, except for the download, which runs while the window stays on screen.
 
 #include <functional>
 
@@ -14,16 +14,28 @@ enum class MissingRequirementChoice { Cancel, WebPage, DownloadInstall };
 
 class MissingRequirementForm : public Form {
   public:
+    // downloadAndInstall runs when the user chooses the download, with the window still shown
+    // and its buttons hidden; the window closes when it returns.
     MissingRequirementChoice ShowModal(const MissingRequirementView& view, HWND owner,
-                                       const std::function<void(HWND)>& applyLanguageFont);
+                                       const std::function<void(HWND)>& applyLanguageFont,
+                                       const std::function<void()>& downloadAndInstall);
+
+    // The user closed the window while the download ran.
+    bool ClosedWhileWaiting() const { return closedWhileWaiting_; }
 
   private:
     void Load(const MissingRequirementView& view, HWND owner,
               const std::function<void(HWND)>& applyLanguageFont);
     void OnCommand(int id) override;
+    bool OnQueryUnload() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WaitForDownload();
 
     MissingRequirementChoice choice_ = MissingRequirementChoice::Cancel;
+    std::function<void()> downloadAndInstall_;
+    HWND install_ = nullptr, cancel_ = nullptr;
+    bool waiting_ = false;
+    bool closedWhileWaiting_ = false;
 };
 
 } // namespace qvl::win32

@@ -20,7 +20,8 @@ namespace qvl::fakes {
 // Records every command line as the program would see it (its path quoted, then the
 // arguments); a command line that contains a key of `results` gets that result, any other
 // starts and ends with exit code 0, except a program not named by its full path, which the
-// real runner never starts. onRun lets the test act as the program.
+// real runner never starts. onRun lets the test act as the program; a wait with a condition
+// asks it once the program has run, and gives up when it answers false.
 class FakeProcessRunner : public ProcessRunner {
   public:
     std::vector<std::string> commands;
@@ -28,10 +29,15 @@ class FakeProcessRunner : public ProcessRunner {
     std::function<void(const std::string&)> onRun;
 
     ProcessRun RunAndWait(const ProgramCommand& command, uint32_t) override {
+        return RunAndWaitWhile(command, {});
+    }
+    ProcessRun RunAndWaitWhile(const ProgramCommand& command,
+                               const std::function<bool()>& keepWaiting) override {
         const std::string commandLine = CommandLineText(command);
         commands.push_back(commandLine);
         if (!IsFullPath(command.program)) return {winerr::kBadPathname, false, 0};
         if (onRun) onRun(commandLine);
+        if (keepWaiting && !keepWaiting()) return {winerr::kSuccess, false, 0};
         for (const auto& [part, result] : results)
             if (commandLine.find(part) != std::string::npos) return result;
         return {0, true, 0};
