@@ -1,6 +1,7 @@
-// setup.exe declares that it lays its windows out for each display's own resolution, so that
-// Windows never stretches them as a bitmap (blurred) on a display above 100 %. Wine treats every
-// program as aware, so the declaration is read from the program's own manifest.
+// setup.exe declares that it lays its windows out for each display's own resolution, and the
+// uninstaller for the system's, so that Windows never stretches them as a bitmap (blurred) on a
+// display above 100 %. Wine treats every program as aware, so the declaration is read from each
+// program's own manifest.
 
 #include <windows.h>
 
@@ -34,6 +35,14 @@ TEST(DisplayResolution, SetupDeclaresItselfAwareOfEachDisplaysResolution) {
     EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos)
         << manifest;
     EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
+}
+
+// The uninstaller lays its progress window out once, at the system's resolution.
+TEST(DisplayResolution, TheUninstallerDeclaresItselfAwareOfTheSystemsResolution) {
+    const std::string manifest = ManifestOf(BinFile("QVLUninstaller.exe"));
+    ASSERT_FALSE(manifest.empty());
+    EXPECT_NE(manifest.find(">system</dpiAwareness>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
 }
 
 } // namespace
