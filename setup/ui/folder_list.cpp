@@ -14,13 +14,15 @@ bool IsFolder(const std::string& path, FileSystem& files) {
     return a.error == winerr::kSuccess && (a.attributes & fileattr::kDirectory) != 0;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
+} // namespace
+
+std::string JoinFolder(const std::string& folder, const std::string& name) {
     return folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
 std::vector<std::string> Subfolders(const std::string& folder, FileSystem& files) {
     std::vector<std::string> names;
-    files.FindFiles(Join(folder, "*"), [&](const FindEntry& e) {
+    files.FindFiles(JoinFolder(folder, "*"), [&](const FindEntry& e) {
         if (e.IsFolder() && e.name != "." && e.name != "..") names.push_back(e.name);
         return true;
     });
@@ -30,8 +32,6 @@ std::vector<std::string> Subfolders(const std::string& folder, FileSystem& files
     return names;
 }
 
-} // namespace
-
 std::string DriveRootOf(const std::string& path) {
     if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
         return {};
@@ -40,7 +40,8 @@ std::string DriveRootOf(const std::string& path) {
 }
 
 bool DriveReadable(const std::string& root, FileSystem& files) {
-    const WinError error = files.FindFiles(Join(root, "*"), [](const FindEntry&) { return false; });
+    const WinError error =
+        files.FindFiles(JoinFolder(root, "*"), [](const FindEntry&) { return false; });
     return error == winerr::kSuccess || error == winerr::kFileNotFound;
 }
 
@@ -58,7 +59,7 @@ FolderListing ListFolders(const std::string& path, FileSystem& files) {
         const std::string name = rest.substr(0, slash);
         rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
         if (name.empty()) continue;
-        const std::string next = Join(current, name);
+        const std::string next = JoinFolder(current, name);
         if (!IsFolder(next, files)) break;
         levels.push_back(name);
         current = next;
@@ -67,13 +68,13 @@ FolderListing ListFolders(const std::string& path, FileSystem& files) {
     std::string walked = root;
     listing.lines.push_back({root, root, 0, true});
     for (const std::string& name : levels) {
-        walked = Join(walked, name);
+        walked = JoinFolder(walked, name);
         listing.lines.push_back({name, walked, static_cast<int>(listing.lines.size()), true});
     }
     listing.chosen = static_cast<int>(listing.lines.size()) - 1;
     const int depth = static_cast<int>(listing.lines.size());
     for (const std::string& name : Subfolders(current, files))
-        listing.lines.push_back({name, Join(current, name), depth, false});
+        listing.lines.push_back({name, JoinFolder(current, name), depth, false});
     return listing;
 }
 

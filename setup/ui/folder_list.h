@@ -29,6 +29,12 @@ FolderListing ListFolders(const std::string& path, FileSystem& files);
 // "C:\" for "c:\x\y" (upper-cased drive letter); empty without a drive letter.
 std::string DriveRootOf(const std::string& path);
 
+// The folders inside a folder, sorted by name regardless of case.
+std::vector<std::string> Subfolders(const std::string& folder, FileSystem& files);
+
+// folder + "\\" + name, with no doubled backslash after a root such as "C:\\".
+std::string JoinFolder(const std::string& folder, const std::string& name);
+
 // Whether a drive's root can be read ("There is no disk in the drive ...").
 bool DriveReadable(const std::string& root, FileSystem& files);
 
