@@ -4,9 +4,7 @@
 
 namespace qvl {
 
-DriveChoice ChooseDrive(bool ownChange, const std::string& driveRoot,
-                        const std::string& installerFolder) {
-    if (ownChange) return DriveChoice::Echo;
+DriveChoice ChooseDrive(const std::string& driveRoot, const std::string& installerFolder) {
     return DriveRootOf(driveRoot) == DriveRootOf(installerFolder) ? DriveChoice::RestoreInstaller
                                                                   : DriveChoice::BrowseRoot;
 }

@@ -8,12 +8,10 @@ namespace qvl {
 
 // What a new choice in the drive list does.
 enum class DriveChoice {
-    Echo,            // the window moved the list itself: nothing more
     BrowseRoot,      // another drive: the tree opens at its root
     RestoreInstaller // the installer's own drive: its folder comes back
 };
-DriveChoice ChooseDrive(bool ownChange, const std::string& driveRoot,
-                        const std::string& installerFolder);
+DriveChoice ChooseDrive(const std::string& driveRoot, const std::string& installerFolder);
 
 // The drive root the drive list moves to when a folder is picked in the tree;
 // empty when it already shows that drive (or the path has none).

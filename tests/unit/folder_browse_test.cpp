@@ -7,19 +7,17 @@ namespace {
 
 TEST(FolderBrowse, DriveChoiceDependsOnTheInstallersDrive) {
     struct Case {
-        bool own;
         const char* drive;
         const char* installerFolder;
         DriveChoice expected;
     };
     for (const Case& c : {
-             Case{true, "D:\\", "C:\\Program Files\\Tool", DriveChoice::Echo},
-             Case{false, "D:\\", "C:\\Program Files\\Tool", DriveChoice::BrowseRoot},
-             Case{false, "C:\\", "C:\\Program Files\\Tool", DriveChoice::RestoreInstaller},
-             Case{false, "c:\\", "C:\\Program Files\\Tool", DriveChoice::RestoreInstaller},
-             Case{false, "C:\\", "\\\\server\\share\\Tool", DriveChoice::BrowseRoot},
+             Case{"D:\\", "C:\\Program Files\\Tool", DriveChoice::BrowseRoot},
+             Case{"C:\\", "C:\\Program Files\\Tool", DriveChoice::RestoreInstaller},
+             Case{"c:\\", "C:\\Program Files\\Tool", DriveChoice::RestoreInstaller},
+             Case{"C:\\", "\\\\server\\share\\Tool", DriveChoice::BrowseRoot},
          })
-        EXPECT_EQ(ChooseDrive(c.own, c.drive, c.installerFolder), c.expected) << c.drive;
+        EXPECT_EQ(ChooseDrive(c.drive, c.installerFolder), c.expected) << c.drive;
 }
 
 TEST(FolderBrowse, DriveListFollowsAFolderOnAnotherDrive) {

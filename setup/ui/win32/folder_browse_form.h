@@ -1,11 +1,16 @@
 #pragma once
-// frmFolderBrowse: the wizard's folder selection window. The folder text can
-// be typed or picked in the shell's folder tree; Restore Default puts the
-// proposed folder back.
+// frmFolderBrowse: the wizard's folder selection window. A drive list, a tree
+// of the drive's folders (filled as its branches open) and the folder text,
+// which can also be typed; Restore Default puts the proposed folder back.
 
 #include <functional>
 #include <string>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "setup/platform/win32/win32_file_system.h"
 #include "setup/ui/win32/form.h"
 #include "setup/ui/wizard_captions.h"
 
@@ -13,7 +18,7 @@ namespace qvl::win32 {
 
 struct FolderBrowseInput {
     std::string initText1;   // the proposed folder
-    std::string startFolder; // where the folder tree opens
+    std::string startFolder; // the installer's folder: where the tree opens, and its drive
     int16_t languageBase = 100;
     MessageLookup message;
     std::function<void(const std::string&)> showNotice;
@@ -27,6 +32,7 @@ struct FolderBrowseResult {
 };
 
 inline constexpr const char* kMustSelectFolderText = "You must select a folder.";
+inline constexpr const char* kNoDiskText = "There is no disk in the drive / device unavailable.";
 
 class FolderBrowseForm : public Form {
   public:
@@ -40,9 +46,25 @@ class FolderBrowseForm : public Form {
     void SetFolderText(const std::string& text);
     void FolderTextChanged();
 
+    void FillDrives();
+    std::string ShownDrive() const;
+    void ShowDrive(const std::string& root); // moves the list without its change event
+    void DriveChanged();
+    void RestoreInstallerFolder();
+
+    // The tree opened at a folder. With quiet set, its selection leaves the text alone.
+    void ReloadTree(const std::string& folder, bool quiet);
+    HTREEITEM AddFolderItem(HTREEITEM parent, const std::string& name, bool loaded);
+    void LoadBranch(HTREEITEM item);
+    std::string ItemPath(HTREEITEM item) const;
+    void FolderPicked(HTREEITEM item);
+
     FolderBrowseInput input_;
     FolderBrowseResult result_;
-    HWND text1_ = nullptr, restoreDefault_ = nullptr;
+    Win32FileSystem files_;
+    HWND drive1_ = nullptr, tree_ = nullptr, text1_ = nullptr, restoreDefault_ = nullptr;
+    std::string shownDrive_;  // the drive list's choice before the current change
+    bool initFiring_ = false; // the tree is being filled: its selection is not the user's
 };
 
 } // namespace qvl::win32
