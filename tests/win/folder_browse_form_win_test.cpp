@@ -1,10 +1,13 @@
 // The folder selection window, worked from a timer while it runs modally: a blank folder is
 // refused with its notice, Restore Default shows only for a changed folder, OK hands the text
-// back and Cancel changes nothing.
+// back and Cancel changes nothing; a folder picked in the tree becomes the text, and the drive
+// list opens another drive's root or brings the installer's folder back.
 
 #include "setup/ui/win32/folder_browse_form.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,30 @@ void TypeFolder(HWND window, const char* text) {
 
 void Press(HWND window, const char* caption) {
     SendMessageA(Child(window, "BUTTON", caption), BM_CLICK, 0, 0);
+}
+
+std::string Text(HWND control) {
+    char text[MAX_PATH] = {};
+    GetWindowTextA(control, text, sizeof text);
+    return text;
+}
+
+// Picks the drive in the drive list as a user does, with its change event.
+void ChooseDrive(HWND window, const char* root) {
+    HWND drives = Child(window, "COMBOBOX", nullptr);
+    const LRESULT index =
+        SendMessageA(drives, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(root));
+    SendMessageA(drives, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(drives), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(drives));
+}
+
+std::string ShownDrive(HWND window) {
+    HWND drives = Child(window, "COMBOBOX", nullptr);
+    char root[16] = {};
+    SendMessageA(drives, CB_GETLBTEXT, SendMessageA(drives, CB_GETCURSEL, 0, 0),
+                 reinterpret_cast<LPARAM>(root));
+    return root;
 }
 
 struct BrowseRun {
@@ -89,6 +116,48 @@ TEST(FolderBrowseForm, RestoreDefaultThenCancelChangesNothing) {
     EXPECT_EQ(afterRestore, "C:\\Program Files\\Sample Tool");
     EXPECT_TRUE(run.result.cancelled);
     EXPECT_FALSE(run.result.changeTheFolder);
+}
+
+TEST(FolderBrowseForm, TreeAndDriveListSetTheFolder) {
+    BrowseRun run;
+    std::string opened, firstFolder, picked, otherRoot, otherDrive, backHome, homeDrive;
+    Browse({[&](HWND w) {
+                HWND tree = Child(w, WC_TREEVIEWA, nullptr);
+                HTREEITEM root = TreeView_GetRoot(tree);
+                HTREEITEM first = TreeView_GetChild(tree, root);
+                char name[MAX_PATH] = {};
+                TVITEMA item{};
+                item.mask = TVIF_TEXT | TVIF_HANDLE;
+                item.hItem = first;
+                item.pszText = name;
+                item.cchTextMax = sizeof name;
+                SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+                opened = Text(Child(w, "EDIT", nullptr));
+                firstFolder = name;
+                TreeView_SelectItem(tree, first);
+                picked = Text(Child(w, "EDIT", nullptr));
+            },
+            [&](HWND w) {
+                ChooseDrive(w, "Z:\\");
+                otherRoot = Text(Child(w, "EDIT", nullptr));
+                otherDrive = ShownDrive(w);
+            },
+            [&](HWND w) {
+                ChooseDrive(w, "C:\\");
+                backHome = Text(Child(w, "EDIT", nullptr));
+                homeDrive = ShownDrive(w);
+            },
+            [](HWND w) { Press(w, "OK"); }},
+           run);
+    EXPECT_EQ(opened, "C:\\Program Files\\Sample Tool");
+    ASSERT_FALSE(firstFolder.empty());
+    EXPECT_EQ(picked, "C:\\" + firstFolder);
+    EXPECT_EQ(otherRoot, "Z:\\");
+    EXPECT_EQ(otherDrive, "Z:\\");
+    EXPECT_EQ(backHome, "C:\\Program Files\\Sample Tool");
+    EXPECT_EQ(homeDrive, "C:\\");
+    EXPECT_FALSE(run.result.cancelled);
+    EXPECT_EQ(run.result.selectedFolder, "C:\\Program Files\\Sample Tool");
 }
 
 } // namespace
