@@ -73,10 +73,10 @@ void AutoPilot::Step() {
     if (targetPage_ == "browse") {
         // The Change link opens the folder selection window once.
         const std::string change = Message(state_.languageBase, 44);
-        HWND link = FindWindowExA(wizard_.Handle(), nullptr, "STATIC", change.c_str());
+        HWND link = FindWindowExA(wizard_.Handle(), nullptr, "BUTTON", change.c_str());
         if (!browseOpened_ && link) {
             browseOpened_ = true;
-            PostMessageA(wizard_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+            PostMessageA(wizard_.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), BN_CLICKED),
                          reinterpret_cast<LPARAM>(link));
         }
         return;
