@@ -1,5 +1,7 @@
 #include "setup/ui/win32/classic_window_form.h"
 
+#include "setup/ui/win32/dialog_helpers.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -74,7 +76,7 @@ void ClassicWindowForm::Load(bool visible) {
                     LoadIconA(GetModuleHandleA(nullptr), "INFOGRAPHIC")};
     if (!CreateWindowFromSpec(spec)) return;
     CreateControls();
-    FillDrives();
+    FillDriveList(drive_);
     ShowFolder(setup_.install.initText1);
     if (setup_.onFirstActivation) setup_.onFirstActivation();
     ApplyLayout(presenter_.Activate());
@@ -118,17 +120,6 @@ void ClassicWindowForm::CreateControls() {
         AddControl("BUTTON", "", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancelId, 0, 0, 0, 0);
     allUsers_ = AddControl("BUTTON", "", kBox, kAllUsersId, 0, 0, 0, 0);
     currentUser_ = AddControl("BUTTON", "", kBox, kCurrentUserId, 0, 0, 0, 0);
-}
-
-void ClassicWindowForm::FillDrives() {
-    char buffer[512] = {};
-    const DWORD length = GetLogicalDriveStringsA(sizeof buffer - 1, buffer);
-    if (length == 0 || length >= sizeof buffer) return;
-    for (const char* root = buffer; *root; root += lstrlenA(root) + 1) {
-        const std::string drive = DriveRootOf(root);
-        if (!drive.empty())
-            SendMessageA(drive_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
-    }
 }
 
 void ClassicWindowForm::ApplyLayout(const ClassicLayout& l) {

@@ -60,7 +60,6 @@ class ClassicWindowForm : public Form, private ClassicWindowPorts {
   private:
     void Load(bool visible);
     void CreateControls();
-    void FillDrives();
     void ApplyLayout(const ClassicLayout& layout);
     void ShowFolder(const std::string& folder); // drive, folder list and Text1
     void SetFolderList(const std::string& folder);

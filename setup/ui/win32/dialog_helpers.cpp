@@ -1,6 +1,7 @@
 #include "setup/ui/win32/dialog_helpers.h"
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/ui/folder_list.h"
 #include "setup/ui/win32/form.h"
 
 namespace qvl::win32 {
@@ -36,6 +37,17 @@ int WrappedTextHeightTwips(HWND control, const std::string& text, int widthTwips
     DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     return PixelsToTwipsY(r.bottom - r.top);
+}
+
+void FillDriveList(HWND combo) {
+    char buffer[512] = {};
+    const DWORD length = GetLogicalDriveStringsA(sizeof buffer - 1, buffer);
+    if (length == 0 || length >= sizeof buffer) return;
+    for (const char* root = buffer; *root; root += lstrlenA(root) + 1) {
+        const std::string drive = DriveRootOf(root);
+        if (!drive.empty())
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
+    }
 }
 
 } // namespace qvl::win32

@@ -23,4 +23,7 @@ std::string WithCrLf(const std::string& text);
 // The height, in twips, that text takes word-wrapped at a width in the control's own font.
 int WrappedTextHeightTwips(HWND control, const std::string& text, int widthTwips);
 
+// Adds the roots of the computer's drives (such as C:\) to a combo box.
+void FillDriveList(HWND combo);
+
 } // namespace qvl::win32

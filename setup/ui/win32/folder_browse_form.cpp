@@ -3,6 +3,7 @@
 #include "setup/platform/win32/system_comctl32.h"
 #include "setup/ui/folder_browse.h"
 #include "setup/ui/folder_list.h"
+#include "setup/ui/win32/dialog_helpers.h"
 
 namespace qvl::win32 {
 
@@ -65,22 +66,11 @@ void FolderBrowseForm::Load(HWND owner) {
     const int16_t base = input_.languageBase;
     if (base == 300 || base == 500 || base == 700)
         SetControlFont(cancel, FormFont({L"Tahoma", 10, false, DEFAULT_CHARSET}));
-    FillDrives();
+    FillDriveList(drive1_);
     RestoreInstallerFolder();
     CentreOnScreen();
     SetFocus(text1_);
     SendMessageA(text1_, EM_SETSEL, 0, -1);
-}
-
-void FolderBrowseForm::FillDrives() {
-    char buffer[512] = {};
-    const DWORD length = GetLogicalDriveStringsA(sizeof buffer - 1, buffer);
-    if (length == 0 || length >= sizeof buffer) return;
-    for (const char* root = buffer; *root; root += lstrlenA(root) + 1) {
-        const std::string drive = DriveRootOf(root);
-        if (!drive.empty())
-            SendMessageA(drive1_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
-    }
 }
 
 std::string FolderBrowseForm::ShownDrive() const {

@@ -46,7 +46,6 @@ class FolderBrowseForm : public Form {
     void SetFolderText(const std::string& text);
     void FolderTextChanged();
 
-    void FillDrives();
     std::string ShownDrive() const;
     void ShowDrive(const std::string& root); // moves the list without its change event
     void DriveChanged();
