@@ -164,28 +164,54 @@ std::vector<std::string> Changes(const Tree& before, const Tree& after) {
     return changes;
 }
 
+namespace {
+
+// A key as the shipped 32-bit setup opens it: in the 32-bit view of 64-bit Windows.
+class ViewedKey {
+  public:
+    ViewedKey(HKEY root, const std::string& key) {
+        if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key_) != ERROR_SUCCESS)
+            key_ = nullptr;
+    }
+    ~ViewedKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    ViewedKey(const ViewedKey&) = delete;
+    ViewedKey& operator=(const ViewedKey&) = delete;
+    HKEY Get() const { return key_; }
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+} // namespace
+
 std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
+    ViewedKey opened(root, key);
     char data[2048] = {};
     DWORD size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(),
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, data,
-                     &size) != ERROR_SUCCESS)
+    if (!opened.Get() || RegGetValueA(opened.Get(), nullptr, name.c_str(),
+                                      RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                                      data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(data);
 }
 
 std::optional<DWORD> ValueNumber(HKEY root, const std::string& key, const std::string& name) {
+    ViewedKey opened(root, key);
     DWORD data = 0, size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &data, &size) !=
-        ERROR_SUCCESS)
+    if (!opened.Get() || RegGetValueA(opened.Get(), nullptr, name.c_str(), RRF_RT_REG_DWORD,
+                                      nullptr, &data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return data;
 }
 
 DWORD ValueType(HKEY root, const std::string& key, const std::string& name) {
+    ViewedKey opened(root, key);
     DWORD type = 0;
-    RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                 nullptr);
+    if (opened.Get())
+        RegGetValueA(opened.Get(), nullptr, name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
+                     nullptr);
     return type;
 }
 
@@ -295,8 +321,13 @@ std::string ReturnErrorFile() {
 }
 
 bool KeyExists(HKEY root, const std::string& key) {
+    return ViewedKey(root, key).Get() != nullptr;
+}
+
+bool NativeKeyExists(HKEY root, const std::string& key) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(opened);
     return true;
 }
@@ -316,6 +347,20 @@ std::optional<DWORD> RunAndWait(std::string commandLine) {
     }
     CloseHandle(process);
     return code;
+}
+
+void ForgetArpEntry(const std::string& displayName) {
+    const std::string parent = ArpKey("");
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            HKEY opened = nullptr;
+            if (RegOpenKeyExA(root, parent.c_str(), 0, KEY_ALL_ACCESS | view, &opened) !=
+                ERROR_SUCCESS)
+                continue;
+            RegDeleteTreeA(opened, displayName.c_str());
+            RegCloseKey(opened);
+        }
+    }
 }
 
 bool ArpEntryExists(const std::string& displayName) {

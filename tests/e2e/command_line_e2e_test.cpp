@@ -75,8 +75,7 @@ DWORD InstallQuietly(const std::string& package, const std::string& target) {
 
 void Forget(const std::string& product) {
     for (const char* version : {" 1.0", " 2.0"})
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+        ForgetArpEntry(product + version);
 }
 
 // The uninstaller's own program line, <PROGRAMFOLDER>\helper.exe, in a folder with a blank.

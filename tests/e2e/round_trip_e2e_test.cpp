@@ -85,7 +85,7 @@ void RemoveLeftovers(const std::string& root, const std::vector<std::string>& li
     }
     for (const char* product : {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0",
                                 "RT Kept 1.0", "RT Note 1.0", "RT Typed 1.0"})
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + product).c_str());
+        ForgetArpEntry(product);
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qvrt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qvrtfile");
 }

@@ -43,6 +43,18 @@ fi
 # that pictures are taken in stay without it.
 if [ -n "${QVL_WINE_SLOT:-}" ]; then mkdir -p "$prefix/drive_c/qvl-testwork"; fi
 
+# The programs under test are 64-bit builds that take the paths of the shipped 32-bit program,
+# so they look for the system's programs and libraries in the 32-bit system folder. On 64-bit
+# Windows that folder holds a 32-bit twin of each; a prefix of this 64-bit-only Wine leaves it
+# empty. The few they use get their 64-bit twins here.
+wow64=$prefix/drive_c/windows/syswow64
+if [ -d "$wow64" ]; then
+    for twin in notepad.exe regsvr32.exe msvcrt.dll msi.dll psapi.dll; do
+        native=$prefix/drive_c/windows/system32/$twin
+        if [ -f "$native" ] && [ ! -e "$wow64/$twin" ]; then cp "$native" "$wow64/$twin"; fi
+    done
+fi
+
 # Marlett, Wine's own font of the title-bar buttons (Debian's fonts-wine), lies where this
 # Wine does not look: without it the close box is the letter "r". The prefix's font folder
 # gets it. (Wine's other fonts stay out: with them bold texts come out thin.)
