@@ -166,11 +166,12 @@ std::vector<std::string> Changes(const Tree& before, const Tree& after) {
 
 namespace {
 
-// A key as the shipped 32-bit setup opens it: in the 32-bit view of 64-bit Windows.
+// A key opened in one view of 64-bit Windows; unless told otherwise the 32-bit view, as the
+// shipped 32-bit setup opens it.
 class ViewedKey {
   public:
-    ViewedKey(HKEY root, const std::string& key) {
-        if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key_) != ERROR_SUCCESS)
+    ViewedKey(HKEY root, const std::string& key, REGSAM view = KEY_WOW64_32KEY) {
+        if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &key_) != ERROR_SUCCESS)
             key_ = nullptr;
     }
     ~ViewedKey() {
@@ -184,10 +185,9 @@ class ViewedKey {
     HKEY key_ = nullptr;
 };
 
-} // namespace
-
-std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
-    ViewedKey opened(root, key);
+std::optional<std::string> TextIn(REGSAM view, HKEY root, const std::string& key,
+                                  const std::string& name) {
+    ViewedKey opened(root, key, view);
     char data[2048] = {};
     DWORD size = sizeof data;
     if (!opened.Get() || RegGetValueA(opened.Get(), nullptr, name.c_str(),
@@ -195,6 +195,12 @@ std::optional<std::string> ValueText(HKEY root, const std::string& key, const st
                                       data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(data);
+}
+
+} // namespace
+
+std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
+    return TextIn(KEY_WOW64_32KEY, root, key, name);
 }
 
 std::optional<DWORD> ValueNumber(HKEY root, const std::string& key, const std::string& name) {
@@ -325,11 +331,7 @@ bool KeyExists(HKEY root, const std::string& key) {
 }
 
 bool NativeKeyExists(HKEY root, const std::string& key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(opened);
-    return true;
+    return ViewedKey(root, key, KEY_WOW64_64KEY).Get() != nullptr;
 }
 
 std::string ArpKey(const std::string& displayName) {
@@ -365,13 +367,15 @@ void ForgetArpEntry(const std::string& displayName) {
 
 bool ArpEntryExists(const std::string& displayName) {
     return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
+           NativeKeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
            KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
 }
 
 std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name) {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         if (auto value = ValueText(root, ArpKey(displayName), name)) return value;
-    return std::nullopt;
+    // A 64-bit product's entry, in the native view.
+    return TextIn(KEY_WOW64_64KEY, HKEY_LOCAL_MACHINE, ArpKey(displayName), name);
 }
 
 std::optional<DWORD> RunQuietUninstall(const std::string& displayName) {

@@ -77,9 +77,9 @@ bool NativeKeyExists(HKEY root, const std::string& key);
 std::string ArpKey(const std::string& displayName);
 // Deletes the entry wherever a setup may have written it: HKLM or HKCU, either view.
 void ForgetArpEntry(const std::string& displayName);
-// The entry exists under HKLM or HKCU.
+// The entry exists under HKLM (either view) or HKCU.
 bool ArpEntryExists(const std::string& displayName);
-// A value of the entry, from HKLM or else HKCU.
+// A value of the entry, from HKLM, else HKCU, else HKLM's native view.
 std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name);
 // Starts a command line and waits up to a minute; its exit code, or none.
 std::optional<DWORD> RunAndWait(std::string commandLine);

@@ -152,20 +152,11 @@ TEST(Wow64View, TheProductsEntryAndFolderFollowItsWidth) {
         }
 
         // The uninstaller takes the same view as the setup that wrote the entry.
-        std::string quiet;
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, arp.c_str(), 0,
-                          KEY_READ | (wide ? KEY_WOW64_64KEY : KEY_WOW64_32KEY),
-                          &key) == ERROR_SUCCESS) {
-            char data[1024] = {};
-            DWORD size = sizeof data;
-            if (RegQueryValueExA(key, "QuietUninstallString", nullptr, nullptr,
-                                 reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS)
-                quiet = data;
-            RegCloseKey(key);
-        }
+        const std::string quiet = ArpValue(product + " 1.0", "QuietUninstallString").value_or("");
         ASSERT_FALSE(quiet.empty());
-        if (wide) EXPECT_EQ(quiet.find(" (x86)\\"), std::string::npos) << quiet;
+        if (wide) {
+            EXPECT_EQ(quiet.find(" (x86)\\"), std::string::npos) << quiet;
+        }
         EXPECT_EQ(RunAndWait(quiet), std::optional<DWORD>(0));
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, arp));
         EXPECT_FALSE(NativeKeyExists(HKEY_LOCAL_MACHINE, arp));
@@ -191,7 +182,7 @@ TEST(Wow64View, AComponentFor32BitProgramsLandsInTheirSystemFolder) {
         ProductVersion v1(product, "1.0", "APPLICATION",
                           std::string("product\\") + kComponent +
                               "<TO><SYSTEMFOLDER32BIT>\r\nproduct\\" + plain +
-                              "<TO><SYSTEMFOLDER>\r\n",
+                              "<TO><SYSTEMFOLDER>\\" + plain + "\r\n",
                           "");
         WriteTextFile(v1.folder + "\\product\\" + kComponent, "component bytes\r\n");
         WriteTextFile(v1.folder + "\\product\\" + plain, "plain bytes\r\n");

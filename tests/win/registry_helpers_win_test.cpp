@@ -148,6 +148,29 @@ TEST(RegistryViewsWin, The64BitViewWritesTheNativeHive) {
     EXPECT_FALSE(visibleIn(KEY_WOW64_64KEY));
 }
 
+// The normal view of the 64-bit build is the 32-bit one, as for the shipped 32-bit program:
+// what it writes lies under WOW6432Node, and the delete finds it there.
+TEST(RegistryViewsWin, TheNormalViewIsThe32BitOne) {
+    win32::Win32Registry registry;
+    RegistryHelpers helpers(registry);
+    helpers.SelectNormalRegistryView();
+    const std::string key = "Software\\QVL Setup Normal View Test";
+    if (helpers.CreateKey(regroot::kLocalMachine, key) != 0)
+        GTEST_SKIP() << "HKEY_LOCAL_MACHINE is not writable here";
+    auto visibleIn = [&](REGSAM view) {
+        HKEY opened = nullptr;
+        LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened);
+        if (status == ERROR_SUCCESS) RegCloseKey(opened);
+        return status == ERROR_SUCCESS;
+    };
+    EXPECT_TRUE(visibleIn(KEY_WOW64_32KEY));
+    EXPECT_FALSE(visibleIn(KEY_WOW64_64KEY));
+    EXPECT_TRUE(helpers.KeyExists(regroot::kLocalMachine, key));
+    EXPECT_EQ(helpers.DeleteKey(regroot::kLocalMachine, "Software", "QVL Setup Normal View Test"),
+              0);
+    EXPECT_FALSE(visibleIn(KEY_WOW64_32KEY));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothViews, RegistryHelpersWin, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "View64" : "Normal"; });
 
