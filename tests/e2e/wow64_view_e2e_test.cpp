@@ -102,6 +102,12 @@ void RemoveComponent() {
     }
 }
 
+// Both files exist and hold the same bytes (compared without printing them).
+bool SameBytes(const std::string& a, const std::string& b) {
+    const std::optional<std::string> first = ReadTextFile(a);
+    return first && first == ReadTextFile(b);
+}
+
 bool LogHas(const std::string& log, const std::string& line) {
     return log.find(line) != std::string::npos;
 }
@@ -245,9 +251,9 @@ TEST(Wow64View, AReplacedComponentComesBackToThe32BitSystemFolder) {
     ASSERT_TRUE(CopyFileA(newer.c_str(), (v1.folder + "\\product\\" + kComponent).c_str(), FALSE));
     ASSERT_EQ(v1.InstallInto(target), kInstalled) << ReadTextFile(ReturnErrorFile()).value_or("");
 
-    EXPECT_EQ(ReadTextFile(placed), ReadTextFile(newer));
+    EXPECT_TRUE(SameBytes(placed, newer));
     EXPECT_FALSE(FileExists(NativeSystemFolder() + "\\" + kComponent));
-    EXPECT_EQ(ReadTextFile(target + "\\SystemFileBackups\\1\\" + kComponent), ReadTextFile(older));
+    EXPECT_TRUE(SameBytes(target + "\\SystemFileBackups\\1\\" + kComponent, older));
     const std::string log = ReadTextFile(v1.log).value_or("");
     EXPECT_TRUE(LogHas(log, " - The system file already exists\r\n"));
     EXPECT_TRUE(LogHas(log, " - The source version is greater than the one already existing\r\n"));
@@ -259,7 +265,7 @@ TEST(Wow64View, AReplacedComponentComesBackToThe32BitSystemFolder) {
     EXPECT_EQ(Upper(ReadTextFile(mark).value_or("")), Upper(installed));
 
     EXPECT_EQ(RunQuietUninstall(product + " 1.0"), 0u);
-    EXPECT_EQ(ReadTextFile(placed), ReadTextFile(older));
+    EXPECT_TRUE(SameBytes(placed, older));
     EXPECT_FALSE(FileExists(NativeSystemFolder() + "\\" + kComponent));
     EXPECT_EQ(Upper(ReadTextFile(mark).value_or("")),
               Upper(installed + registration.Program() + " /s \"" + placed + "\"\r\n"));
