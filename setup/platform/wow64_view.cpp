@@ -59,8 +59,8 @@ Wow64View::Wow64View(std::string systemFolder, std::string wow64Folder, std::str
     if (!windowsFolder.empty()) sysnativeFolder_ = windowsFolder + "\\Sysnative";
 }
 
-uint32_t Wow64View::RegistryAccess(uint32_t access) const {
-    if (!emulated_) return access;
+uint32_t Wow64View::RegistryAccess(uint32_t root, uint32_t access) const {
+    if (!emulated_ || root == regroot::kClassesRoot) return access;
     if ((access & (regaccess::kWow64_64Key | regaccess::kWow64_32Key)) != 0) return access;
     return access | regaccess::kWow64_32Key;
 }

@@ -28,9 +28,11 @@ class Wow64View {
 
     bool Emulated() const { return emulated_; }
 
-    // The mask as a 32-bit program's call would take effect: the 32-bit view
-    // unless the mask names a view itself.
-    uint32_t RegistryAccess(uint32_t access) const;
+    // The mask as a 32-bit program's call on a key below root would take
+    // effect: the 32-bit view unless the mask names a view itself. The keys
+    // of HKEY_CLASSES_ROOT stay as they are: the file types and associations
+    // written there are one set for both kinds of program.
+    uint32_t RegistryAccess(uint32_t root, uint32_t access) const;
 
     // The path that a 32-bit program's call on path reaches: the system folder
     // and everything in it (bar the folders WOW64 leaves shared) lead to the

@@ -351,6 +351,10 @@ std::optional<DWORD> RunAndWait(std::string commandLine) {
     return code;
 }
 
+std::string ArpSnapshotKey(const std::string& displayName) {
+    return "HKLM\\SOFTWARE\\WOW6432Node\\" + ArpKey(displayName).substr(sizeof "SOFTWARE");
+}
+
 void ForgetArpEntry(const std::string& displayName) {
     const std::string parent = ArpKey("");
     for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {

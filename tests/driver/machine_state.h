@@ -75,6 +75,8 @@ bool KeyExists(HKEY root, const std::string& key);
 bool NativeKeyExists(HKEY root, const std::string& key);
 // A product's Add/Remove Programs key below HKLM or HKCU.
 std::string ArpKey(const std::string& displayName);
+// The key of a 32-bit product's entry as a registry snapshot names it: below WOW6432Node.
+std::string ArpSnapshotKey(const std::string& displayName);
 // Deletes the entry wherever a setup may have written it: HKLM or HKCU, either view.
 void ForgetArpEntry(const std::string& displayName);
 // The entry exists under HKLM (either view) or HKCU.

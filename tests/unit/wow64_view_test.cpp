@@ -15,10 +15,15 @@ Wow64View As32BitProgram() {
 
 TEST(Wow64View, KeysOpenInThe32BitViewUnlessTheMaskNamesAView) {
     const Wow64View view = As32BitProgram();
-    EXPECT_EQ(view.RegistryAccess(regaccess::kRead), regaccess::kRead | regaccess::kWow64_32Key);
-    EXPECT_EQ(view.RegistryAccess(0x3F), 0x23Fu);
-    EXPECT_EQ(view.RegistryAccess(0x13F), 0x13Fu);
-    EXPECT_EQ(view.RegistryAccess(regaccess::kRead | regaccess::kWow64_32Key), 0x20219u);
+    for (uint32_t root : {regroot::kLocalMachine, regroot::kCurrentUser, regroot::kUsers}) {
+        EXPECT_EQ(view.RegistryAccess(root, regaccess::kRead),
+                  regaccess::kRead | regaccess::kWow64_32Key);
+        EXPECT_EQ(view.RegistryAccess(root, 0x3F), 0x23Fu);
+        EXPECT_EQ(view.RegistryAccess(root, 0x13F), 0x13Fu);
+        EXPECT_EQ(view.RegistryAccess(root, regaccess::kRead | regaccess::kWow64_32Key), 0x20219u);
+    }
+    // File types and associations: one set for programs of either width.
+    EXPECT_EQ(view.RegistryAccess(regroot::kClassesRoot, 0x3F), 0x3Fu);
 }
 
 struct PathCase {
@@ -97,7 +102,7 @@ TEST(Wow64View, TheRevertPutsBackTheStateTheSwitchOffFound) {
 TEST(Wow64View, ThePlainViewAndASystemWithoutA32BitFolderChangeNothing) {
     for (Wow64View view : {Wow64View(), Wow64View("C:\\Windows\\system32", "", "C:\\Windows")}) {
         EXPECT_FALSE(view.Emulated());
-        EXPECT_EQ(view.RegistryAccess(regaccess::kRead), regaccess::kRead);
+        EXPECT_EQ(view.RegistryAccess(regroot::kLocalMachine, regaccess::kRead), regaccess::kRead);
         EXPECT_EQ(view.FilePath("C:\\Windows\\system32\\a.dll"), "C:\\Windows\\system32\\a.dll");
         EXPECT_EQ(view.FilePath("C:\\Windows\\Sysnative\\a.dll"), "C:\\Windows\\Sysnative\\a.dll");
     }

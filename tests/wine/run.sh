@@ -49,7 +49,7 @@ if [ -n "${QVL_WINE_SLOT:-}" ]; then mkdir -p "$prefix/drive_c/qvl-testwork"; fi
 # empty. The few they use get their 64-bit twins here.
 wow64=$prefix/drive_c/windows/syswow64
 if [ -d "$wow64" ]; then
-    for twin in notepad.exe regsvr32.exe msvcrt.dll msi.dll psapi.dll; do
+    for twin in cmd.exe notepad.exe ping.exe regsvr32.exe rundll32.exe msvcrt.dll msi.dll psapi.dll; do
         native=$prefix/drive_c/windows/system32/$twin
         if [ -f "$native" ] && [ ! -e "$wow64/$twin" ]; then cp "$native" "$wow64/$twin"; fi
     done

@@ -14,8 +14,8 @@ namespace qvl::win32 {
 Wow64View& ProcessWow64View();
 
 // Shorthands for the Win32 calls: the mask and the path as the view has them.
-inline uint32_t ViewedAccess(uint32_t access) {
-    return ProcessWow64View().RegistryAccess(access);
+inline uint32_t ViewedAccess(uint32_t root, uint32_t access) {
+    return ProcessWow64View().RegistryAccess(root, access);
 }
 inline std::string ViewedPath(const std::string& path) {
     return ProcessWow64View().FilePath(path);
