@@ -167,10 +167,11 @@ std::vector<std::string> Changes(const Tree& before, const Tree& after) {
 namespace {
 
 // A key opened in one view of 64-bit Windows; unless told otherwise the 32-bit view, as the
-// shipped 32-bit setup opens it.
+// shipped 32-bit setup opens it. The file types of HKEY_CLASSES_ROOT are one set for both.
 class ViewedKey {
   public:
     ViewedKey(HKEY root, const std::string& key, REGSAM view = KEY_WOW64_32KEY) {
+        if (root == HKEY_CLASSES_ROOT) view = 0;
         if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &key_) != ERROR_SUCCESS)
             key_ = nullptr;
     }
