@@ -7,7 +7,6 @@
 #include "setup/app/setup_program.h"
 #include "setup/app/startup_data.h"
 #include "setup/base/registry_helpers.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/engine/install_context.h"
 #include "setup/engine/install_log.h"
 #include "setup/engine/undo_journal.h"
@@ -61,8 +60,7 @@ class InstallRun {
     Win32FileVersionReader versions_;
     Win32ComponentHost components_;
     Win32RestartReplacement restart_;
-    Win32ShellFolders systemShell_;
-    ShellFoldersAs32Bit shell_{systemShell_, kThisBuildIs64Bit};
+    Win32ShellFolders shell_;
     Win32ShellLinks links_;
     Win32FileReader reader_;
     Win32FileSizes sizes_;

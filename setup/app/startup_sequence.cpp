@@ -23,7 +23,6 @@
 #include "setup/definition/program_files_folders.h"
 #include "setup/definition/sections.h"
 #include "setup/definition/settings.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/environment/detect_platform.h"
 #include "setup/environment/install_load.h"
 #include "setup/platform/win32/system_comctl32.h"
@@ -119,8 +118,7 @@ Outcome ReadDefinition(StartupData& data) {
 // The Program Files folders, then the machine's folders in place of the
 // definition's folder tokens, before the settings are read a second time.
 Outcome ResolveMachineFolders(SetupProgram& program, StartupData& data) {
-    Win32ShellFolders systemShell;
-    ShellFoldersAs32Bit shell(systemShell, kThisBuildIs64Bit);
+    Win32ShellFolders shell;
     Win32FileSystem files;
     Win32Registry registry;
     FindProgramFilesFolders(program.state, {data.settings.installAs64Bit, Is64BitWindows()}, shell,

@@ -16,8 +16,6 @@ inline constexpr int32_t kCommonDesktop = 0x19;
 inline constexpr int32_t kCommonFavorites = 0x1F;
 inline constexpr int32_t kCommonAppData = 0x23;
 inline constexpr int32_t kMyPictures = 0x27;
-inline constexpr int32_t kProgramFilesX86 = 0x2A;
-inline constexpr int32_t kProgramFilesCommonX86 = 0x2C;
 inline constexpr int32_t kCommonTemplates = 0x2D;
 inline constexpr int32_t kCommonDocuments = 0x2E;
 } // namespace qvl::csidl

@@ -20,7 +20,9 @@ inline constexpr int32_t kLocalAppData = 0x1C;
 inline constexpr int32_t kWindows = 0x24;
 inline constexpr int32_t kSystem = 0x25;
 inline constexpr int32_t kProgramFiles = 0x26;
+inline constexpr int32_t kProgramFilesX86 = 0x2A;
 inline constexpr int32_t kProgramFilesCommon = 0x2B;
+inline constexpr int32_t kProgramFilesCommonX86 = 0x2C;
 } // namespace csidl
 
 // A window handle as a number; 0 is no owner window.

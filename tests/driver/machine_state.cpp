@@ -164,28 +164,61 @@ std::vector<std::string> Changes(const Tree& before, const Tree& after) {
     return changes;
 }
 
-std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
+namespace {
+
+// A key opened in one view of 64-bit Windows; unless told otherwise the 32-bit view, as the
+// shipped 32-bit setup opens it. The file types of HKEY_CLASSES_ROOT are one set for both.
+class ViewedKey {
+  public:
+    ViewedKey(HKEY root, const std::string& key, REGSAM view = KEY_WOW64_32KEY) {
+        if (root == HKEY_CLASSES_ROOT) view = 0;
+        if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &key_) != ERROR_SUCCESS)
+            key_ = nullptr;
+    }
+    ~ViewedKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    ViewedKey(const ViewedKey&) = delete;
+    ViewedKey& operator=(const ViewedKey&) = delete;
+    HKEY Get() const { return key_; }
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+std::optional<std::string> TextIn(REGSAM view, HKEY root, const std::string& key,
+                                  const std::string& name) {
+    ViewedKey opened(root, key, view);
     char data[2048] = {};
     DWORD size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(),
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, data,
-                     &size) != ERROR_SUCCESS)
+    if (!opened.Get() || RegGetValueA(opened.Get(), nullptr, name.c_str(),
+                                      RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                                      data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(data);
 }
 
+} // namespace
+
+std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name) {
+    return TextIn(KEY_WOW64_32KEY, root, key, name);
+}
+
 std::optional<DWORD> ValueNumber(HKEY root, const std::string& key, const std::string& name) {
+    ViewedKey opened(root, key);
     DWORD data = 0, size = sizeof data;
-    if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &data, &size) !=
-        ERROR_SUCCESS)
+    if (!opened.Get() || RegGetValueA(opened.Get(), nullptr, name.c_str(), RRF_RT_REG_DWORD,
+                                      nullptr, &data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return data;
 }
 
 DWORD ValueType(HKEY root, const std::string& key, const std::string& name) {
+    ViewedKey opened(root, key);
     DWORD type = 0;
-    RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                 nullptr);
+    if (opened.Get())
+        RegGetValueA(opened.Get(), nullptr, name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
+                     nullptr);
     return type;
 }
 
@@ -295,10 +328,11 @@ std::string ReturnErrorFile() {
 }
 
 bool KeyExists(HKEY root, const std::string& key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-    RegCloseKey(opened);
-    return true;
+    return ViewedKey(root, key).Get() != nullptr;
+}
+
+bool NativeKeyExists(HKEY root, const std::string& key) {
+    return ViewedKey(root, key, KEY_WOW64_64KEY).Get() != nullptr;
 }
 
 std::string ArpKey(const std::string& displayName) {
@@ -318,15 +352,35 @@ std::optional<DWORD> RunAndWait(std::string commandLine) {
     return code;
 }
 
+std::string ArpSnapshotKey(const std::string& displayName) {
+    return "HKLM\\SOFTWARE\\WOW6432Node\\" + ArpKey(displayName).substr(sizeof "SOFTWARE");
+}
+
+void ForgetArpEntry(const std::string& displayName) {
+    const std::string parent = ArpKey("");
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            HKEY opened = nullptr;
+            if (RegOpenKeyExA(root, parent.c_str(), 0, KEY_ALL_ACCESS | view, &opened) !=
+                ERROR_SUCCESS)
+                continue;
+            RegDeleteTreeA(opened, displayName.c_str());
+            RegCloseKey(opened);
+        }
+    }
+}
+
 bool ArpEntryExists(const std::string& displayName) {
     return KeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
+           NativeKeyExists(HKEY_LOCAL_MACHINE, ArpKey(displayName)) ||
            KeyExists(HKEY_CURRENT_USER, ArpKey(displayName));
 }
 
 std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name) {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         if (auto value = ValueText(root, ArpKey(displayName), name)) return value;
-    return std::nullopt;
+    // A 64-bit product's entry, in the native view.
+    return TextIn(KEY_WOW64_64KEY, HKEY_LOCAL_MACHINE, ArpKey(displayName), name);
 }
 
 std::optional<DWORD> RunQuietUninstall(const std::string& displayName) {

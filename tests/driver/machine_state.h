@@ -33,6 +33,8 @@ std::vector<std::string> Changes(const Registry& before, const Registry& after);
 // "+path", "-path", "~path".
 std::vector<std::string> Changes(const Tree& before, const Tree& after);
 
+// Keys are read in the 32-bit view of 64-bit Windows, where the shipped 32-bit setup (and the
+// 64-bit build standing in for it) writes unless a definition asks for the native view.
 std::optional<std::string> ValueText(HKEY root, const std::string& key, const std::string& name);
 std::optional<DWORD> ValueNumber(HKEY root, const std::string& key, const std::string& name);
 DWORD ValueType(HKEY root, const std::string& key, const std::string& name);
@@ -69,11 +71,17 @@ constexpr DWORD kUninstallerGoneLimitMs = 60000;
 // %TEMP%\qvlreturnerror.dat, where silent runs leave their messages.
 std::string ReturnErrorFile();
 bool KeyExists(HKEY root, const std::string& key);
+// In the native (64-bit) view.
+bool NativeKeyExists(HKEY root, const std::string& key);
 // A product's Add/Remove Programs key below HKLM or HKCU.
 std::string ArpKey(const std::string& displayName);
-// The entry exists under HKLM or HKCU.
+// The key of a 32-bit product's entry as a registry snapshot names it: below WOW6432Node.
+std::string ArpSnapshotKey(const std::string& displayName);
+// Deletes the entry wherever a setup may have written it: HKLM or HKCU, either view.
+void ForgetArpEntry(const std::string& displayName);
+// The entry exists under HKLM (either view) or HKCU.
 bool ArpEntryExists(const std::string& displayName);
-// A value of the entry, from HKLM or else HKCU.
+// A value of the entry, from HKLM, else HKCU, else HKLM's native view.
 std::optional<std::string> ArpValue(const std::string& displayName, const std::string& name);
 // Starts a command line and waits up to a minute; its exit code, or none.
 std::optional<DWORD> RunAndWait(std::string commandLine);

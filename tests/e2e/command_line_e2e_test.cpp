@@ -75,8 +75,7 @@ DWORD InstallQuietly(const std::string& package, const std::string& target) {
 
 void Forget(const std::string& product) {
     for (const char* version : {" 1.0", " 2.0"})
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+        ForgetArpEntry(product + version);
 }
 
 // The uninstaller's own program line, <PROGRAMFOLDER>\helper.exe, in a folder with a blank.
@@ -117,10 +116,17 @@ TEST(CommandLines, AnUpgradeRunsTheOldUninstallerNotAProgramPlantedBeforeTheBlan
     std::string unquoted = *uninstall;
     std::erase(unquoted, '"');
     ASSERT_NE(unquoted.find("Old App\\"), std::string::npos) << unquoted;
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        if (ValueText(root, key, "UninstallString"))
-            RegSetKeyValueA(root, key.c_str(), "UninstallString", REG_SZ, unquoted.c_str(),
-                            static_cast<DWORD>(unquoted.size() + 1));
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        HKEY entry = nullptr;
+        if (!ValueText(root, key, "UninstallString") ||
+            RegOpenKeyExA(root, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_32KEY, &entry) !=
+                ERROR_SUCCESS)
+            continue;
+        RegSetValueExA(entry, "UninstallString", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(unquoted.c_str()),
+                       static_cast<DWORD>(unquoted.size() + 1));
+        RegCloseKey(entry);
+    }
 
     StartedCopiesNoteThemselves noting(mark); // the removals below start the helper too
     EXPECT_EQ(InstallQuietly(Package(product, "2.0",

@@ -76,8 +76,7 @@ std::optional<DWORD> RunProbe(const std::string& folder, const std::vector<std::
 TEST(DllPlanting, NoPlantedDllIsLoadedByAnInstallThroughTheWizardNorByItsRemoval) {
     const std::string name = "Planted Neighbours";
     const std::string displayName = name + " 1.0";
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        RegDeleteTreeA(root, ArpKey(displayName).c_str());
+    ForgetArpEntry(displayName);
     const std::string package = MakePackage("planting", std::nullopt);
     const std::string target = package + "\\Installed Here";
     WriteTextFile(package + "\\tool.txt", "tool\r\n");

@@ -71,8 +71,7 @@ TEST(FolderText, QuietRunRefusesFoldersThatCannotBeOneAndMakesNothing) {
     for (const RefusedFolder& c : cases) {
         SCOPED_TRACE(c.dir);
         // Each case on its own: a product installed before is refused for that alone.
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(std::string(kProduct) + " 1.0").c_str());
+        ForgetArpEntry(std::string(kProduct) + " 1.0");
         RemoveFile(ReturnErrorFile());
         const Places before(package);
         {

@@ -233,8 +233,7 @@ TEST(QuietInstall, FileHeldOpenIsReplacedAtTheNextRestart) {
     WriteTextFile(target, "old");
     Package package("Held Open", "OVERWRITE:1\r\nproduct\\tool.txt<TO>" + target + "\r\n");
     // An earlier run in this prefix left this version registered: it would be refused.
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        RegDeleteTreeA(root, ArpKey("Held Open 1.0").c_str());
+    ForgetArpEntry("Held Open 1.0");
     // Open as a running program holds its file: no one may delete it.
     HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
@@ -305,8 +304,7 @@ Package StyledPackage(const std::string& name, const std::string& guiType, bool 
                       const std::string& extraInstallLines = "") {
     Package package(name, extraInstallLines);
     // An earlier run that stopped half-way left this version registered: it would be refused.
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        RegDeleteTreeA(root, ArpKey(name + " 1.0").c_str());
+    ForgetArpEntry(name + " 1.0");
     std::string definition = *ReadTextFile(package.folder + "\\QVLset.dat");
     definition += "<GUI>\r\nGUITYPE:" + guiType + "\r\nSHOWWELCOME:0\r\n</GUI>\r\n";
     if (licence) {

@@ -22,8 +22,7 @@ struct KeyPackage {
     KeyPackage(const std::string& productName, const std::string& guiType, bool licence)
         : name(productName) {
         folder = MakePackage("keys", std::nullopt);
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(name + " 1.0").c_str());
+        ForgetArpEntry(name + " 1.0");
         WriteTextFile(folder + "\\tool.txt", "tool\r\n");
         std::string definition =
             "<PROGRAMINFO>\r\nNAME:" + name +

@@ -32,8 +32,7 @@ struct Upgrade {
 
     Upgrade(const std::string& name, int bulkFiles) : product(name) {
         for (const char* version : {" 1.0", " 2.0"})
-            for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-                RegDeleteTreeA(root, ArpKey(product + version).c_str());
+            ForgetArpEntry(product + version);
         target = WorkFolder() + "\\" + product + " " + std::to_string(GetTickCount64());
         v1 = Version("1.0", "APPLICATION", "product\\data.txt<TO><PROGRAMFOLDER>\r\n", "");
         WriteTextFile(v1 + "\\product\\data.txt", "default data\r\n");

@@ -54,8 +54,7 @@ struct PatchedProduct {
     PatchedProduct(const std::string& productName, const std::string& patchName)
         : product(productName), patch(patchName) {
         for (const std::string& name : {product + " 2.0", patch + " 1"})
-            for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-                RegDeleteTreeA(root, ArpKey(name).c_str());
+            ForgetArpEntry(name);
         target = WorkFolder() + "\\" + product + " " + std::to_string(GetTickCount64());
         productPackage = ProductPackage(
             "NAME:" + product + "\r\nVERSION:2.0\r\n",
@@ -246,8 +245,7 @@ TEST(Patch, TheWindowSaysWhatItPatchesAndNextAppliesIt) {
 TEST(SilentUpgrade, WritesTheUpgradeReturnFileAndShowsNoWindow) {
     const std::string product = "Silent Upgrade";
     for (const char* version : {" 1.0", " 2.0"})
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+        ForgetArpEntry(product + version);
     const std::string target =
         WorkFolder() + "\\" + product + " " + std::to_string(GetTickCount64());
     const std::string v1 =

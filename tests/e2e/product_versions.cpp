@@ -12,8 +12,7 @@ namespace qvl::test {
 
 void ForgetEarlierRuns(const std::string& product) {
     for (const char* version : {" 1.0", " 2.0"})
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-            RegDeleteTreeA(root, ArpKey(product + version).c_str());
+        ForgetArpEntry(product + version);
 }
 
 std::string FreshTarget(const std::string& product) {

@@ -85,7 +85,7 @@ void RemoveLeftovers(const std::string& root, const std::vector<std::string>& li
     }
     for (const char* product : {"RT Full 1.0", "RT First 1.0", "RT Second 1.0", "RT Bad 1.0",
                                 "RT Kept 1.0", "RT Note 1.0", "RT Typed 1.0"})
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kUninstallKey + product).c_str());
+        ForgetArpEntry(product);
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".qvrt");
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "qvrtfile");
 }
@@ -217,7 +217,7 @@ void CheckInstalled(const Product& p, const Places& places, const Registry& regi
 
     // The registry holds exactly what the statements, the association and the entry made.
     const std::string k = Upper("HKCU\\" + kTestKey);
-    const std::string arp = Upper("HKLM\\" + p.ArpKey());
+    const std::string arp = Upper(ArpSnapshotKey(p.DisplayName()));
     std::vector<std::string> expected = {
         "+" + k + "\\NEW",
         "+" + k + "\\NEW|Folder",
@@ -478,7 +478,7 @@ TEST_F(RoundTrip, BadItemsAreLoggedAndTheUsersOwnLinkSurvives) {
     EXPECT_FALSE(FileExists(places.desktop + "\\RT Missing.lnk"));
     EXPECT_EQ(ReadTextFile(ownLink), "the user's own shortcut");
     // Only the entry is new: no statement went to a key under a root it does not know.
-    const std::string arp = Upper("HKLM\\" + p.ArpKey());
+    const std::string arp = Upper(ArpSnapshotKey(p.DisplayName()));
     for (const std::string& change : Changes(registryBefore, SnapshotRegistry(kClassesKeys)))
         EXPECT_EQ(change.substr(0, arp.size() + 1), "+" + arp) << change;
 

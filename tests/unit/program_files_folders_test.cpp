@@ -1,5 +1,4 @@
 #include "setup/definition/program_files_folders.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/definition/special_folder_numbers.h"
 
 #include "fakes/fake_shell_folders.h"
@@ -130,23 +129,21 @@ TEST(ProgramFilesFolders, On32BitWindowsTheNormalViewIsRead) {
     EXPECT_FALSE(registry.normal.Calls().empty());
 }
 
-// The shell of 64-bit Windows answering a 64-bit program: the native folders
-// by their usual numbers, the 32-bit program folders by their own.
-FakeShellFolders ShellOf64BitWindows() {
-    return FakeShellFolders({{csidl::kProgramFiles, kNative},
-                             {csidl::kProgramFilesCommon, kNativeCommon},
-                             {csidl::kProgramFilesX86, kX86},
-                             {csidl::kProgramFilesCommonX86, kX86Common},
+// The shell of 64-bit Windows answering a 32-bit program: the Program Files
+// numbers give the folders for 32-bit programs (the view the 64-bit build
+// takes of it too, setup/platform/wow64_view.h).
+FakeShellFolders ShellOf32BitProgram() {
+    return FakeShellFolders({{csidl::kProgramFiles, kX86},
+                             {csidl::kProgramFilesCommon, kX86Common},
                              {csidl::kSystem, "C:\\Windows\\system32"}});
 }
 
-TEST(ProgramFilesFolders, A64BitBuildDecidesLikeThe32BitProgram) {
+TEST(ProgramFilesFolders, A32BitProgramFindsTheFoldersOfBothKindsOfProduct) {
     for (bool installAs64Bit : {false, true}) {
         MemoryFileSystem disk;
         for (const std::string& folder : {kNativeCommon, kX86Common})
             disk.AddFolder(folder);
-        FakeShellFolders native = ShellOf64BitWindows();
-        ShellFoldersAs32Bit shell(native, true);
+        FakeShellFolders shell = ShellOf32BitProgram();
         TwoViewRegistry registry;
         PutFolderValue(registry.normal, "ProgramFilesDir", kX86);
         PutFolderValue(registry.native, "ProgramFilesDir", kNative);
@@ -157,18 +154,6 @@ TEST(ProgramFilesFolders, A64BitBuildDecidesLikeThe32BitProgram) {
         EXPECT_EQ(state.programFilesFolder, installAs64Bit ? kNative : kX86);
         EXPECT_EQ(state.commonFilesFolder, installAs64Bit ? kNativeCommon : kX86Common);
     }
-}
-
-TEST(ShellFoldersAs32Bit, OnlyThe64BitBuildIsGivenThe32BitProgramFolders) {
-    FakeShellFolders native = ShellOf64BitWindows();
-    ShellFoldersAs32Bit as64BitBuild(native, true);
-    EXPECT_EQ(as64BitBuild.GetSpecialFolderPath(csidl::kProgramFiles, 0), kX86);
-    EXPECT_EQ(as64BitBuild.GetSpecialFolderPath(csidl::kProgramFilesCommon, 0), kX86Common);
-    EXPECT_EQ(as64BitBuild.GetSpecialFolderPath(csidl::kSystem, 0), "C:\\Windows\\system32");
-
-    ShellFoldersAs32Bit as32BitBuild(native, false);
-    EXPECT_EQ(as32BitBuild.GetSpecialFolderPath(csidl::kProgramFiles, 0), kNative);
-    EXPECT_EQ(as32BitBuild.GetSpecialFolderPath(csidl::kProgramFilesCommon, 0), kNativeCommon);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "setup/definition/program_files_folders.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/definition/system_folders.h"
 #include "setup/environment/detect_platform.h"
 #include "setup/environment/install_load.h"
@@ -25,8 +24,7 @@ struct RealMachine {
     win32::Win32FileSystem files;
     win32::Win32FsRedirection redirection;
     win32::Win32ProcessRunner runner;
-    win32::Win32ShellFolders systemShell;
-    ShellFoldersAs32Bit shell{systemShell, kThisBuildIs64Bit};
+    win32::Win32ShellFolders shell;
     RunState run;
     InstallMembers install;
     SetupSettings settings;

@@ -125,27 +125,35 @@ TEST_P(RegistryHelpersWin, DeleteKeyRemovesOneLevel) {
     EXPECT_EQ(helpers.DeleteKey(hkcu, kTestKey, "Deep"), ERROR_FILE_NOT_FOUND);
 }
 
-// The 64-bit view must reach the native registry even where the 32-bit view
-// is a separate one (HKLM\Software).
-TEST(RegistryViewsWin, The64BitViewWritesTheNativeHive) {
-    win32::Win32Registry registry;
-    RegistryHelpers helpers(registry);
-    helpers.SetPolicy(RegistryViewPolicy{true, true, true});
-    helpers.SelectStatementRegistryView();
-    const std::string key = "Software\\QVL Setup View Test";
-    if (helpers.CreateKey(regroot::kLocalMachine, key) != 0)
-        GTEST_SKIP() << "HKEY_LOCAL_MACHINE is not writable here";
+// The 64-bit view must reach the native registry even where the 32-bit view is a separate
+// one (HKLM\\Software); the normal view of the 64-bit build is the 32-bit one, as for the
+// shipped 32-bit program, so what it writes lies under WOW6432Node. Each delete finds its key.
+TEST(RegistryViewsWin, EachViewWritesWhereAProgramOfItsWidthWould) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "64-bit view" : "normal view");
+        win32::Win32Registry registry;
+        RegistryHelpers helpers(registry);
+        helpers.SetPolicy(RegistryViewPolicy{wide, wide, true});
+        helpers.SelectStatementRegistryView();
+        const std::string name = "QVL Setup View Test";
+        const std::string key = "Software\\" + name;
+        if (helpers.CreateKey(regroot::kLocalMachine, key) != 0)
+            GTEST_SKIP() << "HKEY_LOCAL_MACHINE is not writable here";
 
-    auto visibleIn = [&](REGSAM view) {
-        HKEY opened = nullptr;
-        LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened);
-        if (status == ERROR_SUCCESS) RegCloseKey(opened);
-        return status == ERROR_SUCCESS;
-    };
-    EXPECT_TRUE(visibleIn(KEY_WOW64_64KEY));
-    EXPECT_FALSE(visibleIn(KEY_WOW64_32KEY));
-    EXPECT_EQ(helpers.DeleteKey(regroot::kLocalMachine, "Software", "QVL Setup View Test"), 0);
-    EXPECT_FALSE(visibleIn(KEY_WOW64_64KEY));
+        auto visibleIn = [&](REGSAM view) {
+            HKEY opened = nullptr;
+            LONG status =
+                RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened);
+            if (status == ERROR_SUCCESS) RegCloseKey(opened);
+            return status == ERROR_SUCCESS;
+        };
+        const REGSAM written = wide ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+        EXPECT_TRUE(visibleIn(written));
+        EXPECT_FALSE(visibleIn(wide ? KEY_WOW64_32KEY : KEY_WOW64_64KEY));
+        EXPECT_TRUE(helpers.KeyExists(regroot::kLocalMachine, key));
+        EXPECT_EQ(helpers.DeleteKey(regroot::kLocalMachine, "Software", name), 0);
+        EXPECT_FALSE(visibleIn(written));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, RegistryHelpersWin, ::testing::Values(false, true),

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+#include <utility>
+
 namespace qvl {
 namespace {
 
@@ -45,20 +50,40 @@ TEST_F(ShellFoldersWin, The32BitSystemFolderIsApartFromTheNativeOne) {
 }
 
 #ifdef _WIN64
-// A 64-bit program is never redirected: the switches succeed and the system
-// folder stays where it is.
-TEST(FsRedirectionWin, SwitchesAreWorkingNoOpsIn64BitPrograms) {
+// The 64-bit build goes where the shipped 32-bit program goes: into the 32-bit system folder
+// while redirection is on, into the native one while it is switched off.
+TEST(FsRedirectionWin, The64BitBuildIsRedirectedAsA32BitProgramIs) {
     win32::Win32FsRedirection redirection;
     win32::Win32ShellFolders shell;
     win32::Win32FileSystem fs;
-    std::string probe = shell.GetSystemFolderPath() + "\\kernel32.dll";
-    ASSERT_TRUE(PathExists(fs, probe));
+    const std::string wow64 = shell.GetSystemWow64FolderPath();
+    ASSERT_FALSE(wow64.empty());
+    const std::string name = "\\qvl-redirection-probe.txt";
+    const std::string named = shell.GetSystemFolderPath() + name;
+    // Written past the view, straight to each folder.
+    for (const auto& [path, text] : {std::pair{named, "native"}, std::pair{wow64 + name, "32"}}) {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+        DWORD written = 0;
+        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+        CloseHandle(file);
+    }
+
+    EXPECT_EQ(fs.ReadText(named).text, "32");
     EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
-    EXPECT_TRUE(PathExists(fs, probe));
+    EXPECT_EQ(fs.ReadText(named).text, "native");
+    EXPECT_EQ(fs.ReadText(wow64 + name).text, "32");
     EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
-    EXPECT_EQ(redirection.DisableFsRedirection(), winerr::kSuccess);
-    EXPECT_EQ(redirection.RevertFsRedirection(), winerr::kSuccess);
-    EXPECT_TRUE(PathExists(fs, probe));
+    EXPECT_EQ(fs.ReadText(named).text, "32");
+    // The alias of the native folder, whatever the switch.
+    EXPECT_EQ(fs.ReadText(shell.GetWindowsFolderPath() + "\\Sysnative" + name).text, "native");
+    // A delete goes the same way.
+    EXPECT_EQ(fs.Delete(named), winerr::kSuccess);
+    EXPECT_EQ(GetFileAttributesA((wow64 + name).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(named.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileA(named.c_str());
+    DeleteFileA((wow64 + name).c_str());
 }
 #endif
 

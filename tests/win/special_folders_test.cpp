@@ -3,7 +3,6 @@
 #include "setup/definition/folder_tokens.h"
 #include "setup/definition/folder_write_test.h"
 #include "setup/definition/program_files_folders.h"
-#include "setup/definition/shell_folders_as_32bit.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_shell_folders.h"
@@ -20,8 +19,7 @@ bool Names86(const std::string& folder) {
 
 class SpecialFoldersWin : public ::testing::Test {
   protected:
-    win32::Win32ShellFolders systemShell;
-    ShellFoldersAs32Bit shell{systemShell, kThisBuildIs64Bit};
+    win32::Win32ShellFolders shell;
     win32::Win32FileSystem fs;
     win32::Win32Registry registry;
 };
@@ -45,8 +43,8 @@ TEST_F(SpecialFoldersWin, ProgramFilesFoldersForBothKindsOfProduct) {
 
 TEST_F(SpecialFoldersWin, TokensBecomeExistingFolders) {
     RunState state;
-    state.windowsFolder = systemShell.GetWindowsFolderPath();
-    state.systemFolder = systemShell.GetSystemFolderPath();
+    state.windowsFolder = shell.GetWindowsFolderPath();
+    state.systemFolder = shell.GetSystemFolderPath();
     FindProgramFilesFolders(state, {false, win32::Is64BitWindows()}, shell, fs, registry);
     InstallMembers install;
     const char* tokens[] = {"<WINDOWSFOLDER>", "<SYSTEMFOLDER>", "<ROOTDRIVE>", "<&H26>",

@@ -43,6 +43,28 @@ fi
 # that pictures are taken in stay without it.
 if [ -n "${QVL_WINE_SLOT:-}" ]; then mkdir -p "$prefix/drive_c/qvl-testwork"; fi
 
+# The programs under test are 64-bit builds that take the paths of the shipped 32-bit program,
+# so they look for the system's programs and libraries in the 32-bit system folder. On 64-bit
+# Windows that folder holds a 32-bit twin of each; a prefix of this 64-bit-only Wine leaves it
+# empty. The few they use get their 64-bit twins here.
+# The same holds for the registry's 32-bit view: Internet Explorer's version gets its twin there.
+wow64=$prefix/drive_c/windows/syswow64
+if [ -d "$wow64" ] && [ ! -f "$prefix/.wow64-twins" ]; then
+    for twin in cmd.exe notepad.exe ping.exe regsvr32.exe rundll32.exe msvcrt.dll msi.dll psapi.dll; do
+        native=$prefix/drive_c/windows/system32/$twin
+        if [ -f "$native" ] && [ ! -e "$wow64/$twin" ]; then cp "$native" "$wow64/$twin"; fi
+    done
+    ie='HKLM\Software\Wow6432Node\Microsoft\Internet Explorer'
+    for value in Version svcVersion; do
+        data=$(sed -n '/^\[Software\\\\Microsoft\\\\Internet Explorer\]/,/^$/p' "$prefix/system.reg" |
+            sed -n "s/^\"$value\"=\"\\(.*\\)\"\r\{0,1\}$/\\1/p")
+        if [ -n "$data" ]; then "$wine" reg add "$ie" /v "$value" /d "$data" /f >/dev/null 2>&1 || true; fi
+    done
+    # Its wineserver (and any desktop it made without a display) ends before the run starts.
+    /usr/lib/wine/wineserver -w || true
+    touch "$prefix/.wow64-twins"
+fi
+
 # Marlett, Wine's own font of the title-bar buttons (Debian's fonts-wine), lies where this
 # Wine does not look: without it the close box is the letter "r". The prefix's font folder
 # gets it. (Wine's other fonts stay out: with them bold texts come out thin.)

@@ -6,6 +6,7 @@
 
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/platform/win32/win32_start_process.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <windows.h>
 
@@ -34,11 +35,9 @@ std::string FolderFrom(UINT(WINAPI* get)(LPSTR, UINT)) {
     return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
 }
 
-#if !defined(_WIN64)
 UINT WINAPI WindowsFolder(LPSTR buffer, UINT size) {
     return GetWindowsDirectoryA(buffer, size);
 }
-#endif
 UINT WINAPI SystemFolder(LPSTR buffer, UINT size) {
     return GetSystemDirectoryA(buffer, size);
 }
@@ -56,12 +55,10 @@ UninstallMachine ReadMachine() {
     UninstallMachine machine;
     const bool is64 = Is64BitWindows();
     machine.systemFolder = is64 ? FolderFrom(Wow64Folder) : FolderFrom(SystemFolder);
-#if defined(_WIN64)
-    machine.systemFolder64 = FolderFrom(SystemFolder);
-#else
-    // A 32-bit process reaches the native folder through its alias.
+    // A 32-bit process reaches the native folder through its alias, and so
+    // does the 64-bit build, which takes a 32-bit program's paths
+    // (setup/platform/win32/win32_wow64_view.h).
     if (is64) machine.systemFolder64 = FolderFrom(WindowsFolder) + "\\Sysnative";
-#endif
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
 #pragma GCC diagnostic push
@@ -100,14 +97,15 @@ bool Win32UninstallServices::OpenDocument(const std::string& document, const std
 }
 
 WinError Win32UninstallServices::DeleteAtRestart(const std::string& path) {
-    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+    return MoveFileExA(qvl::win32::ViewedPath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
                ? winerr::kSuccess
                : qvl::win32::LastErrorOr(ERROR_ACCESS_DENIED);
 }
 
 WinError Win32UninstallServices::ReplaceAtRestart(const std::string& source,
                                                   const std::string& target) {
-    return MoveFileExA(source.c_str(), target.c_str(),
+    return MoveFileExA(qvl::win32::ViewedPath(source).c_str(),
+                       qvl::win32::ViewedPath(target).c_str(),
                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)
                ? winerr::kSuccess
                : qvl::win32::LastErrorOr(ERROR_ACCESS_DENIED);

@@ -2,6 +2,7 @@
 
 #include "setup/platform/win32/system_library.h"
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <windows.h>
 
@@ -20,7 +21,7 @@ DWORD WINAPI RunEntryPoint(void* parameter) {
 
 WinError Win32ComponentHost::CallEntryPoint(const std::string& modulePath,
                                             const std::string& entryPoint, uint32_t timeoutMs) {
-    ModuleHandle module(LoadLibraryWithItsFolder(modulePath));
+    ModuleHandle module(LoadLibraryWithItsFolder(ViewedPath(modulePath)));
     if (!module.Get()) return LastErrorOr(ERROR_MOD_NOT_FOUND);
     auto entry = reinterpret_cast<EntryPoint>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), entryPoint.c_str())));
@@ -42,8 +43,8 @@ WinError Win32ComponentHost::RunAndWait(const std::string& program, const std::s
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string commandLine = "\"" + program + "\" " + arguments;
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessA(ViewedPath(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process))
         return LastErrorOr(ERROR_FILE_NOT_FOUND);
     KernelHandle processHandle(process.hProcess);
     KernelHandle threadHandle(process.hThread);

@@ -1,6 +1,7 @@
 #include "setup/platform/win32/win32_file_reader.h"
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <windows.h>
 
@@ -30,8 +31,9 @@ class Win32ReadableFile final : public ReadableFile {
 } // namespace
 
 OpenedFile Win32FileReader::OpenForReading(const std::string& path) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle =
+        CreateFileA(ViewedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {LastErrorOr(ERROR_FILE_NOT_FOUND), nullptr};
     return {winerr::kSuccess, std::make_unique<Win32ReadableFile>(handle)};
 }

@@ -1,6 +1,7 @@
 #include "setup/platform/win32/win32_file_system.h"
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <vector>
 
@@ -14,8 +15,8 @@ WinError ResultOf(BOOL ok) {
 
 // Creates or truncates target and writes size bytes from data.
 WinError WriteWhole(const std::string& target, const char* data, size_t size) {
-    FileHandle file(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(ViewedPath(target).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return LastErrorOr(ERROR_GEN_FAILURE);
     while (size > 0) {
         DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
@@ -32,26 +33,27 @@ WinError WriteWhole(const std::string& target, const char* data, size_t size) {
 } // namespace
 
 AttributesResult Win32FileSystem::GetAttributes(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesA(ViewedPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return {LastErrorOr(ERROR_FILE_NOT_FOUND)};
     return {winerr::kSuccess, attributes};
 }
 
 WinError Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
-    return ResultOf(SetFileAttributesA(path.c_str(), attributes));
+    return ResultOf(SetFileAttributesA(ViewedPath(path).c_str(), attributes));
 }
 
 WinError Win32FileSystem::CreateFolder(const std::string& path) {
-    return ResultOf(CreateDirectoryA(path.c_str(), nullptr));
+    return ResultOf(CreateDirectoryA(ViewedPath(path).c_str(), nullptr));
 }
 
 WinError Win32FileSystem::RemoveFolder(const std::string& path) {
-    return ResultOf(RemoveDirectoryA(path.c_str()));
+    return ResultOf(RemoveDirectoryA(ViewedPath(path).c_str()));
 }
 
 WinError Win32FileSystem::FlushToDisk(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(ViewedPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_OPEN_FAILED);
     const WinError error = ResultOf(FlushFileBuffers(file));
     CloseHandle(file);
@@ -60,14 +62,15 @@ WinError Win32FileSystem::FlushToDisk(const std::string& path) {
 
 WinError Win32FileSystem::Copy(const std::string& source, const std::string& target,
                                bool failIfExists) {
-    return ResultOf(CopyFileA(source.c_str(), target.c_str(), failIfExists ? TRUE : FALSE));
+    return ResultOf(CopyFileA(ViewedPath(source).c_str(), ViewedPath(target).c_str(),
+                              failIfExists ? TRUE : FALSE));
 }
 
 WinError Win32FileSystem::CopyBytes(const std::string& source, const std::string& target) {
-    FileHandle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle in(CreateFileA(ViewedPath(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!in.Valid()) return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    FileHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    FileHandle out(CreateFileA(ViewedPath(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid()) return LastErrorOr(ERROR_ACCESS_DENIED);
     std::vector<char> buffer(64 * 1024);
@@ -84,12 +87,12 @@ WinError Win32FileSystem::CopyBytes(const std::string& source, const std::string
 }
 
 WinError Win32FileSystem::Delete(const std::string& path) {
-    return ResultOf(DeleteFileA(path.c_str()));
+    return ResultOf(DeleteFileA(ViewedPath(path).c_str()));
 }
 
 TextFileResult Win32FileSystem::ReadText(const std::string& path) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(ViewedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return {LastErrorOr(ERROR_FILE_NOT_FOUND), {}};
     TextFileResult result;
     char buffer[4096];
@@ -108,7 +111,7 @@ WinError Win32FileSystem::WriteText(const std::string& path, const std::string& 
 
 WinError Win32FileSystem::FindFiles(const std::string& pattern, const FindVisitor& visit) {
     WIN32_FIND_DATAA data{};
-    FindHandle search(FindFirstFileA(pattern.c_str(), &data));
+    FindHandle search(FindFirstFileA(ViewedPath(pattern).c_str(), &data));
     if (!search.Valid()) return LastErrorOr(ERROR_FILE_NOT_FOUND);
     do {
         uint64_t size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

@@ -2,6 +2,7 @@
 
 #include "setup/platform/win32/system_version.h"
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <windows.h>
 
@@ -9,7 +10,8 @@
 
 namespace qvl::win32 {
 
-FileVersionResult Win32FileVersionReader::ReadFileVersion(const std::string& path) {
+FileVersionResult Win32FileVersionReader::ReadFileVersion(const std::string& named) {
+    const std::string path = ViewedPath(named);
     DWORD ignored = 0;
     DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &ignored);
     if (size == 0) return {LastErrorOr(ERROR_RESOURCE_TYPE_NOT_FOUND)};

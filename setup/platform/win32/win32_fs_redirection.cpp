@@ -2,14 +2,20 @@
 
 #include <windows.h>
 
+#include "setup/platform/win32/win32_wow64_view.h"
+
 namespace qvl::win32 {
 
 #ifdef _WIN64
 
+// The 64-bit build switches the redirection of its own view of a 32-bit
+// program; the state saved lives there, one for the process.
 WinError Win32FsRedirection::DisableFsRedirection() {
+    ProcessWow64View().DisableRedirection();
     return winerr::kSuccess;
 }
 WinError Win32FsRedirection::RevertFsRedirection() {
+    ProcessWow64View().RevertRedirection();
     return winerr::kSuccess;
 }
 

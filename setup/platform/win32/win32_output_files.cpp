@@ -1,5 +1,6 @@
 #include "setup/platform/win32/win32_engine_services.h"
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 #include <windows.h>
 
@@ -106,8 +107,9 @@ class MappedOutputFile final : public OutputFile {
 constexpr size_t kFirstMappedSize = 256 * 1024;
 
 OpenOutputResult OpenMapped(const std::string& path) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileA(ViewedPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {LastErrorOr(ERROR_OPEN_FAILED), nullptr};
     auto file = std::make_unique<MappedOutputFile>(handle);
     if (WinError error = file->Map(kFirstMappedSize)) return {error, nullptr};
@@ -119,8 +121,8 @@ OpenOutputResult OpenMapped(const std::string& path) {
 OpenOutputResult Win32OutputFiles::OpenOutput(const std::string& path, OutputMode mode) {
     if (mode == OutputMode::Mapped) return OpenMapped(path);
     DWORD disposition = mode == OutputMode::Create ? CREATE_ALWAYS : OPEN_ALWAYS;
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(ViewedPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {LastErrorOr(ERROR_OPEN_FAILED), nullptr};
     auto file = std::make_unique<Win32OutputFile>(handle);
     if (mode == OutputMode::Append &&

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 namespace qvl::win32 {
 
 std::optional<std::string> Win32ProgramManifests::EmbeddedManifest(const std::string& program) {
     // As data only: nothing of the program runs.
-    ModuleHandle module(LoadLibraryExA(program.c_str(), nullptr,
+    ModuleHandle module(LoadLibraryExA(ViewedPath(program).c_str(), nullptr,
                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module.Valid()) return std::nullopt;
     HRSRC found = FindResourceA(module.Get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));

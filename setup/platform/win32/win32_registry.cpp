@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 namespace qvl::win32 {
 
@@ -39,8 +40,8 @@ DeleteKeyExFn FindDeleteKeyEx() {
 
 RegOpenResult Win32Registry::OpenKey(uint32_t root, const std::string& subkey, uint32_t access) {
     RegistryKey key;
-    const WinError status =
-        StatusOf(RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, access, key.Put()));
+    const WinError status = StatusOf(
+        RegOpenKeyExA(RootKey(root), subkey.c_str(), 0, ViewedAccess(root, access), key.Put()));
     if (status != ERROR_SUCCESS) return {status, 0};
     return {status, HandleOf(key.Release())};
 }
@@ -50,7 +51,7 @@ RegOpenResult Win32Registry::CreateKey(uint32_t root, const std::string& subkey,
     DWORD disposition = 0;
     const WinError status =
         StatusOf(RegCreateKeyExA(RootKey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 access, nullptr, key.Put(), &disposition));
+                                 ViewedAccess(root, access), nullptr, key.Put(), &disposition));
     if (status != ERROR_SUCCESS) return {status, 0};
     return {status, HandleOf(key.Release())};
 }

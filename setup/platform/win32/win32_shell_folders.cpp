@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 namespace qvl::win32 {
 
@@ -31,7 +32,8 @@ std::string AskForDirectory(DirectoryFn ask) {
 
 std::string Win32ShellFolders::GetSpecialFolderPath(int32_t number, WindowHandle owner) {
     CoTaskMemory<ITEMIDLIST_ABSOLUTE> list; // the shell allocates the item list
-    if (FAILED(SHGetSpecialFolderLocation(reinterpret_cast<HWND>(owner), number, list.Put())) ||
+    const int32_t asked = ProcessWow64View().ShellFolder(number);
+    if (FAILED(SHGetSpecialFolderLocation(reinterpret_cast<HWND>(owner), asked, list.Put())) ||
         list.Get() == nullptr)
         return {};
     char buffer[MAX_PATH] = {};

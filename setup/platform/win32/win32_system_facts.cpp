@@ -6,6 +6,7 @@
 
 #include "setup/platform/win32/system_version.h"
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_wow64_view.h"
 
 namespace qvl::win32 {
 
@@ -127,7 +128,8 @@ std::string Win32SystemFacts::GetEnvironmentText(const std::string& name) {
     return value;
 }
 
-FileVersionAnswer Win32SystemFacts::GetFileVersion(const std::string& path) {
+FileVersionAnswer Win32SystemFacts::GetFileVersion(const std::string& named) {
+    const std::string path = ViewedPath(named);
     FileVersionAnswer answer;
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         answer.error = LastErrorOr(ERROR_FILE_NOT_FOUND);
