@@ -3,7 +3,7 @@
 # With package names as arguments, those are checked and installed instead.
 # Needs root, or sudo when there is one; otherwise it says what to run as root.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev
+packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
     wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth imagemagick x11-utils
     googletest libgtest-dev libbenchmark-dev libssl-dev zlib1g-dev)
