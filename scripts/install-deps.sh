@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
     wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth imagemagick x11-utils
-    googletest libgtest-dev libbenchmark-dev libssl-dev zlib1g-dev)
+    googletest libgtest-dev libbenchmark-dev libssl-dev zlib1g-dev libz-mingw-w64-dev osslsigncode)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
