@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qvl::packed {
@@ -67,6 +68,11 @@ struct Index {
 
     // Case-blind (as Windows compares names), '/' taken as '\'; null when absent.
     const Entry* Find(std::string_view path) const;
+
+    // Entries by their path's compared form, so that Find need not scan: ReadIndex fills it;
+    // whoever changes entries afterwards calls BuildLookup. Find scans while it is empty.
+    std::unordered_map<std::string, std::size_t> lookup;
+    void BuildLookup();
 };
 
 } // namespace qvl::packed

@@ -1,0 +1,115 @@
+#include "packed/packed_writer.h"
+
+#include "packed/byte_ranges.h"
+#include "packed/index_codec.h"
+#include "packed/raw_deflater.h"
+
+#include "pellox/digests/sha2.h"
+
+#include <limits>
+
+namespace qvl::packed {
+
+PackedWriter::PackedWriter(std::uint64_t launcherSize, ByteSink output)
+    : launcherSize_(launcherSize), position_(launcherSize), output_(std::move(output)) {}
+
+bool PackedWriter::Fail(std::string error) {
+    if (error_.empty()) error_ = std::move(error);
+    return false;
+}
+
+bool PackedWriter::Write(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && !output_(data, size)) return Fail("the output could not be written");
+    position_ += size;
+    return true;
+}
+
+bool PackedWriter::WriteData(const std::uint8_t* data, std::size_t size) {
+    dataHash_.update(data, size);
+    return Write(data, size);
+}
+
+bool PackedWriter::Accept(const ItemInfo& item, bool isFolder) {
+    if (!error_.empty()) return false;
+    if (item.path.size() > std::numeric_limits<std::uint16_t>::max())
+        return Fail(item.path + ": the path is too long");
+    if (entries_.size() == std::numeric_limits<std::uint32_t>::max())
+        return Fail(item.path + ": too many files and folders");
+    const PathRefusal refusal = paths_.Add(item.path, isFolder);
+    if (refusal != PathRefusal::kNone) return Fail(item.path + ": " + std::string(Describe(refusal)));
+    return true;
+}
+
+bool PackedWriter::AddFolder(const ItemInfo& folder) {
+    if (!Accept(folder, true)) return false;
+    Entry entry;
+    entry.path = folder.path;
+    entry.flags = entryflag::kFolder;
+    entry.attributes = folder.attributes;
+    entry.lastWrite = folder.lastWrite;
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+bool PackedWriter::AddFile(const ItemInfo& file, const ByteSource& contents) {
+    if (!Accept(file, false)) return false;
+    Entry entry;
+    entry.path = file.path;
+    entry.attributes = file.attributes;
+    entry.lastWrite = file.lastWrite;
+    entry.offset = position_;
+    entry.size = contents.Size();
+
+    RawDeflater deflater(entry.size);
+    pellox::Sha256Stream fileHash;
+    const ReadError read = ForEachPiece(contents, 0, entry.size,
+                                        [&](const std::uint8_t* data, std::size_t size) {
+                                            fileHash.update(data, size);
+                                            deflater.Feed(data, size);
+                                            return ReadError::kNone;
+                                        });
+    if (read != ReadError::kNone) return Fail(file.path + ": the file could not be read");
+    entry.sha256 = fileHash.finish();
+
+    if (const auto deflated = deflater.Finish()) {
+        entry.flags = entryflag::kDeflated;
+        entry.storedSize = deflated->size();
+        if (!WriteData(deflated->data(), deflated->size())) return false;
+    } else {
+        // Hashed again as written, so that the record matches the stored bytes.
+        entry.storedSize = entry.size;
+        pellox::Sha256Stream storedHash;
+        const ReadError copied = ForEachPiece(contents, 0, entry.size,
+                                              [&](const std::uint8_t* data, std::size_t size) {
+                                                  storedHash.update(data, size);
+                                                  return WriteData(data, size)
+                                                             ? ReadError::kNone
+                                                             : ReadError::kWriteFailed;
+                                              });
+        if (copied == ReadError::kUnreadable)
+            return Fail(file.path + ": the file could not be read");
+        if (copied != ReadError::kNone) return false;
+        entry.sha256 = storedHash.finish();
+    }
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+bool PackedWriter::Finish() {
+    if (!error_.empty()) return false;
+    Trailer trailer;
+    trailer.dataStart = launcherSize_;
+    trailer.indexOffset = position_;
+    const std::vector<std::uint8_t> index = EncodeIndex(entries_, dataHash_.finish());
+    trailer.indexSize = index.size();
+    trailer.indexSha256 = pellox::sha256(index.data(), index.size());
+    if (!Write(index.data(), index.size())) return false;
+
+    const std::uint8_t zeros[8] = {};
+    const auto padding = static_cast<std::size_t>((8 - (position_ + kTrailerSize) % 8) % 8);
+    if (!Write(zeros, padding)) return false;
+    const auto bytes = EncodeTrailer(trailer);
+    return Write(bytes.data(), bytes.size());
+}
+
+} // namespace qvl::packed
