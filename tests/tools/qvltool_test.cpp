@@ -10,6 +10,7 @@
 #include "setup/definition/cipher_constants.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
+#include "qvltool_fixture.h"
 
 namespace qvl::tool {
 namespace {
@@ -20,32 +21,6 @@ const std::vector<std::string> kPlain{"<PROGRAMINFO>", "NAME:Tool Test",
                                       "VERSION: 2.0",  "</PROGRAMINFO>",
                                       "<INSTALL>",     "app.exe\t<TO><PROGRAMFOLDER>",
                                       "</INSTALL>"};
-
-class QvlTool : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("qvltool_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-    int Run(int (*command)(std::span<const std::string>, const Streams&),
-            std::vector<std::string> args) {
-        out_.str({});
-        err_.str({});
-        return command(args, Streams{out_, err_});
-    }
-
-    fs::path dir_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-};
 
 TEST_F(QvlTool, EncipherDecipherAndCheckAgree) {
     ASSERT_TRUE(WriteTextLines(Path("plain.dat"), kPlain));

@@ -29,6 +29,7 @@ int RunEncipher(std::span<const std::string> args, const Streams& streams);
 int RunDecipher(std::span<const std::string> args, const Streams& streams);
 int RunCheck(std::span<const std::string> args, const Streams& streams);
 int RunSeal(std::span<const std::string> args, const Streams& streams);
+int RunPack(std::span<const std::string> args, const Streams& streams);
 
 // Every sub-command, in the order the help lists them.
 std::span<const Command> Commands();

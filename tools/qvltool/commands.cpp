@@ -17,6 +17,10 @@ std::span<const Command> Commands() {
         Command{"seal", "<package folder>",
                 "write QVLseal.dat: the size and SHA-256 of every file the package installs",
                 RunSeal},
+        Command{"pack", "<package folder> <output.exe> [--launcher <path>]",
+                "check the definition, then write one program to ship: the launcher (by "
+                "default launcher.exe beside qvltool) with every file and folder of the package",
+                RunPack},
     };
     return kCommands;
 }
