@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 // folder is a layer of its own (each module's Windows code sits above all portable code).
 const std::vector<std::string_view> kLayers = {
     "pellox/digests",       // the project's digest code, which depends on nothing
+    "packed",               // the packed package: format, reader, writer (on the digests, zlib)
     "setup/platform",       // the operating-system boundary: interfaces
     "setup/base",           // the foundation: run state, reports, text, file and registry helpers
     "setup/definition",     // the definition file and its settings
