@@ -3,8 +3,8 @@
 # and UndefinedBehaviorSanitizer into build/fuzz, and runs each for a while.
 #   tests/fuzz/run.sh [seconds per target, default 20]
 # The seed corpus is every definition file (*.dat) under examples/, tests/packages/
-# and tests/fixtures/, as kept and enciphered with and without decoys. A crash fails the script and
-# leaves its reproducer in build/fuzz/artifacts/.
+# and tests/fixtures/, as kept and enciphered with and without decoys, and the example package
+# packed. A crash fails the script and leaves its reproducer in build/fuzz/artifacts/.
 set -eu
 
 seconds=${1:-20}
@@ -39,6 +39,15 @@ for plain in "$seeds"/*.dat; do
     "$qvltool" encipher "$plain" "$plain.enc" >/dev/null 2>&1 || true
     "$qvltool" encipher "$plain" "$plain.decoys.enc" --decoys >/dev/null 2>&1 || true
 done
+
+# A packed program: the example package behind a stand-in launcher, with a stand-in setup.exe.
+packing=$build/packing
+rm -rf "$packing" && mkdir -p "$packing/package"
+cp "$root"/examples/hello-tool/* "$packing/package/"
+printf 'MZ setup stand-in' >"$packing/package/setup.exe"
+printf 'MZ launcher stand-in' >"$packing/launcher.exe"
+"$qvltool" pack "$packing/package" "$seeds/hello-tool.packed" --launcher "$packing/launcher.exe" \
+    >/dev/null
 
 for source in "$root"/tests/fuzz/*.cpp; do
     name=$(basename "$source" .cpp)
