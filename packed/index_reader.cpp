@@ -5,6 +5,7 @@
 #include "packed/index_codec.h"
 #include "packed/packed_reader.h"
 #include "packed/path_registry.h"
+#include "packed/signature_table.h"
 
 #include "pellox/digests/sha2.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 // A signing tool may pad the program to a multiple of 8 before its table.
 constexpr std::size_t kMaxAlignment = 7;
-// The largest index read: some million entries, far beyond any package.
-constexpr std::uint64_t kMaxIndexSize = 256ull * 1024 * 1024;
+// The largest index read: hundreds of thousands of entries, far beyond any package.
+constexpr std::uint64_t kMaxIndexSize = 64ull * 1024 * 1024;
 // Deflate expands at most 1032 times: a larger size recorded for a deflated file is a lie.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -53,8 +54,13 @@ std::optional<Located> TrailerEndingAt(const ByteSource& program, std::uint64_t 
 
 std::optional<Located> FindTrailer(const ByteSource& program, ReadError& error) {
     const std::uint64_t size = program.Size();
-    if (const auto signature = SignatureStart(program); signature && *signature <= size) {
-        if (auto found = TrailerEndingAt(program, *signature, error)) return found;
+    if (const auto table = FindSignatureTable(program)) {
+        // A table that does not fit: the file was cut short.
+        if (table->start > size || table->size > size - table->start) {
+            error = ReadError::kNoPackage;
+            return std::nullopt;
+        }
+        if (auto found = TrailerEndingAt(program, table->start, error)) return found;
         if (error != ReadError::kNone) return std::nullopt;
     }
     // Unsigned; or the security directory belongs to a launcher signed before packing.

@@ -3,6 +3,7 @@
 
 #include "packed/little_endian.h"
 #include "packed/packed_reader.h"
+#include "packed/signature_table.h"
 
 namespace qvl::packed {
 
@@ -36,7 +37,7 @@ template <typename T> std::optional<T> ReadValue(const ByteSource& source, std::
 
 } // namespace
 
-std::optional<std::uint64_t> SignatureStart(const ByteSource& program) {
+std::optional<SignatureTable> FindSignatureTable(const ByteSource& program) {
     std::uint8_t dos[kDosHeaderSize];
     if (!program.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
     const std::uint64_t peHeader = LoadLittleEndian<std::uint32_t>(dos + kNewHeaderPointer);
@@ -58,7 +59,12 @@ std::optional<std::uint64_t> SignatureStart(const ByteSource& program) {
     const auto start = ReadValue<std::uint32_t>(program, optionalHeader + entry);
     const auto size = ReadValue<std::uint32_t>(program, optionalHeader + entry + 4);
     if (!start || !size || *start == 0 || *size == 0) return std::nullopt;
-    return *start;
+    return SignatureTable{*start, *size};
+}
+
+std::optional<std::uint64_t> SignatureStart(const ByteSource& program) {
+    const auto table = FindSignatureTable(program);
+    return table ? std::optional<std::uint64_t>(table->start) : std::nullopt;
 }
 
 } // namespace qvl::packed

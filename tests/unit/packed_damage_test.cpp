@@ -23,13 +23,18 @@ struct PackedDamage : ::testing::Test {
     const Bytes program = Pack(launcher, SampleTree());
 };
 
+// Signed or not: a signed program cut inside its signature table is refused too.
 TEST_F(PackedDamage, TruncatedAtAnyLengthIsNoPackage) {
-    ASSERT_EQ(LauncherCheck(packed::MemoryByteSource(program)), ReadError::kNone);
-    for (std::size_t length = 0; length < program.size(); ++length) {
-        const Bytes cut(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(length));
-        ReadError error = ReadError::kNone;
-        EXPECT_FALSE(packed::ReadIndex(packed::MemoryByteSource(cut), &error)) << length;
-        EXPECT_EQ(error, ReadError::kNoPackage) << length;
+    Bytes signedProgram = program;
+    AppendSignature(signedProgram, FakeLauncher{});
+    for (const Bytes* whole : std::initializer_list<const Bytes*>{&program, &signedProgram}) {
+        ASSERT_EQ(LauncherCheck(packed::MemoryByteSource(*whole)), ReadError::kNone);
+        for (std::size_t length = 0; length < whole->size(); ++length) {
+            const Bytes cut(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length));
+            ReadError error = ReadError::kNone;
+            EXPECT_FALSE(packed::ReadIndex(packed::MemoryByteSource(cut), &error)) << length;
+            EXPECT_EQ(error, ReadError::kNoPackage) << length;
+        }
     }
 }
 
