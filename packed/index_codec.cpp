@@ -13,8 +13,7 @@ constexpr std::size_t kEntryFixedSize = 2 + 1 + 4 + 8 + 8 + 8 + 8 + 32;
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries,
-                                      const Sha256& dataSha256) {
+std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries, const Sha256& dataSha256) {
     std::vector<std::uint8_t> out;
     AppendBytes(out, kIndexMagic.data(), kIndexMagic.size());
     AppendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(entries.size()));

@@ -6,7 +6,9 @@ namespace qvl::packed {
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool IsRefusedCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -7,6 +7,7 @@
 #include "pellox/digests/sha2.h"
 
 #include <limits>
+#include <optional>
 
 namespace qvl::packed {
 
@@ -36,7 +37,8 @@ bool PackedWriter::Accept(const ItemInfo& item, bool isFolder) {
     if (entries_.size() == std::numeric_limits<std::uint32_t>::max())
         return Fail(item.path + ": too many files and folders");
     const PathRefusal refusal = paths_.Add(item.path, isFolder);
-    if (refusal != PathRefusal::kNone) return Fail(item.path + ": " + std::string(Describe(refusal)));
+    if (refusal != PathRefusal::kNone)
+        return Fail(item.path + ": " + std::string(Describe(refusal)));
     return true;
 }
 
@@ -51,6 +53,15 @@ bool PackedWriter::AddFolder(const ItemInfo& folder) {
     return true;
 }
 
+namespace {
+
+// Files up to this size are deflated once, into memory; larger ones are deflated a first time
+// only to learn whether that pays, then again straight into the output, so that memory stays
+// bounded whatever the file's size.
+constexpr std::uint64_t kDeflatedInMemory = 16 * 1024 * 1024;
+
+} // namespace
+
 bool PackedWriter::AddFile(const ItemInfo& file, const ByteSource& contents) {
     if (!Accept(file, false)) return false;
     Entry entry;
@@ -60,36 +71,54 @@ bool PackedWriter::AddFile(const ItemInfo& file, const ByteSource& contents) {
     entry.offset = position_;
     entry.size = contents.Size();
 
-    RawDeflater deflater(entry.size);
-    pellox::Sha256Stream fileHash;
-    const ReadError read = ForEachPiece(contents, 0, entry.size,
-                                        [&](const std::uint8_t* data, std::size_t size) {
-                                            fileHash.update(data, size);
-                                            deflater.Feed(data, size);
-                                            return ReadError::kNone;
-                                        });
-    if (read != ReadError::kNone) return Fail(file.path + ": the file could not be read");
-    entry.sha256 = fileHash.finish();
+    const bool inMemory = entry.size <= kDeflatedInMemory;
+    std::vector<std::uint8_t> deflated;
+    RawDeflater trial(entry.size, [&](const std::uint8_t* data, std::size_t size) {
+        if (inMemory) deflated.insert(deflated.end(), data, data + size);
+        return true;
+    });
+    pellox::Sha256Stream trialHash;
+    if (ForEachPiece(contents, 0, entry.size, [&](const std::uint8_t* data, std::size_t size) {
+            trialHash.update(data, size);
+            trial.Feed(data, size);
+            return ReadError::kNone;
+        }) != ReadError::kNone)
+        return Fail(file.path + ": the file could not be read");
+    const std::optional<std::uint64_t> deflatedSize = trial.Finish();
 
-    if (const auto deflated = deflater.Finish()) {
+    if (deflatedSize && inMemory) {
         entry.flags = entryflag::kDeflated;
-        entry.storedSize = deflated->size();
-        if (!WriteData(deflated->data(), deflated->size())) return false;
+        entry.storedSize = *deflatedSize;
+        entry.sha256 = trialHash.finish();
+        if (!WriteData(deflated.data(), deflated.size())) return false;
     } else {
-        // Hashed again as written, so that the record matches the stored bytes.
-        entry.storedSize = entry.size;
-        pellox::Sha256Stream storedHash;
-        const ReadError copied = ForEachPiece(contents, 0, entry.size,
-                                              [&](const std::uint8_t* data, std::size_t size) {
-                                                  storedHash.update(data, size);
-                                                  return WriteData(data, size)
-                                                             ? ReadError::kNone
-                                                             : ReadError::kWriteFailed;
-                                              });
+        // Read a second time: stored as it is, or deflated into the output. Hashed as written,
+        // so that the record matches the stored bytes.
+        std::optional<RawDeflater> deflater;
+        if (deflatedSize)
+            deflater.emplace(entry.size, [&](const std::uint8_t* data, std::size_t size) {
+                return WriteData(data, size);
+            });
+        pellox::Sha256Stream hash;
+        const ReadError copied =
+            ForEachPiece(contents, 0, entry.size, [&](const std::uint8_t* data, std::size_t size) {
+                hash.update(data, size);
+                if (deflater) deflater->Feed(data, size);
+                const bool written = deflater ? !deflater->OutputRefused() : WriteData(data, size);
+                return written ? ReadError::kNone : ReadError::kWriteFailed;
+            });
         if (copied == ReadError::kUnreadable)
             return Fail(file.path + ": the file could not be read");
         if (copied != ReadError::kNone) return false;
-        entry.sha256 = storedHash.finish();
+        entry.storedSize = entry.size;
+        if (deflater) {
+            entry.flags = entryflag::kDeflated;
+            entry.storedSize = deflater->Finish().value_or(0);
+            if (deflater->OutputRefused()) return false;
+        }
+        entry.sha256 = hash.finish();
+        if (entry.sha256 != trialHash.finish() || (deflater && entry.storedSize != *deflatedSize))
+            return Fail(file.path + ": the file changed while it was packed");
     }
     entries_.push_back(std::move(entry));
     return true;

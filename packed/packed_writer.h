@@ -16,7 +16,7 @@
 namespace qvl::packed {
 
 struct ItemInfo {
-    std::string path;            // relative, '\' between names
+    std::string path; // relative, '\' between names
     std::uint32_t attributes = 0;
     std::uint64_t lastWrite = 0; // FILETIME
 };

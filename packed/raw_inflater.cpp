@@ -34,8 +34,8 @@ ReadError RawInflater::Feed(const std::uint8_t* data, std::size_t size, const Ou
     z_stream& z = stream_->z;
     while (size > 0) {
         if (ended_) return ReadError::kDataDamaged; // bytes after the end of the stream
-        const auto piece = static_cast<uInt>(
-            std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
+        const auto piece =
+            static_cast<uInt>(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
         z.next_in = const_cast<Bytef*>(data);
         z.avail_in = piece;
         do {

@@ -11,16 +11,16 @@ namespace {
 
 constexpr std::uint32_t kDosHeaderSize = 64;
 constexpr std::uint32_t kNewHeaderPointer = 0x3C;
-constexpr std::uint32_t kFileHeaderSize = 20;      // after "PE\0\0"
-constexpr std::uint32_t kOptionalSizeField = 16;   // in the file header
+constexpr std::uint32_t kFileHeaderSize = 20;    // after "PE\0\0"
+constexpr std::uint32_t kOptionalSizeField = 16; // in the file header
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::uint32_t kSecurityDirectory = 4;
 constexpr std::uint32_t kDirectoryEntrySize = 8;
 
 struct DirectoryLayout {
-    std::uint32_t countField;  // NumberOfRvaAndSizes, from the optional header's start
-    std::uint32_t firstEntry;  // the data directories, from the same
+    std::uint32_t countField; // NumberOfRvaAndSizes, from the optional header's start
+    std::uint32_t firstEntry; // the data directories, from the same
 };
 
 std::optional<DirectoryLayout> LayoutFor(std::uint16_t magic) {
@@ -51,7 +51,8 @@ std::optional<SignatureTable> FindSignatureTable(const ByteSource& program) {
     const auto layout = LayoutFor(*magic);
     if (!layout) return std::nullopt;
 
-    const auto directoryCount = ReadValue<std::uint32_t>(program, optionalHeader + layout->countField);
+    const auto directoryCount =
+        ReadValue<std::uint32_t>(program, optionalHeader + layout->countField);
     const std::uint64_t entry = layout->firstEntry + kSecurityDirectory * kDirectoryEntrySize;
     if (!directoryCount || *directoryCount <= kSecurityDirectory ||
         entry + kDirectoryEntrySize > *optionalSize)

@@ -35,13 +35,14 @@ class PackCommand : public QvlTool {
         QvlTool::SetUp();
         package_ = dir_ / "package";
         fs::create_directories(package_ / "files" / "empty");
-        ASSERT_TRUE(WriteTextLines((package_ / "QVLset.dat").string(),
-                                   {"<PROGRAMINFO>", "NAME:Pack Test", "</PROGRAMINFO>",
-                                    "<INSTALL>", "files\\*.*<RECURSIVE><TO><PROGRAMFOLDER>",
-                                    "</INSTALL>"}));
+        ASSERT_TRUE(
+            WriteTextLines((package_ / "QVLset.dat").string(),
+                           {"<PROGRAMINFO>", "NAME:Pack Test", "</PROGRAMINFO>", "<INSTALL>",
+                            "files\\*.*<RECURSIVE><TO><PROGRAMFOLDER>", "</INSTALL>"}));
         WriteAll(package_ / "setup.exe", "MZ setup stand-in");
         std::string text;
-        for (int i = 0; i < 300; ++i) text += "the same words again and again\r\n";
+        for (int i = 0; i < 300; ++i)
+            text += "the same words again and again\r\n";
         WriteAll(package_ / "files" / "readme.txt", text);
         WriteAll(package_ / "files" / "locked.txt", "read-only");
         fs::permissions(package_ / "files" / "locked.txt", fs::perms::owner_write,
@@ -83,9 +84,10 @@ TEST_F(PackCommand, EveryFileAndFolderReadsBackAsItWasOnDisk) {
     EXPECT_EQ(packed::CheckStoredBytes(program, *index), packed::ReadError::kNone);
 
     std::vector<std::string> paths;
-    for (const packed::Entry& entry : index->entries) paths.push_back(entry.path);
+    for (const packed::Entry& entry : index->entries)
+        paths.push_back(entry.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"files", "files\\empty", "files\\locked.txt",
-                                                "files\\readme.txt", "QVLset.dat", "setup.exe"}));
+                                               "files\\readme.txt", "QVLset.dat", "setup.exe"}));
     EXPECT_TRUE(index->Find("files\\empty")->IsFolder());
     EXPECT_TRUE(index->Find("files\\readme.txt")->IsDeflated());
     EXPECT_EQ(index->Find("files\\locked.txt")->attributes & 0x01u, 0x01u);
@@ -112,8 +114,8 @@ TEST_F(PackCommand, EveryFileAndFolderReadsBackAsItWasOnDisk) {
 TEST_F(PackCommand, ADefinitionWithErrorsIsRefusedAndLeavesNoFile) {
     ASSERT_TRUE(WriteTextLines((package_ / "QVLset.dat").string(),
                                {"<PROGRAMINFO>", "NAME:Broken", "</PROGRAMINFO>", "<INSTALL>",
-                                "x<RECURSIVE><TO><PROGRAMFOLDER>", "</INSTALL>",
-                                "<UNINSTALLFILES>", "x<RECURSIVE>", "</UNINSTALLFILES>"}));
+                                "x<RECURSIVE><TO><PROGRAMFOLDER>", "</INSTALL>", "<UNINSTALLFILES>",
+                                "x<RECURSIVE>", "</UNINSTALLFILES>"}));
     const fs::path output = dir_ / "Product.exe";
     EXPECT_EQ(Pack(output), kExitFailed);
     EXPECT_NE(out_.str().find(": error:"), std::string::npos) << out_.str();

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "qvltool_fixture.h"
 #include "setup/base/report.h"
 #include "setup/definition/cipher_constants.h"
 #include "tools/qvltool/command.h"
 #include "tools/qvltool/text_file.h"
-#include "qvltool_fixture.h"
 
 namespace qvl::tool {
 namespace {

@@ -85,28 +85,31 @@ TEST(PackedCraftedIndex, EntriesOutsideTheirBoundsAreRefused) {
         std::function<void(Entry&, const Crafted&)> lie;
     };
     const std::vector<Case> cases = {
-        {"offset past the data", [](Entry& e, const Crafted& c) {
+        {"offset past the data",
+         [](Entry& e, const Crafted& c) {
              e.offset = c.DataStart() + c.data.size() + 1;
              e.storedSize = e.size = 0;
          }},
         {"offset in the launcher", [](Entry& e, const Crafted&) { e.offset = 16; }},
-        {"stored size runs into the index", [](Entry& e, const Crafted&) {
+        {"stored size runs into the index",
+         [](Entry& e, const Crafted&) {
              ++e.storedSize;
              ++e.size;
          }},
-        {"stored size overflows", [](Entry& e, const Crafted&) {
+        {"stored size overflows",
+         [](Entry& e, const Crafted&) {
              e.offset += 1;
              e.storedSize = e.size = kMax;
          }},
         {"stored, with a size of its own", [](Entry& e, const Crafted&) { e.size = 1000; }},
-        {"deflated to more than deflate can", [](Entry& e, const Crafted&) {
+        {"deflated to more than deflate can",
+         [](Entry& e, const Crafted&) {
              e.flags = packed::entryflag::kDeflated;
              e.size = kMax;
          }},
         {"a flag nobody knows", [](Entry& e, const Crafted&) { e.flags = 0x80; }},
-        {"a folder with bytes", [](Entry& e, const Crafted&) {
-             e.flags = packed::entryflag::kFolder;
-         }},
+        {"a folder with bytes",
+         [](Entry& e, const Crafted&) { e.flags = packed::entryflag::kFolder; }},
     };
     for (const Case& c : cases) {
         Crafted crafted;
@@ -119,10 +122,10 @@ TEST(PackedCraftedIndex, EntriesOutsideTheirBoundsAreRefused) {
 
 TEST(PackedCraftedIndex, PathsThatAreNotSafeRelativeNamesAreRefused) {
     const std::vector<std::string> paths = {
-        "",         "\\a.txt",     "C:\\a.txt", "C:a.txt",   "\\\\server\\share\\a.txt",
-        "..",       "..\\a.txt",   "x\\..\\..\\a.txt", ".\\a.txt", "x\\\\a.txt",
-        "x/../a",   "a.txt.",      "a.txt ",    ".. ",       "con",
-        "NUL.txt",  "com1",        "a.txt:stream", "a\x01.txt", "a?.txt",
+        "",        "\\a.txt",   "C:\\a.txt",        "C:a.txt",   "\\\\server\\share\\a.txt",
+        "..",      "..\\a.txt", "x\\..\\..\\a.txt", ".\\a.txt",  "x\\\\a.txt",
+        "x/../a",  "a.txt.",    "a.txt ",           ".. ",       "con",
+        "NUL.txt", "com1",      "a.txt:stream",     "a\x01.txt", "a?.txt",
     };
     for (const std::string& path : paths) {
         Crafted crafted;
@@ -136,7 +139,7 @@ TEST(PackedCraftedIndex, DuplicatesAndOrphansAreRefused) {
     const std::vector<std::vector<Entry>> lists = {
         {crafted.FileEntry("a.txt"), crafted.FileEntry("A.TXT")},
         {crafted.FolderEntry("x"), crafted.FolderEntry("X")},
-        {crafted.FileEntry("x\\a.txt")},                            // its folder never comes
+        {crafted.FileEntry("x\\a.txt")},                           // its folder never comes
         {crafted.FileEntry("x\\a.txt"), crafted.FolderEntry("x")}, // comes after it
         {crafted.FileEntry("x"), crafted.FileEntry("x\\a.txt")},   // a file is no folder
     };
@@ -155,7 +158,11 @@ TEST(PackedCraftedIndex, IndexesThatDoNotParseAreRefused) {
         {"more entries than bytes", [](Bytes& index) { Store32(index, 8, 0xFFFFFFFFu); }},
         {"one entry more than there is", [](Bytes& index) { Store32(index, 8, 2); }},
         {"a byte left over", [](Bytes& index) { index.push_back(0); }},
-        {"a path longer than the index", [](Bytes& index) { index[44] = 0xFF; index[45] = 0xFF; }},
+        {"a path longer than the index",
+         [](Bytes& index) {
+             index[44] = 0xFF;
+             index[45] = 0xFF;
+         }},
         {"another magic", [](Bytes& index) { index[7] = '2'; }},
     };
     for (const Case& c : cases) {
@@ -175,7 +182,8 @@ TEST(PackedCraftedIndex, TrailersPointingOutsideAreRefused) {
     const std::vector<Case> cases = {
         {"index past the trailer", [](packed::Trailer& t) { t.indexOffset += 100; }, 0},
         {"index size overflows", [](packed::Trailer& t) { t.indexSize = kMax; }, 0},
-        {"index size wraps to the start", [](packed::Trailer& t) { t.indexSize = kMax - t.indexOffset + 1; }, 0},
+        {"index size wraps to the start",
+         [](packed::Trailer& t) { t.indexSize = kMax - t.indexOffset + 1; }, 0},
         {"data after the index", [](packed::Trailer& t) { t.dataStart = t.indexOffset + 1; }, 0},
         {"data start past the end", [](packed::Trailer& t) { t.dataStart = kMax; }, 0},
         {"eight bytes between index and trailer", [](packed::Trailer&) {}, 8},
@@ -193,9 +201,13 @@ TEST(PackedCraftedIndex, TrailersPointingOutsideAreRefused) {
 // more than the recorded size, and the stream is refused.
 TEST(PackedCraftedIndex, DeflatedStreamsThatDisagreeWithTheirEntryAreRefused) {
     const Bytes text = BytesOf(std::string(4000, 'q'));
-    packed::RawDeflater deflater(text.size());
+    Bytes deflated;
+    packed::RawDeflater deflater(text.size(), [&](const std::uint8_t* data, std::size_t size) {
+        deflated.insert(deflated.end(), data, data + size);
+        return true;
+    });
     deflater.Feed(text.data(), text.size());
-    const Bytes deflated = *deflater.Finish();
+    ASSERT_TRUE(deflater.Finish().has_value());
 
     struct Case {
         const char* name;

@@ -32,10 +32,11 @@ void AppendSignature(Bytes& program, const FakeLauncher& launcher, std::size_t p
 
 Streamed StreamOut(const packed::ByteSource& program, const packed::Entry& entry) {
     Streamed out;
-    out.error = packed::StreamEntry(program, entry, [&](const std::uint8_t* data, std::size_t size) {
-        out.bytes.insert(out.bytes.end(), data, data + size);
-        return true;
-    });
+    out.error =
+        packed::StreamEntry(program, entry, [&](const std::uint8_t* data, std::size_t size) {
+            out.bytes.insert(out.bytes.end(), data, data + size);
+            return true;
+        });
     return out;
 }
 

@@ -15,7 +15,9 @@ namespace qvl::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // Bytes that deflate cannot shrink.
 inline Bytes NoiseBytes(std::size_t size, std::uint32_t seed = 1) {
@@ -63,7 +65,9 @@ struct PackItem {
     std::uint64_t lastWrite = 133000000000000000ull;
 };
 
-inline PackItem Folder(std::string path) { return {std::move(path), true, {}}; }
+inline PackItem Folder(std::string path) {
+    return {std::move(path), true, {}};
+}
 inline PackItem File(std::string path, Bytes contents) {
     return {std::move(path), false, std::move(contents)};
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace qvl::testing {
 namespace {
 
@@ -153,13 +155,60 @@ TEST(PackedWriter, RefusesWhatTheReaderWouldRefuse) {
         bool accepted = true;
         for (const PackItem& item : c.items) {
             const packed::ItemInfo info{item.path, item.attributes, item.lastWrite};
-            accepted = accepted && (item.folder ? writer.AddFolder(info)
-                                                : writer.AddFile(info, packed::MemoryByteSource(item.contents)));
+            accepted =
+                accepted &&
+                (item.folder ? writer.AddFolder(info)
+                             : writer.AddFile(info, packed::MemoryByteSource(item.contents)));
         }
         EXPECT_FALSE(accepted);
         EXPECT_FALSE(writer.Error().empty());
         EXPECT_FALSE(writer.Finish());
     }
+}
+
+// Beyond the size deflated in memory, a file is deflated twice: once to learn the size, once
+// into the output.
+TEST(PackedWriter, ALargeFileIsDeflatedStraightIntoTheOutput) {
+    Bytes large;
+    while (large.size() < 17u * 1024 * 1024) {
+        const std::string line = "row " + std::to_string(large.size() % 977) + " of a large file\n";
+        large.insert(large.end(), line.begin(), line.end());
+    }
+    const packed::MemoryByteSource program(Pack(
+        FakeLauncher{}.Build(), {File("large.txt", large), File("after.bin", NoiseBytes(99))}));
+    const auto index = packed::ReadIndex(program);
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(packed::CheckStoredBytes(program, *index), ReadError::kNone);
+    const packed::Entry& entry = *index->Find("large.txt");
+    EXPECT_TRUE(entry.IsDeflated());
+    EXPECT_LT(entry.storedSize, entry.size / 10);
+    EXPECT_TRUE(StreamOut(program, entry).bytes == large); // not printed: 17 MiB
+    EXPECT_EQ(StreamOut(program, *index->Find("after.bin")).bytes, NoiseBytes(99));
+}
+
+// The writer reads a file twice when it stores it or when it is large; bytes that differ the
+// second time would not match what the index records.
+TEST(PackedWriter, AFileThatChangesWhilePackedIsRefused) {
+    class ChangingSource final : public packed::ByteSource {
+      public:
+        explicit ChangingSource(std::size_t size)
+            : first_(NoiseBytes(size, 1)), later_(NoiseBytes(size, 2)) {}
+        std::uint64_t Size() const override { return first_.size(); }
+        bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const override {
+            const Bytes& now = readWhole_ ? later_ : first_;
+            std::memcpy(buffer, now.data() + offset, size);
+            readWhole_ = readWhole_ || offset + size == now.size();
+            return true;
+        }
+
+      private:
+        Bytes first_, later_;
+        mutable bool readWhole_ = false;
+    };
+    packed::PackedWriter writer(0, [](const std::uint8_t*, std::size_t) { return true; });
+    EXPECT_FALSE(writer.AddFile({"moving.bin", 0, 0}, ChangingSource(3000)));
+    EXPECT_NE(writer.Error().find("changed while it was packed"), std::string::npos)
+        << writer.Error();
 }
 
 TEST(PackedWriter, AnOutputThatRefusesBytesFailsTheWriter) {

@@ -5,8 +5,10 @@ namespace qvl::tool {
 FileByteSource::FileByteSource(const std::filesystem::path& path)
     : in_(path, std::ios::binary | std::ios::ate) {
     const std::streamoff end = in_.is_open() ? static_cast<std::streamoff>(in_.tellg()) : -1;
-    if (end < 0) in_.close();
-    else size_ = static_cast<std::uint64_t>(end);
+    if (end < 0)
+        in_.close();
+    else
+        size_ = static_cast<std::uint64_t>(end);
 }
 
 bool FileByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {

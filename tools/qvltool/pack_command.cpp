@@ -98,9 +98,9 @@ int RunPack(std::span<const std::string> args, const Streams& streams) {
 
     const PackSummary summary = PackToFile(launcher, walk.items, parsed->output);
     if (!summary.error.empty()) return Refuse(streams, summary.error);
-    streams.out << Utf8(parsed->output) << ": " << summary.files << " files and "
-                << summary.folders << " folders, " << summary.bytes << " bytes packed into "
-                << summary.outputSize << " bytes with the launcher\n";
+    streams.out << Utf8(parsed->output) << ": " << summary.files << " files and " << summary.folders
+                << " folders, " << summary.bytes << " bytes packed into " << summary.outputSize
+                << " bytes with the launcher\n";
     return kExitOk;
 }
 

@@ -15,9 +15,9 @@ namespace qvl::tool {
 struct PackSummary {
     std::size_t files = 0;
     std::size_t folders = 0;
-    std::uint64_t bytes = 0;       // the files' own sizes, added up
-    std::uint64_t outputSize = 0;  // launcher included
-    std::string error;             // set on failure
+    std::uint64_t bytes = 0;      // the files' own sizes, added up
+    std::uint64_t outputSize = 0; // launcher included
+    std::string error;            // set on failure
 };
 
 PackSummary PackToFile(const packed::ByteSource& launcher, const std::vector<PackageItem>& items,

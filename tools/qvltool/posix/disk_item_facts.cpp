@@ -15,8 +15,8 @@ constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000;
 
 std::uint64_t AsFileTime(fs::file_time_type time) {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const auto since1970 = std::chrono::duration_cast<Ticks>(
-        std::chrono::file_clock::to_sys(time).time_since_epoch());
+    const auto since1970 =
+        std::chrono::duration_cast<Ticks>(std::chrono::file_clock::to_sys(time).time_since_epoch());
     const std::int64_t ticks = since1970.count() + kUnixEpochAsFileTime;
     return ticks < 0 ? 0 : static_cast<std::uint64_t>(ticks);
 }
