@@ -72,6 +72,11 @@ inline constexpr const char* kMissingNameText =
     "QVLset.dat error: You are missing the required NAME statement in the <PROGRAMINFO> "
     "section.";
 inline constexpr int kMessageFilesNotAccessible = 34; // "Setup Error! Did you extract ..."
+// Its return line when a damaged package is refused without a window.
+inline constexpr const char* kFilesNotAccessibleReturnText =
+    "Setup Error! Did you extract your files?  This setup program could not access one or more "
+    "of the files it needed.  If you received this program as a .ZIP file, make sure you "
+    "EXTRACT all of the files to the same folder before running Setup.";
 inline constexpr int kMessageNoUninstaller = 35;      // "WARNING: No uninstall program ..."
 
 } // namespace qvl

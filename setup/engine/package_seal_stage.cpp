@@ -10,10 +10,6 @@ namespace qvl {
 
 namespace {
 
-constexpr const char* kFilesNotAccessibleReturnText =
-    "Setup Error! Did you extract your files?  This setup program could not access one or more "
-    "of the files it needed.  If you received this program as a .ZIP file, make sure you "
-    "EXTRACT all of the files to the same folder before running Setup.";
 // The window is given a chance to repaint every this many bytes read.
 constexpr uint64_t kPumpEvery = 8u << 20;
 

@@ -1,0 +1,118 @@
+#include "launcher/launcher_run.h"
+
+#include "launcher/elevation_choice.h"
+#include "launcher/folder_tree.h"
+#include "launcher/launcher_arguments.h"
+#include "launcher/package_contents.h"
+#include "launcher/return_commands.h"
+#include "packed/packed_reader.h"
+#include "setup/base/file_helpers.h"
+#include "setup/base/report.h"
+#include "setup/base/return_files.h"
+#include "setup/definition/definition_file.h"
+#include "setup/steps/finishing.h"
+
+namespace qvl::launcher {
+
+namespace {
+
+// The package cannot be installed: said as setup says it when its own files are damaged or
+// missing, in a window or, under /QUIET, as the return line.
+std::uint32_t RefusePackage(const LauncherServices& s, bool quiet, const std::string& temp) {
+    if (!quiet) {
+        s.host.ShowMessage(kMessageFilesNotAccessible);
+    } else if (!temp.empty()) {
+        s.files.WriteText(temp + "\\" + kReturnErrorFile,
+                          ReturnErrorText(kFilesNotAccessibleReturnText));
+    }
+    return kNotInstalledExitCode;
+}
+
+// A file's bytes are checked again as they stream out; a file cut short is a failure too.
+bool Extract(const LauncherServices& s, const packed::ByteSource& package,
+             const packed::Entry& entry, const std::string& path) {
+    OpenOutputResult opened = s.outputs.OpenOutput(path, OutputMode::Create);
+    if (opened.error != winerr::kSuccess) return false;
+    const packed::ReadError error =
+        packed::StreamEntry(package, entry, [&](const std::uint8_t* data, std::size_t size) {
+            return opened.file->Write({reinterpret_cast<const char*>(data), size}) ==
+                   winerr::kSuccess;
+        });
+    const WinError closed = opened.file->Close();
+    return error == packed::ReadError::kNone && closed == winerr::kSuccess;
+}
+
+// Each line of the return file, opened with this process's rights; the file goes first, so
+// that nothing opens twice.
+void OpenReturnFile(const LauncherServices& s, const std::string& path) {
+    const TextFileResult text = s.files.ReadText(path);
+    if (text.error != winerr::kSuccess) return;
+    s.files.Delete(path);
+    for (const std::string& command : ReturnCommands(text.text)) {
+        const Opening opening = OpeningOf(command);
+        if (opening.kind == Opening::Kind::Program)
+            s.starter.StartProgram(opening.program);
+        else if (opening.kind == Opening::Kind::Document)
+            s.starter.OpenDocument(opening.document, opening.folder);
+    }
+}
+
+struct Run {
+    const LauncherServices& s;
+    const std::string& callerArguments;
+    bool quiet = false;
+    std::string temp; // without its trailing backslash
+
+    std::uint32_t FromFolder(const packed::ByteSource& package,
+                             const std::vector<const packed::Entry*>& files,
+                             const std::string& folder) const {
+        for (const packed::Entry* entry : files)
+            if (!Extract(s, package, *entry, folder + "\\" + entry->path))
+                return RefusePackage(s, quiet, temp);
+        const TextFileResult definition = s.files.ReadText(folder + "\\" + kDefinitionFileName);
+
+        const std::string returnFiles[] = {temp + "\\" + kLauncherReturnFile,
+                                           temp + "\\" + kUpdaterReturnFile};
+        // Left by an earlier run, they would open its programs again.
+        if (!temp.empty())
+            for (const std::string& path : returnFiles)
+                s.files.Delete(path);
+
+        SetupStart start;
+        start.program = folder + "\\" + kSetupProgramName;
+        start.arguments = SetupArguments(callerArguments, s.host.OwnPath());
+        start.elevated = definition.error != winerr::kSuccess ||
+                         SetupNeedsElevation(definition.text);
+        const std::optional<std::uint32_t> exitCode = s.host.RunSetup(start);
+        if (!exitCode) return kNotInstalledExitCode;
+
+        if (!temp.empty())
+            for (const std::string& path : returnFiles)
+                OpenReturnFile(s, path);
+        return *exitCode;
+    }
+};
+
+} // namespace
+
+std::uint32_t RunLauncher(const LauncherServices& s, const std::string& callerArguments) {
+    Run run{s, callerArguments, IsQuietRun(callerArguments), GetTempFolderPath(s.files)};
+    if (!run.temp.empty()) run.temp.pop_back(); // its trailing backslash
+
+    // The whole package is checked before anything is written.
+    const std::unique_ptr<packed::ByteSource> package = s.host.OpenOwnFile();
+    if (!package) return RefusePackage(s, run.quiet, run.temp);
+    const std::optional<packed::Index> index = packed::ReadIndex(*package);
+    if (!index || packed::CheckStoredBytes(*package, *index) != packed::ReadError::kNone)
+        return RefusePackage(s, run.quiet, run.temp);
+    const std::optional<std::vector<const packed::Entry*>> files = FilesToExtract(*index);
+    if (!files || run.temp.empty()) return RefusePackage(s, run.quiet, run.temp);
+
+    const PrivateFolderResult folder = s.privateFolders.CreatePrivateFolder(run.temp);
+    if (folder.error != winerr::kSuccess) return RefusePackage(s, run.quiet, run.temp);
+    const std::uint32_t exitCode = run.FromFolder(*package, *files, folder.path);
+    RemoveFolderTree(s.files, folder.path);
+    return exitCode;
+}
+
+} // namespace qvl::launcher
