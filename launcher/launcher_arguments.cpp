@@ -17,9 +17,10 @@ std::string CallerArguments(std::string_view commandLine) {
     if (commandLine.starts_with('"')) {
         const std::size_t close = commandLine.find('"', 1);
         at = close == std::string_view::npos ? commandLine.size() : close + 1;
+    } else {
+        while (at < commandLine.size() && !IsBlank(commandLine[at]))
+            ++at;
     }
-    while (at < commandLine.size() && !IsBlank(commandLine[at]))
-        ++at;
     while (at < commandLine.size() && IsBlank(commandLine[at]))
         ++at;
     return std::string(commandLine.substr(at));

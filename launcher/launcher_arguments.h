@@ -6,8 +6,8 @@
 
 namespace qvl::launcher {
 
-// What the caller gave after the program's name: the program name ends at its closing quote
-// when it starts with one, else at the first blank or tab; the blanks after it go too.
+// What the caller gave after the program's name, read as the C runtime reads it: a quoted
+// name ends at its closing quote, any other at the first blank or tab; blanks after it go too.
 std::string CallerArguments(std::string_view commandLine);
 
 // "/BS", the caller's own switches as given, and the way setup reaches the package: the

@@ -64,10 +64,10 @@ struct Run {
     std::string temp; // without its trailing backslash
 
     std::uint32_t FromFolder(const packed::ByteSource& package,
-                             const std::vector<const packed::Entry*>& files,
+                             const std::vector<FileToExtract>& files,
                              const std::string& folder) const {
-        for (const packed::Entry* entry : files)
-            if (!Extract(s, package, *entry, folder + "\\" + entry->path))
+        for (const FileToExtract& file : files)
+            if (!Extract(s, package, *file.entry, folder + "\\" + file.name))
                 return RefusePackage(s, quiet, temp);
         const TextFileResult definition = s.files.ReadText(folder + "\\" + kDefinitionFileName);
 
@@ -105,7 +105,7 @@ std::uint32_t RunLauncher(const LauncherServices& s, const std::string& callerAr
     const std::optional<packed::Index> index = packed::ReadIndex(*package);
     if (!index || packed::CheckStoredBytes(*package, *index) != packed::ReadError::kNone)
         return RefusePackage(s, run.quiet, run.temp);
-    const std::optional<std::vector<const packed::Entry*>> files = FilesToExtract(*index);
+    const std::optional<std::vector<FileToExtract>> files = FilesToExtract(*index);
     if (!files || run.temp.empty()) return RefusePackage(s, run.quiet, run.temp);
 
     const PrivateFolderResult folder = s.privateFolders.CreatePrivateFolder(run.temp);

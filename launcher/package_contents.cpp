@@ -4,12 +4,12 @@
 
 namespace qvl::launcher {
 
-std::optional<std::vector<const packed::Entry*>> FilesToExtract(const packed::Index& index) {
-    std::vector<const packed::Entry*> files;
+std::optional<std::vector<FileToExtract>> FilesToExtract(const packed::Index& index) {
+    std::vector<FileToExtract> files;
     for (const char* name : {kSetupProgramName, kDefinitionFileName}) {
         const packed::Entry* entry = index.Find(name);
         if (entry == nullptr || entry->IsFolder()) return std::nullopt;
-        files.push_back(entry);
+        files.push_back({entry, name});
     }
     return files;
 }

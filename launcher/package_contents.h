@@ -11,8 +11,13 @@ namespace qvl::launcher {
 
 inline constexpr const char* kSetupProgramName = "setup.exe";
 
-// The entries to extract, the setup program first; none when the package lacks either: such
-// a file is not a package this launcher can install.
-std::optional<std::vector<const packed::Entry*>> FilesToExtract(const packed::Index& index);
+struct FileToExtract {
+    const packed::Entry* entry;
+    const char* name; // as it is written out, whatever the letter case it was packed in
+};
+
+// The setup program first, then its definition; none when the package lacks either: such a
+// file is not a package this launcher can install.
+std::optional<std::vector<FileToExtract>> FilesToExtract(const packed::Index& index);
 
 } // namespace qvl::launcher

@@ -144,7 +144,7 @@ TEST_F(LauncherRun, StartsSetupWithTheCallersRightsForAPackageThatAllowsIt) {
     EXPECT_EQ(Run(""), 0u);
     ASSERT_EQ(host.starts.size(), 1u);
     EXPECT_FALSE(host.starts[0].elevated);
-    EXPECT_EQ(host.starts[0].program, "C:\\TEMP\\run1\\SETUP.EXE");
+    EXPECT_EQ(host.starts[0].program, "C:\\TEMP\\run1\\setup.exe");
     EXPECT_EQ(host.starts[0].arguments, "/BS \"/PACKAGE=D:\\My Downloads\\Hello Tool.exe\"");
 }
 
@@ -160,6 +160,7 @@ TEST_F(LauncherRun, RefusesADamagedPackageBeforeWritingAnything) {
         {"cut by one byte", [](auto& b) { b.pop_back(); }},
         {"a stored byte altered", [&](auto& b) { b[launcher + 40] ^= 0x01; }},
         {"an index byte altered", [](auto& b) { b[b.size() - 120] ^= 0x01; }},
+        {"a byte of a file it does not write out altered", [](auto& b) { b[b.size() - 400] ^= 0x01; }},
         {"no package at all", [&](auto& b) { b.resize(launcher); }},
         {"without its definition",
          [](auto& b) { b = Pack({{"setup.exe", SetupBytes()}, {"hello.exe", "h"}}); }},
@@ -175,6 +176,7 @@ TEST_F(LauncherRun, RefusesADamagedPackageBeforeWritingAnything) {
 
             EXPECT_EQ(Run(quiet ? "/QUIET" : ""), kNotInstalledExitCode);
 
+            EXPECT_EQ(outputs.Writes(), 0);
             EXPECT_TRUE(host.starts.empty());
             EXPECT_TRUE(starter.calls.empty());
             if (quiet) {

@@ -70,7 +70,7 @@ TEST(ReturnCommands, OpensProgramsByFullPathAndEverythingElseThroughTheShell) {
         {"hello.exe /first", Kind::Refused, "hello.exe", "/first", ""},
         {"tools\\setupdb.exe", Kind::Refused, "tools\\setupdb.exe", "", ""},
         {"C:\\App\\manual.html", Kind::Document, "", "", "C:\\App"},
-        {"http://www.example.com/welcome", Kind::Document, "", "", ""},
+        {"http://example.org/welcome", Kind::Document, "", "", ""},
     };
     for (const auto& c : cases) {
         const Opening opening = OpeningOf(c.line);
