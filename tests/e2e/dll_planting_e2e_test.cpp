@@ -1,7 +1,8 @@
 // setup.exe usually starts from a Downloads folder, next to files that nobody checked, and its
 // uninstaller runs with the same rights. DLLs planted there under the names of system DLLs that
 // are not KnownDLLs must not be loaded: not beside setup.exe through an install with the wizard,
-// not beside the installed uninstaller through the removal.
+// not beside the installed uninstaller through the removal, not beside a packed package's
+// launcher, which is the file users download.
 //
 // Windows takes such names from the program's folder first; Wine does so when a DLL override
 // says native before builtin, which the test sets for the programs it starts. A probe
@@ -21,6 +22,7 @@
 #include "driver/dll_overrides.h"
 #include "driver/machine_state.h"
 #include "driver/setup_driver.h"
+#include "packed_program.h"
 
 namespace qvl::test {
 namespace {
@@ -131,6 +133,40 @@ TEST(DllPlanting, NoPlantedDllIsLoadedByAnInstallThroughTheWizardNorByItsRemoval
         << "the uninstaller loaded these planted DLLs";
     EXPECT_FALSE(FileExists(target + "\\tool.txt")) << "not removed";
     EXPECT_FALSE(ArpEntryExists(displayName));
+    RemoveTree(package);
+}
+
+TEST(DllPlanting, NoPlantedDllIsLoadedByTheLauncherOfAPackedPackage) {
+    const std::string name = "Planted Packed";
+    const std::string displayName = name + " 1.0";
+    ForgetArpEntry(displayName);
+    const std::string package = MakePackage("planting-packed", std::nullopt);
+    WriteTextFile(package + "\\tool.txt", "tool\r\n");
+    WriteTextFile(package + "\\QVLset.dat",
+                  "<PROGRAMINFO>\r\nNAME:" + name +
+                      "\r\nVERSION:1.0\r\nTYPE:APPLICATION\r\n</PROGRAMINFO>\r\n"
+                      "<INSTALL>\r\ntool.txt<TO><PROGRAMFOLDER>\r\n</INSTALL>\r\n");
+    ASSERT_TRUE(CopyFileA(SetupExePath().c_str(), (package + "\\setup.exe").c_str(), FALSE));
+    const std::string downloads = MakePackage("planting-downloads", std::nullopt);
+    const std::string program = downloads + "\\packed.exe";
+    ASSERT_EQ(Pack(package, program), "");
+    ASSERT_NO_FATAL_FAILURE(Plant(downloads));
+    const PreferNativeDlls preferBeside({"planting_probe.exe", "packed.exe", "setup.exe"},
+                                        kPlantedNames);
+    ASSERT_EQ(RunProbe(downloads, kPlantedNames), 0u);
+    ASSERT_EQ(TakeLoadedNames(downloads), kPlantedNames)
+        << "a planted DLL was not loaded even for a program that asks for it by name";
+    ASSERT_EQ(RunProbe(downloads, {}), 0u);
+    const std::vector<std::string> loadedByTheLoader = TakeLoadedNames(downloads);
+
+    const std::string target = package + "\\Installed Here";
+    EXPECT_EQ(RunAndWait("\"" + program + "\" /QUIET \"/DIR=" + target + "\""), 0u)
+        << ReadTextFile(ReturnErrorFile()).value_or("");
+    EXPECT_EQ(Without(TakeLoadedNames(downloads), loadedByTheLoader), std::vector<std::string>{})
+        << "the launcher loaded these planted DLLs";
+    EXPECT_EQ(ReadTextFile(target + "\\tool.txt"), "tool\r\n") << "not installed";
+    EXPECT_EQ(RunQuietUninstall(displayName), 0u);
+    RemoveTree(downloads);
     RemoveTree(package);
 }
 
