@@ -18,6 +18,7 @@ namespace qvl::launcher {
 struct SetupStart {
     std::string program;   // full path
     std::string arguments; // as the program is to see them
+    std::string folder;    // its current folder: its own, where it looks for its definition
     bool elevated = true;  // as its manifest asks; else with the caller's rights as they are
 };
 

@@ -80,6 +80,7 @@ struct Run {
 
         SetupStart start;
         start.program = folder + "\\" + kSetupProgramName;
+        start.folder = folder;
         start.arguments = SetupArguments(callerArguments, s.host.OwnPath());
         start.elevated = definition.error != winerr::kSuccess ||
                          SetupNeedsElevation(definition.text);

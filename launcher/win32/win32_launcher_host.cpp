@@ -95,6 +95,7 @@ std::optional<std::uint32_t> Win32LauncherHost::RunSetup(const SetupStart& start
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
     info.lpFile = start.program.c_str();
     info.lpParameters = start.arguments.c_str();
+    info.lpDirectory = start.folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExA(&info) || info.hProcess == nullptr) return std::nullopt;
     qvl::win32::KernelHandle process(info.hProcess);

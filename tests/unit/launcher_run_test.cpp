@@ -109,6 +109,7 @@ TEST_F(LauncherRun, RunsSetupFromAPrivateFolderAndOpensWhatItHandsBack) {
         EXPECT_EQ(files.ContentOf("C:\\TEMP\\run1\\QVLset.dat"), kDefinition);
         EXPECT_FALSE(files.IsFile("C:\\TEMP\\run1\\hello.exe"));
         EXPECT_EQ(start.program, "C:\\TEMP\\run1\\setup.exe");
+        EXPECT_EQ(start.folder, "C:\\TEMP\\run1");
         // An earlier run's return files are gone before setup starts.
         EXPECT_FALSE(files.IsFile("C:\\TEMP\\QVLBSreturn.dat"));
         EXPECT_FALSE(files.IsFile("C:\\TEMP\\QVLIUBSreturn.dat"));
