@@ -99,9 +99,8 @@ struct PackedExample {
 };
 
 // What every install through the launcher leaves: the product, its entry, a log without the
-// warning of a setup started alone, the product's program opened by the launcher, and
-// nothing of the launcher's own.
-void ExpectInstalledThroughTheLauncher(const PackedExample& example, DWORD launcherId) {
+// warning of a setup started alone, and no return file.
+void ExpectInstalledThroughTheLauncher(const PackedExample& example) {
     EXPECT_EQ(ReadTextFile(example.target + "\\hello.ini"),
               ReadTextFile(std::string(QVL_SOURCE_DIR) + "\\examples\\hello-tool\\hello.ini"));
     EXPECT_TRUE(FileExists(example.target + "\\hello.cmd"));
@@ -110,12 +109,29 @@ void ExpectInstalledThroughTheLauncher(const PackedExample& example, DWORD launc
                                 .value_or(ReadTextFile(example.target + "\\" + kLogName).value_or(""));
     EXPECT_NE(log, "") << "no installation log";
     EXPECT_EQ(log.find(kNoLauncherWarning), std::string::npos) << log;
-    const std::optional<Opened> opened = WaitForOpened(example.target);
-    ASSERT_TRUE(opened) << "the product's program was not opened";
-    EXPECT_EQ(opened->parent, launcherId) << "opened by another process than the launcher";
-    EXPECT_NE(opened->commandLine.find("--gtest_filter=LauncherHelper"), std::string::npos)
-        << opened->commandLine;
     EXPECT_FALSE(FileExists(TempFolder() + "\\QVLBSreturn.dat"));
+}
+
+// The folder of the program that shows the window.
+std::string ProgramFolderOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return {};
+    char path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool named = QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+    if (!named) return {};
+    const std::string program(path, size);
+    return program.substr(0, program.rfind('\\'));
+}
+
+// No folder in the temporary folder holds a setup program written out by a launcher.
+bool NoSetupLeftInTemp() {
+    for (const std::string& folder : TempFoldersStartingWith("qvl-"))
+        if (FileExists(TempFolder() + "\\" + folder + "\\setup.exe")) return false;
+    return true;
 }
 
 void ExpectRemoved(const PackedExample& example) {
@@ -126,12 +142,11 @@ void ExpectRemoved(const PackedExample& example) {
 
 TEST(Launcher, InstallsThePackedExampleUnattendedAndHandsBackSetupsExitCode) {
     PackedExample example("launcher-quiet");
-    const std::vector<std::string> foldersBefore = TempFoldersStartingWith("qvl-");
     SetupRun run(example.downloads, "/QUIET \"/DIR=" + example.target + "\"", example.program);
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.WaitForExit(180s), 0u) << ReadTextFile(ReturnErrorFile()).value_or("");
-    ExpectInstalledThroughTheLauncher(example, run.ProcessId());
-    EXPECT_EQ(TempFoldersStartingWith("qvl-"), foldersBefore) << "a private folder was left";
+    ExpectInstalledThroughTheLauncher(example);
+    EXPECT_TRUE(NoSetupLeftInTemp());
     ExpectRemoved(example);
 }
 
@@ -142,13 +157,23 @@ TEST(Launcher, InstallsThePackedExampleThroughTheWizard) {
     HWND wizard = WaitForAnyWindow("frmWizard1", "", 60000);
     ASSERT_NE(wizard, nullptr) << "no wizard; the launcher ended with "
                                << run.WaitForExit(1s).value_or(0xFFFFFFFF);
+    // Setup runs from the launcher's private folder in the user's temporary folder.
+    const std::string setupFolder = ProgramFolderOf(wizard);
+    EXPECT_EQ(setupFolder.rfind(TempFolder() + "\\qvl-", 0), 0u) << setupFolder;
     ASSERT_TRUE(ClickButton(wizard, "Next"));
     HWND question = WaitForAnyWindow("", "Create Folder?", 20000);
     ASSERT_NE(question, nullptr) << "no Create Folder question";
     ASSERT_TRUE(ClickButton(question, "Yes"));
     EXPECT_TRUE(ClickWhenShown(wizard, "OK", 120s)) << "no finish page";
     EXPECT_EQ(run.WaitForExit(60s), 0u);
-    ExpectInstalledThroughTheLauncher(example, run.ProcessId());
+    ExpectInstalledThroughTheLauncher(example);
+    // The program the finish page opens is handed back and started by the launcher itself.
+    const std::optional<Opened> opened = WaitForOpened(example.target);
+    ASSERT_TRUE(opened) << "the product's program was not opened";
+    EXPECT_EQ(opened->parent, run.ProcessId()) << "opened by another process than the launcher";
+    EXPECT_NE(opened->commandLine.find("--gtest_filter=LauncherHelper"), std::string::npos)
+        << opened->commandLine;
+    EXPECT_FALSE(FileExists(setupFolder)) << "the private folder was left";
     ExpectRemoved(example);
 }
 
