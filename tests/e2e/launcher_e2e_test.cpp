@@ -160,7 +160,8 @@ TEST(Launcher, InstallsThePackedExampleThroughTheWizard) {
     // Setup runs from the launcher's private folder in the user's temporary folder.
     const std::string setupFolder = ProgramFolderOf(wizard);
     EXPECT_EQ(setupFolder.rfind(TempFolder() + "\\qvl-", 0), 0u) << setupFolder;
-    ASSERT_TRUE(ClickButton(wizard, "Next"));
+    // The welcome splash comes first; the folder page follows it.
+    ASSERT_TRUE(ClickWhenShown(wizard, "Next", 60s));
     HWND question = WaitForAnyWindow("", "Create Folder?", 20000);
     ASSERT_NE(question, nullptr) << "no Create Folder question";
     ASSERT_TRUE(ClickButton(question, "Yes"));
