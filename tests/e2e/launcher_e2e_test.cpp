@@ -161,11 +161,12 @@ TEST(Launcher, InstallsThePackedExampleThroughTheWizard) {
     const std::string setupFolder = ProgramFolderOf(wizard);
     EXPECT_EQ(setupFolder.rfind(TempFolder() + "\\qvl-", 0), 0u) << setupFolder;
     // The welcome splash comes first; the folder page follows it.
-    ASSERT_TRUE(ClickWhenShown(wizard, "Next", 60s));
+    ASSERT_TRUE(ClickWhenShown(wizard, "Next", 60s)) << VisibleWindowsText();
     HWND question = WaitForAnyWindow("", "Create Folder?", 20000);
     ASSERT_NE(question, nullptr) << "no Create Folder question";
     ASSERT_TRUE(ClickButton(question, "Yes"));
-    EXPECT_TRUE(ClickWhenShown(wizard, "OK", 120s)) << "no finish page";
+    EXPECT_TRUE(ClickWhenShown(wizard, "OK", 120s))
+        << "no finish page; on the screen: " << VisibleWindowsText();
     EXPECT_EQ(run.WaitForExit(60s), 0u);
     ExpectInstalledThroughTheLauncher(example);
     // The program the finish page opens is handed back and started by the launcher itself.

@@ -24,7 +24,23 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     return FALSE;
 }
 
+BOOL CALLBACK DescribeWindow(HWND window, LPARAM param) {
+    if (!IsWindowVisible(window)) return TRUE;
+    auto* text = reinterpret_cast<std::string*>(param);
+    *text += "[" + ClassOf(window) + " \"" + WindowText(window) + "\":";
+    for (const std::string& child : ChildTexts(window))
+        if (!child.empty()) *text += " \"" + child + "\"";
+    *text += "] ";
+    return TRUE;
+}
+
 } // namespace
+
+std::string VisibleWindowsText() {
+    std::string text;
+    EnumWindows(DescribeWindow, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
 
 std::string CopyOfExamplePackage(const std::string& name) {
     const std::string folder = MakePackage(name, std::nullopt);

@@ -24,6 +24,9 @@ std::vector<std::string> TempFoldersStartingWith(const std::string& prefix);
 // started program's own.
 HWND WaitForAnyWindow(const std::string& className, const std::string& title, DWORD timeoutMs);
 
+// Every visible top-level window with its texts, for a failure's message.
+std::string VisibleWindowsText();
+
 // The id of the process that started the given one; 0 when unknown.
 DWORD ParentProcessOf(DWORD processId);
 
