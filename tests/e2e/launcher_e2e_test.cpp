@@ -127,11 +127,12 @@ std::string ProgramFolderOf(HWND window) {
     return program.substr(0, program.rfind('\\'));
 }
 
-// No folder in the temporary folder holds a setup program written out by a launcher.
-bool NoSetupLeftInTemp() {
+// The folders in the temporary folder that hold a setup program written out by a launcher.
+std::vector<std::string> FoldersHoldingSetup() {
+    std::vector<std::string> holding;
     for (const std::string& folder : TempFoldersStartingWith("qvl-"))
-        if (FileExists(TempFolder() + "\\" + folder + "\\setup.exe")) return false;
-    return true;
+        if (FileExists(TempFolder() + "\\" + folder + "\\setup.exe")) holding.push_back(folder);
+    return holding;
 }
 
 void ExpectRemoved(const PackedExample& example) {
@@ -142,11 +143,12 @@ void ExpectRemoved(const PackedExample& example) {
 
 TEST(Launcher, InstallsThePackedExampleUnattendedAndHandsBackSetupsExitCode) {
     PackedExample example("launcher-quiet");
+    const std::vector<std::string> holdingBefore = FoldersHoldingSetup();
     SetupRun run(example.downloads, "/QUIET \"/DIR=" + example.target + "\"", example.program);
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.WaitForExit(180s), 0u) << ReadTextFile(ReturnErrorFile()).value_or("");
     ExpectInstalledThroughTheLauncher(example);
-    EXPECT_TRUE(NoSetupLeftInTemp());
+    EXPECT_EQ(FoldersHoldingSetup(), holdingBefore) << "the private folder was left";
     ExpectRemoved(example);
 }
 
