@@ -66,6 +66,15 @@ AdministratorAnswer Win32SystemFacts::IsAdministrator() {
             return {LastErrorOr(ERROR_INVALID_HANDLE), false};
     }
     KernelHandle token(raw);
+    // An administrator's token that Windows has split and not elevated: this run cannot use the
+    // group, as when a launcher starts setup with its caller's rights for a package that lets
+    // a user install for himself. Started as its manifest asks, setup never has such a token.
+    TOKEN_ELEVATION_TYPE elevation = TokenElevationTypeDefault;
+    DWORD elevationSize = 0;
+    if (GetTokenInformation(token.Get(), TokenElevationType, &elevation, sizeof elevation,
+                            &elevationSize) &&
+        elevation == TokenElevationTypeLimited)
+        return {ERROR_SUCCESS, false};
     DWORD size = 0;
     GetTokenInformation(token.Get(), TokenGroups, nullptr, 0, &size);
     if (size == 0) return {LastErrorOr(ERROR_INVALID_PARAMETER), false};
