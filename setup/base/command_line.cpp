@@ -7,37 +7,12 @@ namespace qvl {
 namespace {
 constexpr std::string_view kDefinitionName = "QVLSET.DAT";
 
-std::string WithoutTrailingBackslash(std::string_view path) {
-    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-    return std::string(path);
-}
-} // namespace
-
-CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder) {
-    CommandLine result;
-    const size_t at = text::Upper(raw).find(kDefinitionName);
-    if (at == std::string::npos) {
-        result.sourceFolder = std::string(ownFolder);
-        result.commandArgs = std::string(raw);
-        result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
-        return result;
-    }
-    // A definition path in quotes (it holds a blank) leaves no quote in either part.
-    std::string_view folder = text::Trim(raw.substr(0, at));
-    if (!folder.empty() && folder.front() == '"') folder.remove_prefix(1);
-    std::string_view args = raw.substr(at + kDefinitionName.size());
-    if (!args.empty() && args.front() == '"') args.remove_prefix(1);
-    result.sourceFolder = WithoutTrailingBackslash(folder);
-    result.commandArgs = text::Trim(args);
-    result.exeFolder = std::string(ownFolder);
-    result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
-    return result;
-}
-
-std::string TakeDirSwitch(std::string& commandArgs) {
-    const size_t at = text::Upper(commandArgs).find("/DIR=");
+// Takes "/NAME=value", /NAME="value" or "/NAME=value" (name in any case) out of the
+// arguments and returns the value; empty when the switch is absent.
+std::string TakePathSwitch(std::string& commandArgs, std::string_view name) {
+    const size_t at = text::Upper(commandArgs).find(name);
     if (at == std::string::npos) return {};
-    size_t start = at, from = at + 5, end;
+    size_t start = at, from = at + name.size(), end;
     std::string folder;
     if (at > 0 && commandArgs[at - 1] == '"') {
         // The whole switch quoted, as programs that start us quote an argument with a blank.
@@ -58,6 +33,47 @@ std::string TakeDirSwitch(std::string& commandArgs) {
     }
     commandArgs = std::string(text::Trim(commandArgs.substr(0, start) + commandArgs.substr(end)));
     return std::string(text::Trim(folder));
+}
+
+// Both path switches out of the arguments; the package first, as its path is the longer.
+void TakePathSwitches(CommandLine& result) {
+    result.packagePath = TakePackageSwitch(result.commandArgs);
+    result.dirSwitchFolder = TakeDirSwitch(result.commandArgs);
+}
+
+std::string WithoutTrailingBackslash(std::string_view path) {
+    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    return std::string(path);
+}
+} // namespace
+
+CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder) {
+    CommandLine result;
+    const size_t at = text::Upper(raw).find(kDefinitionName);
+    if (at == std::string::npos) {
+        result.sourceFolder = std::string(ownFolder);
+        result.commandArgs = std::string(raw);
+        TakePathSwitches(result);
+        return result;
+    }
+    // A definition path in quotes (it holds a blank) leaves no quote in either part.
+    std::string_view folder = text::Trim(raw.substr(0, at));
+    if (!folder.empty() && folder.front() == '"') folder.remove_prefix(1);
+    std::string_view args = raw.substr(at + kDefinitionName.size());
+    if (!args.empty() && args.front() == '"') args.remove_prefix(1);
+    result.sourceFolder = WithoutTrailingBackslash(folder);
+    result.commandArgs = text::Trim(args);
+    result.exeFolder = std::string(ownFolder);
+    TakePathSwitches(result);
+    return result;
+}
+
+std::string TakeDirSwitch(std::string& commandArgs) {
+    return TakePathSwitch(commandArgs, "/DIR=");
+}
+
+std::string TakePackageSwitch(std::string& commandArgs) {
+    return TakePathSwitch(commandArgs, "/PACKAGE=");
 }
 
 bool HasSwitch(std::string_view commandArgs, std::string_view name) {

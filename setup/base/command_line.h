@@ -8,8 +8,9 @@
 namespace qvl {
 
 struct CommandLine {
-    std::string commandArgs;     // without the /DIR= switch and its folder
+    std::string commandArgs;     // without the /DIR= and /PACKAGE= switches and their paths
     std::string dirSwitchFolder; // the folder /DIR= names, unquoted; empty without it
+    std::string packagePath;     // the packed program /PACKAGE= names; empty without it
     std::string sourceFolder;
     std::string exeFolder; // only set when the definition path came on the command line
 };
@@ -20,6 +21,9 @@ CommandLine ParseCommandLine(std::string_view raw, std::string_view ownFolder);
 // Takes "/DIR=folder" or /DIR="folder" out of the arguments, so that the
 // folder's text is never searched for switches. Returns the folder.
 std::string TakeDirSwitch(std::string& commandArgs);
+
+// The same for "/PACKAGE=path": the packed program the launcher started us from.
+std::string TakePackageSwitch(std::string& commandArgs);
 
 // A switch such as "/SILENT" anywhere in the arguments, in any case.
 bool HasSwitch(std::string_view commandArgs, std::string_view name);

@@ -34,6 +34,8 @@ std::string DescribeWinError(WinError error) {
         return "The directory is not empty.";
     case winerr::kAlreadyExists:
         return "Cannot create a file when that file already exists.";
+    case winerr::kFileCorrupt:
+        return "The file or directory is corrupted and unreadable.";
     case winerr::kMoreData:
         return "More data is available.";
     default:

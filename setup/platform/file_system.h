@@ -77,6 +77,10 @@ class FileSystem {
         return 0;
     }
 
+    // The path of a file that the system itself can open (a program to start, a sound to
+    // play, a text another program shows): here every file is one already.
+    virtual std::string AsFile(const std::string& path) { return path; }
+
     virtual TextFileResult ReadText(const std::string& path) = 0;
     // Creates or truncates the file and writes text as it stands.
     virtual WinError WriteText(const std::string& path, const std::string& text) = 0;

@@ -33,6 +33,8 @@ inline constexpr WinError kMoreData = 234;
 inline constexpr WinError kWaitTimeout = 258;
 inline constexpr WinError kDirectoryName = 267; // ERROR_DIRECTORY: not a folder
 inline constexpr WinError kKeyDeleted = 1018;
+inline constexpr WinError kFileCorrupt = 1392; // bytes that do not match their checksum
+inline constexpr WinError kResourceDataNotFound = 1812;
 inline constexpr WinError kResourceTypeNotFound = 1813; // no version resource
 } // namespace winerr
 

@@ -57,6 +57,32 @@ TEST(ParseCommandLine, DirSwitchIsTakenOutBeforeSwitchesAreSearched) {
     }
 }
 
+TEST(ParseCommandLine, PackageSwitchIsTakenOutLikeTheDirSwitch) {
+    struct Case {
+        const char* raw;
+        const char* args;
+        const char* package;
+        const char* folder;
+    };
+    for (const Case& c : {
+             Case{"/BS /QUIET \"/PACKAGE=C:\\Down Loads\\Tool /SILENT.exe\"", "/BS /QUIET",
+                  "C:\\Down Loads\\Tool /SILENT.exe", ""},
+             Case{"/package=D:\\p.exe /QUIET", "/QUIET", "D:\\p.exe", ""},
+             Case{"\"/PACKAGE=D:\\p /DIR=x.exe\" /DIR=\"E:\\X Y\" /BS", "/BS",
+                  "D:\\p /DIR=x.exe", "E:\\X Y"},
+             Case{"/DIR=E:\\App /PACKAGE=\"D:\\A B\\p.exe\"", "", "D:\\A B\\p.exe",
+                  "E:\\App"},
+             Case{"/QUIET", "/QUIET", "", ""},
+         }) {
+        const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");
+        EXPECT_EQ(parsed.commandArgs, c.args) << c.raw;
+        EXPECT_EQ(parsed.packagePath, c.package) << c.raw;
+        EXPECT_EQ(parsed.dirSwitchFolder, c.folder) << c.raw;
+        EXPECT_EQ(parsed.sourceFolder, "C:\\Own") << c.raw;
+        EXPECT_FALSE(HasSwitch(parsed.commandArgs, "/SILENT")) << c.raw;
+    }
+}
+
 TEST(ParseCommandLine, SwitchesAnywhereButDiagnosticAlone) {
     EXPECT_TRUE(HasSwitch("x /silent y", "/SILENT"));
     EXPECT_FALSE(HasSwitch("/SILEN", "/SILENT"));

@@ -1,0 +1,109 @@
+#include "setup/platform/package_file_system.h"
+
+#include <set>
+#include <vector>
+
+namespace qvl {
+
+namespace {
+
+std::string UpperName(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+uint32_t ListedAttributes(const PackagedFile& file) {
+    return file.attributes == 0 ? fileattr::kNormal : file.attributes;
+}
+
+} // namespace
+
+std::optional<std::string> PackageFileSystem::PackedFileAt(const std::string& path) const {
+    std::optional<std::string> relative = overlay_.Relative(path);
+    if (!relative) return std::nullopt;
+    const std::optional<PackagedFile> file = overlay_.Package().Find(*relative);
+    if (!file || file->IsFolder()) return std::nullopt;
+    return relative;
+}
+
+AttributesResult PackageFileSystem::GetAttributes(const std::string& path) {
+    if (const std::optional<PackagedFile> file = overlay_.Find(path))
+        return {winerr::kSuccess, ListedAttributes(*file)};
+    return disk_.GetAttributes(path);
+}
+
+WinError PackageFileSystem::Copy(const std::string& source, const std::string& target,
+                                 bool failIfExists) {
+    if (const std::optional<std::string> relative = PackedFileAt(source))
+        return overlay_.Package().CopyOut(*relative, target, failIfExists, true);
+    return disk_.Copy(source, target, failIfExists);
+}
+
+WinError PackageFileSystem::CopyBytes(const std::string& source, const std::string& target) {
+    if (const std::optional<std::string> relative = PackedFileAt(source))
+        return overlay_.Package().CopyOut(*relative, target, false, false);
+    return disk_.CopyBytes(source, target);
+}
+
+TextFileResult PackageFileSystem::ReadText(const std::string& path) {
+    const std::optional<std::string> relative = PackedFileAt(path);
+    if (!relative) return disk_.ReadText(path);
+    PackagedBytes read = overlay_.Package().Read(*relative);
+    return {read.error, std::move(read.bytes)};
+}
+
+void PackageFileSystem::MakeFoldersFor(const std::string& relative) {
+    std::size_t at = 0;
+    while ((at = relative.find('\\', at + 1)) != std::string::npos)
+        disk_.CreateFolder(overlay_.SourceFolder() + "\\" + relative.substr(0, at));
+}
+
+std::string PackageFileSystem::AsFile(const std::string& path) {
+    const std::optional<std::string> relative = PackedFileAt(path);
+    if (!relative || disk_.GetAttributes(path).error == winerr::kSuccess) return path;
+    MakeFoldersFor(*relative);
+    overlay_.Package().CopyOut(*relative, path, true, true);
+    return path;
+}
+
+WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisitor& visit) {
+    const std::size_t slash = pattern.rfind('\\');
+    if (slash == std::string::npos) return disk_.FindFiles(pattern, visit);
+    const std::string folder = pattern.substr(0, slash);
+    const std::string namePattern = pattern.substr(slash + 1);
+    std::optional<std::string> relative = overlay_.Relative(folder);
+    // The source folder itself is the package's too.
+    if (!relative && UpperName(folder) == UpperName(overlay_.SourceFolder())) relative = "";
+    const std::optional<PackagedFile> packedFolder =
+        relative ? overlay_.Package().Find(*relative) : std::nullopt;
+    if (!packedFolder || !packedFolder->IsFolder()) return disk_.FindFiles(pattern, visit);
+
+    // What the disk holds first (it may hold files of the package that were written out),
+    // then the package's other files; the visitor sees each name once.
+    std::vector<FindEntry> entries;
+    std::set<std::string> seen;
+    const WinError diskError = disk_.FindFiles(pattern, [&](const FindEntry& entry) {
+        seen.insert(UpperName(entry.name));
+        entries.push_back(entry);
+        return true;
+    });
+    if (diskError != winerr::kSuccess)
+        for (const char* dots : {".", ".."})
+            if (FindPatternMatches(namePattern, dots)) {
+                seen.insert(dots);
+                entries.push_back({dots, fileattr::kDirectory, 0});
+            }
+    overlay_.Package().List(*relative, [&](const PackagedFile& file) {
+        if (FindPatternMatches(namePattern, file.name) && seen.insert(UpperName(file.name)).second)
+            entries.push_back({file.name, ListedAttributes(file), file.size});
+        return true;
+    });
+    if (entries.empty()) return winerr::kFileNotFound;
+    for (const FindEntry& entry : entries)
+        if (!visit(entry)) break;
+    return winerr::kSuccess;
+}
+
+} // namespace qvl
