@@ -78,7 +78,7 @@ bool FindPreviousInstallOfProgram(SetupProgram& program, const SetupSettings& se
     Win32Registry registry;
     RegistryHelpers helpers(registry);
     helpers.SetPolicy({settings.installAs64Bit, settings.processRegistryAs64Bit, Is64BitWindows()});
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     program.previousInstall =
         FindPreviousInstall(helpers, files, settings.upgradeList, program.state.installScope);
     return program.previousInstall.Found();
@@ -89,7 +89,7 @@ void FinishAfterInstall(SetupProgram& program, const SetupSettings& settings,
     const FinishingPlan plan = PlanFinishing(settings, choices);
     if (plan.closingMessage) program.Show(*plan.closingMessage);
     if (plan.restart) RestartComputer(platform.IsNt());
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     Win32ProgramStarter starter;
     Win32Registry registry;
     RegistryHelpers helpers(registry);
@@ -98,10 +98,11 @@ void FinishAfterInstall(SetupProgram& program, const SetupSettings& settings,
     if (plan.openReadme) OpenReadme(services, OpenInputsOf(program.state, settings, platform));
 }
 
-void OpenProgramAfterSilentInstall(const RunState& state, const SetupSettings& settings,
+void OpenProgramAfterSilentInstall(SetupProgram& program, const SetupSettings& settings,
                                    const PlatformInfo& platform) {
+    const RunState& state = program.state;
     if (!OpensProgramWithoutWindow(settings, state)) return;
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     Win32ProgramStarter starter;
     Win32Registry registry;
     RegistryHelpers helpers(registry);

@@ -48,7 +48,8 @@ class InstallRun {
 
   private:
     SetupProgram& program_;
-    Win32FileSystem files_;
+    // The source folder's files, overlaid by the packed program when there is one.
+    FileSystem& files_{program_.source.Files()};
     Win32OutputFiles outputs_;
     Win32Registry registry_;
     RegistryHelpers registryHelpers_{registry_};
@@ -57,13 +58,13 @@ class InstallRun {
     Win32PrivateFolders privateFolders_;
     Win32ShellNotify shellNotify_;
     Win32Clock clock_;
-    Win32FileVersionReader versions_;
+    FileVersionReader& versions_{program_.source.Versions()};
     Win32ComponentHost components_;
     Win32RestartReplacement restart_;
     Win32ShellFolders shell_;
     Win32ShellLinks links_;
-    Win32FileReader reader_;
-    Win32FileSizes sizes_;
+    FileReader& reader_{program_.source.Reader()};
+    FileSizes& sizes_{program_.source.Sizes()};
     Win32LocalCalendar calendar_;
     Win32ProcessRunner runner_;
     Win32ProgramStarter starter_;
@@ -93,7 +94,7 @@ void FinishAfterInstall(SetupProgram& program, const SetupSettings& settings,
                         const PlatformInfo& platform, const FinishingChoices& choices);
 
 // A silent run that shows no success window opens the product's program (unless /NOAUTORUN).
-void OpenProgramAfterSilentInstall(const RunState& state, const SetupSettings& settings,
+void OpenProgramAfterSilentInstall(SetupProgram& program, const SetupSettings& settings,
                                    const PlatformInfo& platform);
 
 } // namespace qvl::win32

@@ -22,7 +22,7 @@ void InstallerWindows::ShowWizard() {
     StartupData& data = data_;
     SetupInstallHost& host = host_;
     if (!wizardSetup_)
-        wizardSetup_.emplace(data.settings, program.state, program.install, data.items, files_,
+        wizardSetup_.emplace(data.settings, program.state, program.install, data.items, program.source.Files(),
                              host, [&program](int n) { return program.Message(n); });
     WizardSetup& setup = *wizardSetup_;
     setup.osMajor = data.platform.osMajor;
@@ -77,6 +77,7 @@ void InstallerWindows::ShowClassic() {
         program.install,
         data.items,
         program.previousInstall,
+        program.source.Files(),
         data.linkScope,
         [&program](int n) { return program.Message(n); },
         host,

@@ -37,7 +37,6 @@ class InstallerWindows {
     SetupProgram& program_;
     StartupData& data_;
     SetupInstallHost& host_;
-    Win32FileSystem files_;                  // the wizard reads the disclaimer file through it
     std::optional<WizardSetup> wizardSetup_; // the wizard keeps a reference to it
     std::unique_ptr<WizardForm> wizard_;
     std::unique_ptr<ClassicWindowForm> classic_;

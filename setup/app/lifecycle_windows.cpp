@@ -23,7 +23,7 @@ void FinishSuccessfulInstall(SetupProgram& program, const SetupSettings& setting
     case AfterInstall::Nothing:
         return;
     case AfterInstall::OpenProgram:
-        OpenProgramAfterSilentInstall(program.state, settings, platform);
+        OpenProgramAfterSilentInstall(program, settings, platform);
         return;
     case AfterInstall::SuccessWindow:
         break;

@@ -35,6 +35,7 @@ PatchWindowSetup PatchInstaller::WindowSetup() {
         program.install,
         data.items,
         program.previousInstall,
+        program.source.Files(),
         [&program](int n) { return program.Message(n); },
         host,
         [&program, &data] { FindPreviousInstallOfProgram(program, data.settings); },

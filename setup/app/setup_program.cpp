@@ -144,8 +144,7 @@ void SetupProgram::ResumeSplashTimer(bool wasRunning) {
 }
 
 void SetupProgram::StartBackgroundMusic(bool loop) {
-    Win32FileSystem files;
-    music_.Start(state.sourceFolder, loop, files);
+    music_.Start(state.sourceFolder, loop, source.Files());
     state.audioState = 1;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "setup/app/source_package.h"
 #include "setup/app/system_calls.h"
 #include "setup/base/report.h"
 #include "setup/base/run_state.h"
@@ -37,6 +38,7 @@ class SetupProgram {
     InstallerMutex installerMutex;
     PreviousInstall previousInstall;
     InstallResult installResult = InstallResult::NotInstalled;
+    SourcePackage source; // the product's files: the source folder, or the packed program
 
     // Message N of the active language.
     std::string Message(int number) const;

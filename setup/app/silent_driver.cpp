@@ -37,7 +37,7 @@ void RunSilently(SetupProgram& program, const StartupData& data, SetupInstallHos
     CheckAlreadyInstalledOrEnd(program, data.settings);
     // The agreement counts as accepted, but a disclaimer file that is named
     // and missing still stops the install.
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     const DisclaimerSource disclaimer = FindDisclaimer(
         data.items.disclaimer, program.state.languageBase, program.install.initCurrentDir, files);
     if (disclaimer.kind == DisclaimerSource::Kind::MissingFile)

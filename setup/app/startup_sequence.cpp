@@ -180,7 +180,7 @@ std::string OwnVersion() {
 Outcome RunLoadInstall(SetupProgram& program, StartupData& data) {
     Win32SystemFacts facts;
     Win32Registry registry;
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     Win32FsRedirection redirection;
     Win32ProcessRunner runner;
     InstallLoadServices services{
@@ -327,6 +327,12 @@ void StartupSequence::FirstHalf() {
     program.install.initCurrentDir = program.state.sourceFolder;
     // A definition path on the command line makes its folder the current one.
     if (!commandLine.exeFolder.empty()) SetCurrentSourceFolder(program.state.sourceFolder);
+    // Started from a packed program: a damaged one is refused like a missing source.
+    if (!commandLine.packagePath.empty() &&
+        !program.source.Open(commandLine.packagePath, program.state.sourceFolder))
+        program.Follow(Outcome::Ending(Report::Message(kMessageFilesNotAccessible)));
+    // The launcher writes the definition out beside us; where it did not, the package's is.
+    program.source.Files().AsFile(program.state.sourceFolder + "\\QVLset.dat");
 
     SelectLanguageNow(program.state, nullptr);
     program.Follow(ReadDefinition(data));
@@ -339,9 +345,9 @@ void StartupSequence::FirstHalf() {
         program.install.theCaptionLine = data.settings.msgOnStartup;
         program.ShowNotice();
     }
-    Win32FileSystem files;
+    FileSystem& files = program.source.Files();
     program.state.cdFlagPresent = PathExists(files, program.state.sourceFolder + "\\cdflag.dat");
-    PrepareAnimation(program.state);
+    PrepareAnimation(program.state, files);
     program.state.audioState = AudioStateAtStartUp(
         data.settings.audioPlay, program.state.silentLevel == SilentLevel::Interactive,
         data.settings.showWelcome);

@@ -42,15 +42,14 @@ void SetCurrentSourceFolder(const std::string& folder) {
                                                                 : folder.c_str());
 }
 
-void PrepareAnimation(RunState& state) {
-    Win32FileSystem files;
+void PrepareAnimation(RunState& state, FileSystem& files) {
     if (state.skipAnimation) {
         state.animationUnavailable = true;
         return;
     }
     const std::string besideSetup = state.sourceFolder + "\\QVLAnimSupport.exe";
     if (PathExists(files, besideSetup)) {
-        RunAndWait({besideSetup, state.systemFolder});
+        RunAndWait({files.AsFile(besideSetup), state.systemFolder});
     } else if (auto bytes = LoadResourceBytes(15, RT_RCDATA)) {
         // Run only our own bytes: a file there that cannot be replaced is not ours.
         const std::string extracted = state.tempFolder + "\\QVLAnimSupport.exe";

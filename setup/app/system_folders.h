@@ -16,6 +16,6 @@ std::string GetCommandLineArguments();
 void SetCurrentSourceFolder(const std::string& folder);
 // Runs the animation support program when the animation is wanted, and
 // switches the animation off when its files did not appear.
-void PrepareAnimation(RunState& state);
+void PrepareAnimation(RunState& state, FileSystem& files);
 
 } // namespace qvl::win32

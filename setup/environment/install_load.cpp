@@ -166,9 +166,11 @@ class InstallLoad {
             }
             if (!Take(result.outcome)) return false;
             if (!settings_.runCheckExe.empty()) {
+                const std::string command =
+                    AbsoluteCommand(settings_.runCheckExe, install_.initCurrentDir);
+                svc_.files.AsFile(ProgramCommandOf(command).program);
                 CustomCheckResult custom =
-                    RunCustomCheck(AbsoluteCommand(settings_.runCheckExe, install_.initCurrentDir),
-                                   svc_.runner, svc_.files, run_.tempFolder, run_.silentLevel,
+                    RunCustomCheck(command, svc_.runner, svc_.files, run_.tempFolder, run_.silentLevel,
                                    svc_.message, svc_.customCheckTimeoutMs);
                 r_.log.insert(r_.log.end(), custom.log.begin(), custom.log.end());
                 if (!Take(custom.outcome)) return false;

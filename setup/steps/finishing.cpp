@@ -25,6 +25,13 @@ void StartHere(const OpenServices& s, const std::string& command, const std::str
     s.files.SetCurrentFolder(startFolder);
 }
 
+// A program or text of the package, named relative to the source folder, is opened by
+// the system or by another program: it must exist as a file.
+void WriteOutIfPackaged(const OpenServices& s, const std::string& command,
+                        const std::string& startFolder) {
+    s.files.AsFile(ProgramCommandOf(AbsoluteCommand(command, startFolder)).program);
+}
+
 // The builder's helper library, when it is installed, starts the program without elevation.
 bool StartNotElevated(const OpenServices& s, const OpenInputs& in) {
     s.registry.SelectNormalRegistryView();
@@ -62,6 +69,7 @@ bool OpensProgramWithoutWindow(const SetupSettings& settings, const RunState& ru
 void OpenProgram(const OpenServices& s, const OpenInputs& in) {
     const std::string& command = in.settings.openProgram;
     if (command.empty()) return;
+    WriteOutIfPackaged(s, command, in.run.sourceFolder);
     const bool elevated = in.settings.requiresElevatedAdmin;
     if (in.windowsMajorVersion >= 6 && !elevated && StartNotElevated(s, in)) return;
     if (!elevated) {
@@ -76,6 +84,7 @@ void OpenProgram(const OpenServices& s, const OpenInputs& in) {
 void OpenReadme(const OpenServices& s, const OpenInputs& in) {
     std::string command = in.settings.openReadme;
     if (command.empty()) return;
+    WriteOutIfPackaged(s, command, in.run.sourceFolder);
     if (text::Contains(text::Upper(command), ".TXT"))
         command = in.run.windowsFolder + "\\notepad.exe " + command;
     if (in.settings.requiresElevatedAdmin) {

@@ -54,6 +54,8 @@ StageResult RunProgramStage::RunPrograms(InstallContext& context) {
     for (int i = 1; i <= context.items.runPrograms.Count(); ++i) {
         RunProgramItem& item = context.items.runPrograms[i];
         item.command = AbsoluteCommand(item.command, startFolder);
+        // A program or document of the package is started by the system: it must be a file.
+        files.AsFile(ProgramCommandOf(item.command).program);
         const std::string folder = ProgramFolder(item.command);
         EnterProgramFolder(files, startFolder, folder);
         const bool program = IsProgramCommand(item.command);

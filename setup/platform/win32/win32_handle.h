@@ -98,6 +98,14 @@ struct WindowsHook {
     void Close(Type hook) const { UnhookWindowsHookEx(hook); }
 };
 
+// A read-only view of a file mapping.
+struct MappedView {
+    using Type = const void*;
+    static Type Empty() { return nullptr; }
+    static bool Holds(Type view) { return view != nullptr; }
+    void Close(Type view) const { UnmapViewOfFile(view); }
+};
+
 struct Window {
     using Type = HWND;
     static Type Empty() { return nullptr; }
@@ -122,6 +130,7 @@ using WindowDc = UniqueHandle<handle_traits::WindowDc>;
 using SelectedObject = UniqueHandle<handle_traits::Selection>;
 template <typename Pointee> using CoTaskMemory = UniqueHandle<handle_traits::CoTaskMem<Pointee>>;
 using OwnedWindow = UniqueHandle<handle_traits::Window>;
+using MappedView = UniqueHandle<handle_traits::MappedView>;
 using MemoryDc = UniqueHandle<handle_traits::MemoryDc>;
 using WindowsHook = UniqueHandle<handle_traits::WindowsHook>;
 using BitmapHandle = GdiObject<HBITMAP>;

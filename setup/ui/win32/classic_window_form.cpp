@@ -46,7 +46,7 @@ bool Checked(HWND box) {
 } // namespace
 
 ClassicWindowForm::ClassicWindowForm(ClassicWindowSetup setup)
-    : setup_(std::move(setup)),
+    : setup_(std::move(setup)), files_(setup_.files),
       presenter_({setup_.settings, setup_.run, setup_.install, setup_.items, setup_.previousInstall,
                   setup_.linkScope, setup_.message, IsAnsiLeadByte, files_, setup_.host},
                  *this) {}

@@ -27,6 +27,7 @@ struct ClassicWindowSetup {
     InstallMembers& install;
     const ItemLists& items; // the disclaimer
     const PreviousInstall& previousInstall;
+    FileSystem& files; // the source folder's files (the disclaimer) among the rest
     std::string linkScope; // LinkScope: "ALL", "USER" or empty
     MessageLookup message; // message N of the active language
     InstallHost& host;
@@ -95,7 +96,7 @@ class ClassicWindowForm : public Form, private ClassicWindowPorts {
     void Installed() override;
 
     ClassicWindowSetup setup_;
-    Win32FileSystem files_;
+    FileSystem& files_;
     ClassicWindow presenter_;
     InstallMessageForm progress_;
     FolderListing listing_;

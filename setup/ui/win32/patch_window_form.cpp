@@ -48,7 +48,7 @@ HFONT LabelFont(int points, bool bold, bool underline) {
 } // namespace
 
 PatchWindowForm::PatchWindowForm(PatchWindowSetup setup)
-    : setup_(std::move(setup)),
+    : setup_(std::move(setup)), files_(setup_.files),
       presenter_({setup_.settings, setup_.run, setup_.install, setup_.items, setup_.previousInstall,
                   setup_.message, IsAnsiLeadByte, files_, setup_.host},
                  *this) {}

@@ -20,7 +20,8 @@ struct PatchWindowSetup {
     RunState& run;
     InstallMembers& install;
     const ItemLists& items;
-    const PreviousInstall& previousInstall; // filled by findPreviousInstall
+    const PreviousInstall& previousInstall;
+    FileSystem& files; // the source folder's files (the disclaimer) among the rest // filled by findPreviousInstall
     PatchMessageLookup message;
     InstallHost& host;
     std::function<void()> findPreviousInstall;
@@ -81,7 +82,7 @@ class PatchWindowForm : public Form, private PatchWindowPorts {
     void WriteUpgradeReturn() override;
 
     PatchWindowSetup setup_;
-    Win32FileSystem files_;
+    FileSystem& files_;
     PatchWindow presenter_;
     InstallMessageForm progress_;
     bool activated_ = false;

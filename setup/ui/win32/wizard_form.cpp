@@ -155,11 +155,11 @@ void WizardForm::CreateControls() {
 void WizardForm::LoadPictures() {
     const SetupSettings& s = setup_.settings;
     const WizardFrame frame = FrameAt(scale_);
-    leftPicture_ = LoadPictureFile(s.wizardLeftImage);
+    leftPicture_ = LoadPictureFile(setup_.files.AsFile(s.wizardLeftImage));
     if (!leftPicture_)
         leftPicture_ = LoadResourcePicture(style_.wizard2LeftImage ? "WIZARD2IMAGE" : "MODERN05",
                                            TwipsToPixelsX(frame.leftPicture.width));
-    smallPicture_ = LoadPictureFile(s.wizardSmallImage);
+    smallPicture_ = LoadPictureFile(setup_.files.AsFile(s.wizardSmallImage));
     if (!smallPicture_)
         smallPicture_ = LoadResourcePicture(style_.smallImage16 ? "MODERNSMALL16" : "MODERNSMALL25",
                                             TwipsToPixelsX(55 * 15));

@@ -31,7 +31,7 @@ struct WizardSetup {
     RunState& state;
     InstallMembers& install; // initText1 is the proposed folder
     const ItemLists& items;  // the disclaimer
-    FileSystem& files;       // reads the disclaimer file
+    FileSystem& files;       // reads the disclaimer file, writes out the pictures
     InstallHost& host;
     MessageLookup message; // message N of the active language
 
