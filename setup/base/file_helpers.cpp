@@ -40,8 +40,11 @@ WinError CopyFileOver(FileSystem& fs, const std::string& source, const std::stri
                       bool cdFlagPresent) {
     // The system copy carries the source's attributes over, and files on a CD
     // are read-only; a CD install therefore copies the bytes only.
-    if (!cdFlagPresent && fs.Copy(source, target, false) == winerr::kSuccess)
-        return winerr::kSuccess;
+    if (!cdFlagPresent) {
+        const WinError error = fs.Copy(source, target, false);
+        // A damaged source is damaged for the plain copy too.
+        if (error == winerr::kSuccess || error == winerr::kFileCorrupt) return error;
+    }
     return fs.CopyBytes(source, target);
 }
 

@@ -62,6 +62,7 @@ FailureAction DecideFailure(const FailureFacts& facts) {
         // install does not have.
         return facts.installScope == 2 ? FailureAction::FailInstallWithoutLog
                                        : FailureAction::ParkForRestart;
+    if (facts.damagedSource) return FailureAction::FailInstall;
     if (!facts.strict || facts.tolerant) return FailureAction::Ignore;
     return FailureAction::FailInstall;
 }

@@ -78,6 +78,9 @@ struct FailureFacts {
     bool strict = false;   // the item's error mode is 1 or more
     bool tolerant = false; // reading or setting attributes
     int16_t installScope = 0;
+    // The source's bytes do not match their checksum: a damaged package is never installed
+    // in part, whatever the item's error mode.
+    bool damagedSource = false;
 };
 FailureAction DecideFailure(const FailureFacts& facts);
 

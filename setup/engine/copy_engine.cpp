@@ -155,7 +155,11 @@ Flow CopyRun::MakeTargetFolder(const std::string& folder, const ItemRun& run) {
 
 Flow CopyRun::OnError(WinError error, const ItemRun& run) {
     if (error == winerr::kSuccess) return Flow::Next;
-    FailureFacts facts{InUseMarker::None, run.strict, false, ctx_.run.installScope};
+    FailureFacts facts{InUseMarker::None, run.strict, false, ctx_.run.installScope,
+                       error == winerr::kFileCorrupt};
+    if (facts.damagedSource)
+        log_.LogStep(" - ERROR: The source file is damaged: its bytes do not match the package's "
+                     "checksum - NOT copied, the installation is rolled back.");
     if (DecideFailure(facts) == FailureAction::Ignore) {
         log_.LogStep(" - ERROR " + std::to_string(error) + ": " + DescribeWinError(error));
         return Flow::Next;

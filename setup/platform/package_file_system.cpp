@@ -28,28 +28,42 @@ std::optional<std::string> PackageFileSystem::PackedFileAt(const std::string& pa
     return relative;
 }
 
+WinError PackageFileSystem::AsInPackageFolder(const std::string& path, WinError diskError) const {
+    if (diskError != winerr::kPathNotFound) return diskError;
+    const std::size_t slash = path.rfind('\\');
+    if (slash == std::string::npos) return diskError;
+    const std::optional<PackagedFile> folder = overlay_.Find(path.substr(0, slash));
+    return folder && folder->IsFolder() ? winerr::kFileNotFound : diskError;
+}
+
 AttributesResult PackageFileSystem::GetAttributes(const std::string& path) {
     if (const std::optional<PackagedFile> file = overlay_.Find(path))
         return {winerr::kSuccess, ListedAttributes(*file)};
-    return disk_.GetAttributes(path);
+    AttributesResult result = disk_.GetAttributes(path);
+    result.error = AsInPackageFolder(path, result.error);
+    return result;
 }
 
 WinError PackageFileSystem::Copy(const std::string& source, const std::string& target,
                                  bool failIfExists) {
     if (const std::optional<std::string> relative = PackedFileAt(source))
         return overlay_.Package().CopyOut(*relative, target, failIfExists, true);
-    return disk_.Copy(source, target, failIfExists);
+    return AsInPackageFolder(source, disk_.Copy(source, target, failIfExists));
 }
 
 WinError PackageFileSystem::CopyBytes(const std::string& source, const std::string& target) {
     if (const std::optional<std::string> relative = PackedFileAt(source))
         return overlay_.Package().CopyOut(*relative, target, false, false);
-    return disk_.CopyBytes(source, target);
+    return AsInPackageFolder(source, disk_.CopyBytes(source, target));
 }
 
 TextFileResult PackageFileSystem::ReadText(const std::string& path) {
     const std::optional<std::string> relative = PackedFileAt(path);
-    if (!relative) return disk_.ReadText(path);
+    if (!relative) {
+        TextFileResult result = disk_.ReadText(path);
+        result.error = AsInPackageFolder(path, result.error);
+        return result;
+    }
     PackagedBytes read = overlay_.Package().Read(*relative);
     return {read.error, std::move(read.bytes)};
 }
@@ -79,6 +93,14 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
     const std::optional<PackagedFile> packedFolder =
         relative ? overlay_.Package().Find(*relative) : std::nullopt;
     if (!packedFolder || !packedFolder->IsFolder()) return disk_.FindFiles(pattern, visit);
+    if (namePattern.find_first_of("*?") == std::string::npos) {
+        // One name: the package's file answers without a listing of either side.
+        const std::optional<PackagedFile> file =
+            overlay_.Package().Find(*relative + "\\" + namePattern);
+        if (!file) return disk_.FindFiles(pattern, visit);
+        visit({file->name, ListedAttributes(*file), file->size});
+        return winerr::kSuccess;
+    }
 
     // What the disk holds first (it may hold files of the package that were written out),
     // then the package's other files; the visitor sees each name once.

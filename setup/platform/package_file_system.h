@@ -43,6 +43,9 @@ class PackageFileSystem final : public FileSystem {
     // The packed file (not folder) at path, by its path relative to the package.
     std::optional<std::string> PackedFileAt(const std::string& path) const;
     void MakeFoldersFor(const std::string& relative);
+    // The disk's error for a path the package does not hold: in a folder of the package, a
+    // missing file is a missing file, not a missing path.
+    WinError AsInPackageFolder(const std::string& path, WinError diskError) const;
 
     FileSystem& disk_;
     PackageOverlay& overlay_;

@@ -97,9 +97,10 @@ NewFileResult Win32NewFiles::Create(const std::string& path, std::uint32_t attri
 std::optional<packed::Index> ReadIndexInAnsiPaths(const packed::ByteSource& program,
                                                   packed::ReadError* error) {
     std::optional<packed::Index> index = packed::ReadIndex(program, error);
-    if (index)
-        for (packed::Entry& entry : index->entries)
-            entry.path = AnsiFromUtf8(entry.path);
+    if (!index) return index;
+    for (packed::Entry& entry : index->entries)
+        entry.path = AnsiFromUtf8(entry.path);
+    index->BuildLookup();
     return index;
 }
 
