@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup/base/run_state.h"
+#include "setup/platform/file_system.h"
 
 namespace qvl::win32 {
 

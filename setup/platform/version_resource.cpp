@@ -36,7 +36,8 @@ class Image {
     std::optional<uint32_t> ResourceRva() {
         if (bytes_.size() < 64 || bytes_.substr(0, 2) != "MZ") return std::nullopt;
         const auto peAt = U32(0x3C);
-        if (!peAt || bytes_.substr(*peAt, 4) != std::string_view("PE\0\0", 4)) return std::nullopt;
+        if (!peAt || !Holds(*peAt, 4) || bytes_.substr(*peAt, 4) != std::string_view("PE\0\0", 4))
+            return std::nullopt;
         const uint64_t coff = *peAt + 4ull;
         const auto sections = U16(coff + 2), optionalSize = U16(coff + 16);
         const auto magic = U16(coff + 20);
@@ -52,10 +53,13 @@ class Image {
         return rva;
     }
 
+    bool Holds(uint64_t at, uint64_t size) const {
+        return at <= bytes_.size() && bytes_.size() - at >= size;
+    }
+
   private:
     std::optional<uint32_t> Number(uint64_t at, int size) const {
-        if (at > bytes_.size() || bytes_.size() - at < static_cast<uint64_t>(size))
-            return std::nullopt;
+        if (!Holds(at, static_cast<uint64_t>(size))) return std::nullopt;
         uint32_t value = 0;
         for (int i = size - 1; i >= 0; --i)
             value = (value << 8) | static_cast<uint8_t>(bytes_[at + i]);
@@ -104,7 +108,7 @@ FileVersionResult FileVersionFromBytes(std::string_view bytes) {
     const auto dataRva = image.U32(*root + *offset), dataSize = image.U32(*root + *offset + 4);
     if (!dataRva || !dataSize) return noResource;
     const std::optional<uint64_t> data = image.OffsetOf(*dataRva);
-    if (!data) return noResource;
+    if (!data || !image.Holds(*data, *dataSize)) return noResource;
     // VS_VERSIONINFO: three words, "VS_VERSION_INFO" in UTF-16 with its NUL, padding to
     // a multiple of 4, then the fixed part when the value length says there is one.
     const FileVersionResult noFixedPart{winerr::kResourceDataNotFound};
