@@ -22,8 +22,9 @@ void InstallerWindows::ShowWizard() {
     StartupData& data = data_;
     SetupInstallHost& host = host_;
     if (!wizardSetup_)
-        wizardSetup_.emplace(data.settings, program.state, program.install, data.items, program.source.Files(),
-                             host, [&program](int n) { return program.Message(n); });
+        wizardSetup_.emplace(data.settings, program.state, program.install, data.items,
+                             program.source.Files(), host,
+                             [&program](int n) { return program.Message(n); });
     WizardSetup& setup = *wizardSetup_;
     setup.osMajor = data.platform.osMajor;
     setup.osMinor = data.platform.osMinor;

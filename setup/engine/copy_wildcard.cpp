@@ -1,6 +1,7 @@
 #include "setup/engine/copy_wildcard.h"
 
 #include "setup/base/text.h"
+#include "setup/platform/name_pattern.h"
 
 #include <algorithm>
 
@@ -9,30 +10,6 @@ namespace qvl {
 namespace {
 
 constexpr const char* kRecursiveMarker = "<recursive>";
-
-// Greedy matching with one backtrack point: linear in practice, never
-// exponential however many stars the pattern holds.
-bool Glob(const std::string& pattern, const std::string& name) {
-    size_t p = 0, n = 0;
-    size_t star = std::string::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
 
 } // namespace
 
@@ -71,7 +48,7 @@ bool WildcardPatternTakes(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*") return true;
     std::string lowerPattern = text::Lower(pattern);
     std::string lowerName = text::Lower(name);
-    if (Glob(lowerPattern, lowerName)) return true;
+    if (NamePatternMatches(lowerPattern, lowerName)) return true;
     return lowerPattern.size() > 1 && lowerPattern[0] == '*' &&
            lowerName.find(lowerPattern.substr(1)) != std::string::npos;
 }

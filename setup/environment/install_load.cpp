@@ -170,8 +170,8 @@ class InstallLoad {
                     AbsoluteCommand(settings_.runCheckExe, install_.initCurrentDir);
                 svc_.files.AsFile(ProgramCommandOf(command).program);
                 CustomCheckResult custom =
-                    RunCustomCheck(command, svc_.runner, svc_.files, run_.tempFolder, run_.silentLevel,
-                                   svc_.message, svc_.customCheckTimeoutMs);
+                    RunCustomCheck(command, svc_.runner, svc_.files, run_.tempFolder,
+                                   run_.silentLevel, svc_.message, svc_.customCheckTimeoutMs);
                 r_.log.insert(r_.log.end(), custom.log.begin(), custom.log.end());
                 if (!Take(custom.outcome)) return false;
             }

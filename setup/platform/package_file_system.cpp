@@ -1,18 +1,13 @@
 #include "setup/platform/package_file_system.h"
 
+#include "setup/platform/packed_package_source.h"
+
 #include <set>
 #include <vector>
 
 namespace qvl {
 
 namespace {
-
-std::string UpperName(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 uint32_t ListedAttributes(const PackagedFile& file) {
     return file.attributes == 0 ? fileattr::kNormal : file.attributes;
@@ -89,7 +84,8 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
     const std::string namePattern = pattern.substr(slash + 1);
     std::optional<std::string> relative = overlay_.Relative(folder);
     // The source folder itself is the package's too.
-    if (!relative && UpperName(folder) == UpperName(overlay_.SourceFolder())) relative = "";
+    if (!relative && FoldedPackagePath(folder) == FoldedPackagePath(overlay_.SourceFolder()))
+        relative = "";
     const std::optional<PackagedFile> packedFolder =
         relative ? overlay_.Package().Find(*relative) : std::nullopt;
     if (!packedFolder || !packedFolder->IsFolder()) return disk_.FindFiles(pattern, visit);
@@ -107,7 +103,7 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
     std::vector<FindEntry> entries;
     std::set<std::string> seen;
     const WinError diskError = disk_.FindFiles(pattern, [&](const FindEntry& entry) {
-        seen.insert(UpperName(entry.name));
+        seen.insert(FoldedPackagePath(entry.name));
         entries.push_back(entry);
         return true;
     });
@@ -118,7 +114,8 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
                 entries.push_back({dots, fileattr::kDirectory, 0});
             }
     overlay_.Package().List(*relative, [&](const PackagedFile& file) {
-        if (FindPatternMatches(namePattern, file.name) && seen.insert(UpperName(file.name)).second)
+        if (FindPatternMatches(namePattern, file.name) &&
+            seen.insert(FoldedPackagePath(file.name)).second)
             entries.push_back({file.name, ListedAttributes(file), file.size});
         return true;
     });

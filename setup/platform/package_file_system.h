@@ -19,8 +19,7 @@ class PackageFileSystem final : public FileSystem {
     }
     WinError CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
     WinError RemoveFolder(const std::string& path) override { return disk_.RemoveFolder(path); }
-    WinError Copy(const std::string& source, const std::string& target,
-                  bool failIfExists) override;
+    WinError Copy(const std::string& source, const std::string& target, bool failIfExists) override;
     WinError CopyBytes(const std::string& source, const std::string& target) override;
     WinError Delete(const std::string& path) override { return disk_.Delete(path); }
     WinError FlushToDisk(const std::string& path) override { return disk_.FlushToDisk(path); }

@@ -1,5 +1,7 @@
 #include "setup/platform/package_overlay.h"
 
+#include "setup/platform/name_pattern.h"
+
 namespace qvl {
 
 namespace {
@@ -9,32 +11,18 @@ char Folded(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool GlobFrom(std::string_view p, std::string_view n) {
-    std::size_t i = 0, j = 0, star = std::string_view::npos, resume = 0;
-    while (j < n.size()) {
-        if (i < p.size() && (p[i] == '?' || Folded(p[i]) == Folded(n[j]))) {
-            ++i;
-            ++j;
-        } else if (i < p.size() && p[i] == '*') {
-            star = i++;
-            resume = j;
-        } else if (star != std::string_view::npos) {
-            i = star + 1;
-            j = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (i < p.size() && p[i] == '*')
-        ++i;
-    return i == p.size();
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded)
+        c = Folded(c);
+    return folded;
 }
 
 } // namespace
 
 bool FindPatternMatches(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return true;
-    return GlobFrom(pattern, name);
+    return NamePatternMatches(Folded(pattern), Folded(name));
 }
 
 std::optional<std::string> PackageOverlay::Relative(const std::string& path) const {

@@ -83,7 +83,8 @@ std::optional<PackagedFile> PackedPackageSource::Find(std::string_view path) con
     const auto found = byPath_.find(folded);
     if (found == byPath_.end()) {
         // A folder the index names only through what it holds.
-        if (byFolder_.count(folded)) return PackagedFile{std::string(NameOf(path)), fileattr::kDirectory, 0, 0};
+        if (byFolder_.count(folded))
+            return PackagedFile{std::string(NameOf(path)), fileattr::kDirectory, 0, 0};
         return std::nullopt;
     }
     return Describe(index_.entries[found->second]);
@@ -108,8 +109,8 @@ PackagedBytes PackedPackageSource::Read(std::string_view path) const {
     if (!entry) return {winerr::kFileNotFound, {}};
     PackagedBytes result;
     result.bytes.reserve(static_cast<std::size_t>(entry->size));
-    const packed::ReadError error =
-        packed::StreamEntry(program_, *entry, [&result](const std::uint8_t* data, std::size_t size) {
+    const packed::ReadError error = packed::StreamEntry(
+        program_, *entry, [&result](const std::uint8_t* data, std::size_t size) {
             result.bytes.append(reinterpret_cast<const char*>(data), size);
             return true;
         });

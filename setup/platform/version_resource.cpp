@@ -115,8 +115,7 @@ FileVersionResult FileVersionFromBytes(std::string_view bytes) {
     const auto valueLength = image.U16(*data + 2);
     const uint64_t fixed = *data + 40;
     if (!valueLength || *valueLength < 52 || *dataSize < 40 + 52) return noFixedPart;
-    const auto signature = image.U32(fixed), ms = image.U32(fixed + 8),
-               ls = image.U32(fixed + 12);
+    const auto signature = image.U32(fixed), ms = image.U32(fixed + 8), ls = image.U32(fixed + 12);
     if (!signature || *signature != kFixedInfoSignature || !ms || !ls) return noFixedPart;
     return {winerr::kSuccess, *ms, *ls};
 }

@@ -10,7 +10,8 @@ AudioChoice ChooseBackgroundAudio(const std::string& sourceFolder, FileSystem& f
     for (auto [name, kind] : {std::pair{"audio.wav", AudioChoice::Kind::Wav},
                               std::pair{"audio.mp3", AudioChoice::Kind::Mp3}}) {
         const std::string path = sourceFolder + "\\" + name;
-        if (PathExists(files, path) && !FolderExists(files, path)) return {kind, files.AsFile(path)};
+        if (PathExists(files, path) && !FolderExists(files, path))
+            return {kind, files.AsFile(path)};
     }
     return {};
 }

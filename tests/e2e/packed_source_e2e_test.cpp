@@ -42,8 +42,8 @@ uint64_t LastWriteOf(const std::string& path) {
 }
 
 void SetLastWrite(const std::string& path, uint64_t time) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     const FILETIME stamp{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp)) << path;
     CloseHandle(file);
@@ -66,8 +66,8 @@ void PackTree(packed::PackedWriter& writer, const std::string& folder,
             EXPECT_TRUE(writer.AddFolder(info)) << writer.Error();
             PackTree(writer, folder + "\\" + name, path);
         } else {
-            EXPECT_TRUE(writer.AddFile(info,
-                                       packed::MemoryByteSource(BytesOfFile(folder + "\\" + name))))
+            EXPECT_TRUE(
+                writer.AddFile(info, packed::MemoryByteSource(BytesOfFile(folder + "\\" + name))))
                 << writer.Error();
         }
     } while (FindNextFileA(find, &found));
@@ -77,7 +77,7 @@ void PackTree(packed::PackedWriter& writer, const std::string& folder,
 struct PackedProduct {
     std::string root = MakePackage("packed-source", std::nullopt);
     std::string package = root + "\\package";   // what the publisher packs
-    std::string privateFolder = root + "\\run";  // what the launcher writes out
+    std::string privateFolder = root + "\\run"; // what the launcher writes out
     std::string packedProgram = root + "\\download\\Packed Source Setup.exe";
     std::string target = root + "\\Installed Here";
     static constexpr uint64_t kOldDate = 130000000000000000ull; // 2012
@@ -102,8 +102,8 @@ struct PackedProduct {
         WriteTextFile(package + "\\product\\tree\\text.txt", std::string(20000, 't'));
         WriteTextFile(package + "\\product\\tree\\empty.txt", "");
         WriteTextFile(package + "\\product\\tree\\sub\\a.txt", "a");
-        for (const char* file : {"\\product\\tool.txt", "\\product\\tree\\data.bin",
-                                 "\\product\\tree\\sub\\a.txt"})
+        for (const char* file :
+             {"\\product\\tool.txt", "\\product\\tree\\data.bin", "\\product\\tree\\sub\\a.txt"})
             SetLastWrite(package + file, kOldDate);
         SetFileAttributesA((package + "\\product\\tree\\sub\\a.txt").c_str(),
                            FILE_ATTRIBUTE_READONLY);
@@ -117,8 +117,8 @@ struct PackedProduct {
         PackTree(writer, package, "");
         EXPECT_TRUE(writer.Finish()) << writer.Error();
         WriteBytes(packedProgram, program);
-        EXPECT_TRUE(CopyFileA(SetupExePath().c_str(), (privateFolder + "\\setup.exe").c_str(),
-                              FALSE));
+        EXPECT_TRUE(
+            CopyFileA(SetupExePath().c_str(), (privateFolder + "\\setup.exe").c_str(), FALSE));
         EXPECT_TRUE(CopyFileA((package + "\\QVLset.dat").c_str(),
                               (privateFolder + "\\QVLset.dat").c_str(), FALSE));
     }
@@ -170,14 +170,13 @@ TEST(PackedSource, InstallsEveryFileWithItsDateAndLogsTheFolderPaths) {
 
     const std::string log = ReadTextFile(product.Log()).value_or("");
     const std::string from = product.privateFolder + "\\product";
-    for (const std::string line : {
-             "Installation Source: " + product.privateFolder,
-             " - Copy file: " + from + "\\tree\\data.bin<TO>" + product.target +
-                 "\\tree\\data.bin",
-             " - Copy file: " + from + "\\tree\\sub\\a.txt<TO>" + product.target +
-                 "\\tree\\sub\\a.txt",
-             "): " + from + "\\tool.txt<TO>" + product.target + "\\tool.txt",
-             "**PROGRAM INSTALLATION COMPLETE!**"})
+    for (const std::string line :
+         {"Installation Source: " + product.privateFolder,
+          " - Copy file: " + from + "\\tree\\data.bin<TO>" + product.target + "\\tree\\data.bin",
+          " - Copy file: " + from + "\\tree\\sub\\a.txt<TO>" + product.target +
+              "\\tree\\sub\\a.txt",
+          "): " + from + "\\tool.txt<TO>" + product.target + "\\tool.txt",
+          "**PROGRAM INSTALLATION COMPLETE!**"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 

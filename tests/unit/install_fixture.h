@@ -45,22 +45,28 @@ struct InstallFixture {
     InstallMembers install;
     InstallLog log{files, outputs, clock};
     UndoJournal journal;
-    InstallContext context{settings,
-                           items,
-                           definitionLines,
-                           run,
-                           install,
-                           nullptr,
-                           nullptr,
-                           {},
-                           {},
-                           {},
-                           {},
-                           log,
-                           journal,
-                           {files, outputs, faultyRegistry, registryHelpers, redirection, resources,
-                            privateFolders, shell, clock},
-                           observer};
+    InstallContext context = ContextOver(files);
+
+    // A context over the fixture's parts that reaches files through sourceFiles (a decorator
+    // of the fixture's, say).
+    InstallContext ContextOver(FileSystem& sourceFiles) {
+        return InstallContext{settings,
+                              items,
+                              definitionLines,
+                              run,
+                              install,
+                              nullptr,
+                              nullptr,
+                              {},
+                              {},
+                              {},
+                              {},
+                              log,
+                              journal,
+                              {sourceFiles, outputs, faultyRegistry, registryHelpers, redirection,
+                               resources, privateFolders, shell, clock},
+                              observer};
+    }
 
     InstallFixture() {
         run.tempFolder = "C:\\TEMP";

@@ -30,40 +30,24 @@ std::vector<PackItem> ProductTree() {
     return items;
 }
 
+packed::Index IndexOf(const packed::ByteSource& program) {
+    std::optional<packed::Index> index = packed::ReadIndex(program);
+    EXPECT_TRUE(index);
+    return index ? std::move(*index) : packed::Index{};
+}
+
 // The engine reads the source folder through the package; the log, the journal and the
 // targets are the fixture's.
 struct PackedCopyEngine : CopyEngineFixture {
-    explicit PackedCopyEngine(Bytes packedProgram) : program(std::move(packedProgram)) {
-        std::optional<packed::Index> index = packed::ReadIndex(program);
-        EXPECT_TRUE(index);
-        source.emplace(program, index ? std::move(*index) : packed::Index{}, newFiles);
-        overlay.emplace(run.sourceFolder, *source);
-        packaged.emplace(files, *overlay);
-        packedContext.emplace(InstallContext{settings,
-                                             items,
-                                             definitionLines,
-                                             run,
-                                             install,
-                                             nullptr,
-                                             nullptr,
-                                             {},
-                                             {},
-                                             {},
-                                             {},
-                                             log,
-                                             journal,
-                                             {*packaged, outputs, faultyRegistry, registryHelpers,
-                                              redirection, resources, privateFolders, shell, clock},
-                                             observer});
-    }
-    StageResult CopyPacked() { return engine.CopyInstallItems(*packedContext); }
+    explicit PackedCopyEngine(Bytes packedProgram) : program(std::move(packedProgram)) {}
+    StageResult CopyPacked() { return engine.CopyInstallItems(packedContext); }
 
     packed::MemoryByteSource program;
     fakes::MemoryNewFiles newFiles{files};
-    std::optional<PackedPackageSource> source;
-    std::optional<PackageOverlay> overlay;
-    std::optional<PackageFileSystem> packaged;
-    std::optional<InstallContext> packedContext;
+    PackedPackageSource source{program, IndexOf(program), newFiles};
+    PackageOverlay overlay{run.sourceFolder, source};
+    PackageFileSystem packaged{files, overlay};
+    InstallContext packedContext = ContextOver(packaged);
 };
 
 std::map<std::string, std::string> Below(const std::map<std::string, std::string>& tree,
@@ -100,8 +84,8 @@ TEST(PackedCopyEngine, PlacesAndLogsTheFilesAsFromAPackageFolder) {
     EXPECT_EQ(placed.size(), 8u) << "five files and three folders";
     EXPECT_EQ(packed.newFiles.LastWriteOf(packed.app + "\\sub\\data.bin"), kDate);
     EXPECT_EQ(packed.newFiles.LastWriteOf(packed.app + "\\docs\\Readme.txt"), kDate);
-    EXPECT_EQ(packed.packedContext->tally.installedFiles, folder.tally().installedFiles);
-    EXPECT_EQ(packed.packedContext->tally.placedSizes, folder.tally().placedSizes);
+    EXPECT_EQ(packed.packedContext.tally.installedFiles, folder.tally().installedFiles);
+    EXPECT_EQ(packed.packedContext.tally.placedSizes, folder.tally().placedSizes);
 }
 
 TEST(PackedCopyEngine, ADamagedFileFailsTheInstallInAnyErrorModeAndRollsBack) {
@@ -124,7 +108,7 @@ TEST(PackedCopyEngine, ADamagedFileFailsTheInstallInAnyErrorModeAndRollsBack) {
         EXPECT_FALSE(packed.memory.IsFile(packed.app + "\\sub\\data.bin"));
         EXPECT_TRUE(packed.memory.IsFile(packed.app + "\\app.exe")) << "copied before the damage";
 
-        RollbackInstall(*packed.packedContext);
+        RollbackInstall(packed.packedContext);
         EXPECT_TRUE(Below(packed.TreeWithoutLog(), packed.app).empty());
     }
 }

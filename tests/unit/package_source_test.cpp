@@ -21,7 +21,9 @@ namespace {
 
 constexpr uint64_t kDate = 132900000000000000ull;
 
-std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string TextOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string RepeatedText() {
     std::string text;
@@ -88,9 +90,9 @@ TEST_F(PackageSourceTest, ListingsJoinTheDiskAndThePackageEachNameOnce) {
     WinError error = 0;
     Names root = Listed("D:\\SETUP\\*.*", &error);
     EXPECT_EQ(error, 0u);
-    EXPECT_EQ(std::set<std::string>(root.begin(), root.end()),
-              (std::set<std::string>{".\\", "..\\", "setup.exe", "QVLset.dat", "audio.wav",
-                                     "files\\"}));
+    EXPECT_EQ(
+        std::set<std::string>(root.begin(), root.end()),
+        (std::set<std::string>{".\\", "..\\", "setup.exe", "QVLset.dat", "audio.wav", "files\\"}));
     EXPECT_EQ(root.size(), 6u) << "QVLset.dat is on the disk and in the package: listed once";
 
     // A folder only the package holds lists as the system lists a folder.
@@ -175,8 +177,8 @@ TEST_F(PackageSourceTest, CopyIsOneCreateAndWriteWithDateAndAttributes) {
 TEST_F(PackageSourceTest, ReadersHandOutThePackedBytes) {
     fakes::MemoryFileReader diskReader(p.disk);
     PackageFileReader reader(diskReader, *p.overlay);
-    for (const char* path : {"D:\\SETUP\\files\\Read Me.txt", "D:\\SETUP\\files\\empty.txt",
-                             "D:\\SETUP\\setup.exe"}) {
+    for (const char* path :
+         {"D:\\SETUP\\files\\Read Me.txt", "D:\\SETUP\\files\\empty.txt", "D:\\SETUP\\setup.exe"}) {
         OpenedFile opened = reader.OpenForReading(path);
         ASSERT_EQ(opened.error, 0u) << path;
         std::string bytes;

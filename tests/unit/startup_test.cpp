@@ -68,10 +68,9 @@ TEST(ParseCommandLine, PackageSwitchIsTakenOutLikeTheDirSwitch) {
              Case{"/BS /QUIET \"/PACKAGE=C:\\Down Loads\\Tool /SILENT.exe\"", "/BS /QUIET",
                   "C:\\Down Loads\\Tool /SILENT.exe", ""},
              Case{"/package=D:\\p.exe /QUIET", "/QUIET", "D:\\p.exe", ""},
-             Case{"\"/PACKAGE=D:\\p /DIR=x.exe\" /DIR=\"E:\\X Y\" /BS", "/BS",
-                  "D:\\p /DIR=x.exe", "E:\\X Y"},
-             Case{"/DIR=E:\\App /PACKAGE=\"D:\\A B\\p.exe\"", "", "D:\\A B\\p.exe",
-                  "E:\\App"},
+             Case{"\"/PACKAGE=D:\\p /DIR=x.exe\" /DIR=\"E:\\X Y\" /BS", "/BS", "D:\\p /DIR=x.exe",
+                  "E:\\X Y"},
+             Case{"/DIR=E:\\App /PACKAGE=\"D:\\A B\\p.exe\"", "", "D:\\A B\\p.exe", "E:\\App"},
              Case{"/QUIET", "/QUIET", "", ""},
          }) {
         const CommandLine parsed = ParseCommandLine(c.raw, "C:\\Own");

@@ -11,8 +11,12 @@
 namespace qvl {
 namespace {
 
-void Put16(std::string& b, size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
-void Put32(std::string& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void Put16(std::string& b, size_t at, uint16_t v) {
+    std::memcpy(b.data() + at, &v, 2);
+}
+void Put32(std::string& b, size_t at, uint32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+}
 
 struct ProgramImage {
     bool pe32Plus = true;
@@ -38,10 +42,10 @@ struct ProgramImage {
         Put32(b, directories + 2 * 8, 0x1000); // the resource directory
         Put32(b, directories + 2 * 8 + 4, 0x100);
         const size_t section = optional + optionalSize;
-        Put32(b, section + 8, 0x200);  // virtual size
+        Put32(b, section + 8, 0x200);   // virtual size
         Put32(b, section + 12, 0x1000); // address
-        Put32(b, section + 16, 0x200); // raw size
-        Put32(b, section + 20, 0x200); // raw offset
+        Put32(b, section + 16, 0x200);  // raw size
+        Put32(b, section + 20, 0x200);  // raw offset
 
         const size_t r = 0x200;
         Put16(b, r + 14, 1); // type directory: one ID entry
@@ -77,9 +81,9 @@ TEST(VersionResource, FixedPartOfTheVersionResource) {
         {"a 64-bit program", {}, 0},
         {"a 32-bit program", {false}, 0},
         {"no version resource", {true, 3}, winerr::kResourceTypeNotFound},
-        {"a version resource without its fixed part", {true, 16, 0},
-         winerr::kResourceDataNotFound},
-        {"a fixed part with a wrong signature", {true, 16, 52, 0x12345678},
+        {"a version resource without its fixed part", {true, 16, 0}, winerr::kResourceDataNotFound},
+        {"a fixed part with a wrong signature",
+         {true, 16, 52, 0x12345678},
          winerr::kResourceDataNotFound},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ namespace {
 
 class Win32NewFile final : public NewFile {
   public:
-    Win32NewFile(FileHandle file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+    Win32NewFile(FileHandle file, std::string path)
+        : file_(std::move(file)), path_(std::move(path)) {}
     ~Win32NewFile() override {
         if (!file_) return;
         file_.Reset();
@@ -75,12 +76,11 @@ std::string AnsiFromUtf8(const std::string& text) {
     std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                         wideLength);
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     if (length <= 0) return text;
     std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), length, nullptr, nullptr);
     return ansi;
 }
 

@@ -27,7 +27,7 @@ struct ClassicWindowSetup {
     InstallMembers& install;
     const ItemLists& items; // the disclaimer
     const PreviousInstall& previousInstall;
-    FileSystem& files; // the source folder's files (the disclaimer) among the rest
+    FileSystem& files;     // the source folder's files (the disclaimer) among the rest
     std::string linkScope; // LinkScope: "ALL", "USER" or empty
     MessageLookup message; // message N of the active language
     InstallHost& host;

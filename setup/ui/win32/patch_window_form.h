@@ -21,7 +21,8 @@ struct PatchWindowSetup {
     InstallMembers& install;
     const ItemLists& items;
     const PreviousInstall& previousInstall;
-    FileSystem& files; // the source folder's files (the disclaimer) among the rest // filled by findPreviousInstall
+    FileSystem& files; // the source folder's files (the disclaimer) among the rest // filled by
+                       // findPreviousInstall
     PatchMessageLookup message;
     InstallHost& host;
     std::function<void()> findPreviousInstall;

@@ -13,8 +13,7 @@ class MemoryNewFiles : public NewFiles {
   public:
     explicit MemoryNewFiles(FileSystem& files) : files_(files) {}
 
-    NewFileResult Create(const std::string& path, uint32_t attributes,
-                         bool failIfExists) override {
+    NewFileResult Create(const std::string& path, uint32_t attributes, bool failIfExists) override {
         if (failIfExists && files_.GetAttributes(path).error == winerr::kSuccess)
             return {winerr::kFileExists, nullptr};
         if (WinError error = files_.WriteText(path, {})) return {error, nullptr};
