@@ -170,13 +170,13 @@ TEST(PackedSource, InstallsEveryFileWithItsDateAndLogsTheFolderPaths) {
 
     const std::string log = ReadTextFile(product.Log()).value_or("");
     const std::string from = product.privateFolder + "\\product";
-    for (const std::string line :
-         {"Installation Source: " + product.privateFolder,
-          " - Copy file: " + from + "\\tree\\data.bin<TO>" + product.target + "\\tree\\data.bin",
-          " - Copy file: " + from + "\\tree\\sub\\a.txt<TO>" + product.target +
-              "\\tree\\sub\\a.txt",
-          "): " + from + "\\tool.txt<TO>" + product.target + "\\tool.txt",
-          "**PROGRAM INSTALLATION COMPLETE!**"})
+    const std::vector<std::string> lines = {
+        "Installation Source: " + product.privateFolder,
+        " - Copy file: " + from + "\\tree\\data.bin<TO>" + product.target + "\\tree\\data.bin",
+        " - Copy file: " + from + "\\tree\\sub\\a.txt<TO>" + product.target + "\\tree\\sub\\a.txt",
+        "): " + from + "\\tool.txt<TO>" + product.target + "\\tool.txt",
+        "**PROGRAM INSTALLATION COMPLETE!**"};
+    for (const std::string& line : lines)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
