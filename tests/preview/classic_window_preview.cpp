@@ -12,6 +12,7 @@
 #include <string>
 
 #include "setup/app/language_font.h"
+#include "setup/platform/win32/win32_file_system.h"
 #include "setup/ui/win32/classic_window_form.h"
 #include "setup/ui/win32/form.h"
 
@@ -51,6 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     InstallMembers install;
     ItemLists items;
     PreviousInstall previous;
+    win32::Win32FileSystem files;
     PretendHost host;
     run.languageBase = static_cast<int16_t>(std::atoi(args.c_str()));
     if (run.languageBase < 100) run.languageBase = 100;
@@ -79,6 +81,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         install,
         items,
         previous,
+        files,
         Has(args, "all") ? "ALL" : (Has(args, "user") ? "USER" : ""),
         [&run](int number) {
             char text[2048] = {};

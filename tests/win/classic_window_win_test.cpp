@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/platform/win32/win32_file_system.h"
 #include "setup/ui/win32/classic_window_form.h"
 
 namespace qvl::win32 {
@@ -49,6 +50,7 @@ struct ClassicWindowFixture : ::testing::Test {
     InstallMembers install;
     ItemLists items;
     PreviousInstall previous;
+    Win32FileSystem files;
     RecordingHost host;
     std::vector<std::string> notices, calls;
     int activations = 0;
@@ -65,6 +67,7 @@ struct ClassicWindowFixture : ::testing::Test {
             install,
             items,
             previous,
+            files,
             "",
             [](int n) {
                 return n == 15 ? std::string("Restore Defaults") : "m" + std::to_string(n);
