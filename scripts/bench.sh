@@ -5,6 +5,8 @@
 # Usage: scripts/bench.sh [A] [B]          (default: both trees)
 # Knobs: RUNS [3]  SETUP_EXE [build/win64/bin/setup.exe]  PACKAGES [/tmp/bench_qvl]
 #        SEALED [1]: also time the same package sealed (QVLTOOL [build/host/bin/qvltool])
+#        PACKED [1]: also time the package packed into one program (qvltool pack, with
+#        LAUNCHER [build/win64/bin/launcher.exe]) against the peer built with zlib
 #        BENCH [/work/shared/bench]  and those of $BENCH/bench_lib.sh (TREES, WINEPREFIX).
 # Prints per tree our median, the peer's median and ours/peer; exits 1 when an
 # install failed or a tree did not arrive byte for byte.
@@ -14,6 +16,8 @@ BENCH=${BENCH:-/work/shared/bench}
 SETUP_EXE=${SETUP_EXE:-$repo/build/win64/bin/setup.exe}
 PACKAGES=${PACKAGES:-/tmp/bench_qvl}
 SEALED=${SEALED:-1}
+PACKED=${PACKED:-1}
+LAUNCHER=${LAUNCHER:-$repo/build/win64/bin/launcher.exe}
 QVLTOOL=${QVLTOOL:-$repo/build/host/bin/qvltool}
 trees=("${@:-A}")
 [ $# -eq 0 ] && trees=(A B)
@@ -47,6 +51,26 @@ seal_package() { # tree -> sealed package folder
         "$QVLTOOL" seal "$package" >/dev/null && echo "$package"
 }
 
+# The package as one program, made before any run leaves a log in the folder.
+pack_package() { # tree -> packed program
+    local packed=$PACKAGES/$1-packed.exe
+    rm -f "$packed" && "$QVLTOOL" pack --launcher "$LAUNCHER" "$PACKAGES/$1" "$packed" >/dev/null &&
+        echo "$packed"
+}
+
+# The peer's own script with zlib, its default compression, in place of none: both
+# installers then carry compressed files and inflate them.
+zlib_peer() { # tree -> the peer's timing line, then "nsis-zlib-size <tree> <bytes>"
+    local tree=$1 nsdir=${NSDIR:-/tmp/bench_nsis}
+    local script=$nsdir/${tree}_zlib.nsi exe=$nsdir/setup_${tree}_zlib.exe
+    sed -e 's/^SetCompress off$/SetCompressor zlib/' -e "s|setup_$tree.exe|setup_${tree}_zlib.exe|" \
+        -e "s/BenchPeerNSIS$tree/BenchPeerNSISzlib$tree/g" "$nsdir/$tree.nsi" >"$script" &&
+        makensis -V1 "$script" || return 1
+    bench_method nsis-zlib-install "$tree" "$DRIVE_C/nsisz_${tree}_@RUN@" \
+        "\$WINE '$exe' /S '/D=C:\\nsisz_${tree}_@RUN@'"
+    echo "nsis-zlib-size $tree $(stat -c %s "$exe")"
+}
+
 # After each timed run: the tree byte for byte, and a log that says it copied
 # every file and completed. Then the whole target goes, uninstaller included.
 verify_run() { # tree run [package folder]
@@ -62,17 +86,25 @@ verify_run() { # tree run [package folder]
         echo "$tree run $run: the log lists $copied copied files" >>"$failures"
     fi
     rm -rf "$target"
-    # Its Add/Remove Programs entry goes too, or the next run is refused as installed already.
-    $WINE reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Bench Tree $tree 1.0" \
-        /f >/dev/null 2>&1
+    # Its Add/Remove Programs entry goes too, or the next run is refused as installed already:
+    # the 64-bit build writes it where the 32-bit one would, below WOW6432Node.
+    local software
+    for software in "Software" "Software\\WOW6432Node"; do
+        $WINE reg delete "HKLM\\$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Bench Tree $tree 1.0" \
+            /f >/dev/null 2>&1
+    done
 }
 
 field() { awk -v n="$1" -v t="$2" '$1 == n && $2 == t { print $3 }'; }
 
 wine_up
-declare -A ours peers sealed
+declare -A ours peers sealed packed packedPrograms packedSizes zlibPeers zlibSizes
+tempFolder=$($WINE winepath -u "$($WINE cmd /c echo %TEMP% | tr -d '\r')" 2>/dev/null)
 for tree in "${trees[@]}"; do
     package=$(make_package "$tree") || { echo "cannot make the package for $tree" >&2; exit 1; }
+    if [ "$PACKED" = 1 ]; then
+        packedPrograms[$tree]=$(pack_package "$tree") || { echo "cannot pack $tree" >&2; exit 1; }
+    fi
     peer_out=$(KEEP_WINE=1 "$BENCH/nsis_peer.sh" "$tree" 2>&1)
     echo "$peer_out"
     peers[$tree]=$(field nsis-install "$tree" <<<"$peer_out")
@@ -83,6 +115,20 @@ for tree in "${trees[@]}"; do
     echo "$our_out"
     ours[$tree]=$(field qvl-install "$tree" <<<"$our_out")
     grep -q FAIL <<<"$our_out" && echo "$tree: a timed run failed" >>"$failures"
+    if [ "$PACKED" = 1 ]; then
+        zlib_out=$(zlib_peer "$tree" 2>&1)
+        echo "$zlib_out"
+        zlibPeers[$tree]=$(field nsis-zlib-install "$tree" <<<"$zlib_out")
+        zlibSizes[$tree]=$(field nsis-zlib-size "$tree" <<<"$zlib_out")
+        # Run from one program, setup writes its log to the temporary folder.
+        packed_out=$(bench_method qvl-packed-install "$tree" "$DRIVE_C/qvl_${tree}_@RUN@/app" \
+            "timeout 600 \$WINE '${packedPrograms[$tree]}' /QUIET '/DIR=C:\\qvl_${tree}_@RUN@'" \
+            "verify_run $tree @RUN@ '$tempFolder'" 2>&1)
+        echo "$packed_out"
+        packed[$tree]=$(field qvl-packed-install "$tree" <<<"$packed_out")
+        packedSizes[$tree]=$(stat -c %s "${packedPrograms[$tree]}")
+        grep -q FAIL <<<"$packed_out" && echo "$tree: a timed packed run failed" >>"$failures"
+    fi
     [ "$SEALED" = 1 ] || continue
     sealedPackage=$(seal_package "$tree") || { echo "cannot seal the package for $tree" >&2; exit 1; }
     sealed_out=$(bench_method qvl-sealed-install "$tree" "$DRIVE_C/qvl_${tree}_@RUN@/app" \
@@ -101,6 +147,18 @@ for tree in "${trees[@]}"; do
         "$(ratio_of "${ours[$tree]}" "${peers[$tree]}")" "${sealed[$tree]:--}" \
         "$(ratio_of "${sealed[$tree]:-}" "${ours[$tree]}")"
 done
+if [ "$PACKED" = 1 ]; then
+    echo
+    printf '%-5s %10s %10s %8s %10s %8s %12s %12s %8s\n' tree packed_s zlib_s ratio peer_s ratio \
+        packed_bytes zlib_bytes ratio
+    for tree in "${trees[@]}"; do
+        printf '%-5s %10s %10s %8s %10s %8s %12s %12s %8s\n' "$tree" "${packed[$tree]:-?}" \
+            "${zlibPeers[$tree]:-?}" "$(ratio_of "${packed[$tree]}" "${zlibPeers[$tree]}")" \
+            "${peers[$tree]:-?}" "$(ratio_of "${packed[$tree]}" "${peers[$tree]}")" \
+            "${packedSizes[$tree]:-?}" "${zlibSizes[$tree]:-?}" \
+            "$(ratio_of "${packedSizes[$tree]}" "${zlibSizes[$tree]}")"
+    done
+fi
 if [ -s "$failures" ]; then
     echo "FAILED:" && cat "$failures"
     exit 1
