@@ -88,8 +88,12 @@ echo "== setup.exe ended with exit code $code (0 installed, 3010 installed and a
 if [ -f "$temp_unix/qvlreturnerror.dat" ]; then
     echo "   return-error file: $(cat "$temp_unix/qvlreturnerror.dat")"
 fi
-arp='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Tool 1.0'
-arp_value() { /usr/lib/wine/wine64 reg query "$arp" /v "$1" 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r'; }
+# The entry of the product, where a 32-bit setup.exe writes it (the 64-bit build does the same).
+arp='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Hello Tool 1.0'
+arp_value() {
+    { /usr/lib/wine/wine64 reg query "$arp" /v "$1" 2>/dev/null || true; } |
+        sed -n 's/.*REG_SZ *//p' | tr -d '\r'
+}
 
 # show_and_remove <exit code> <folder asked for> <log>: what went where, then the
 # quiet uninstall command of the Add/Remove Programs entry.
