@@ -34,6 +34,7 @@ class PackCommand : public QvlTool {
     void SetUp() override {
         QvlTool::SetUp();
         package_ = dir_ / "package";
+        launcher_ = dir_ / "launcher.exe";
         fs::create_directories(package_ / "files" / "empty");
         ASSERT_TRUE(
             WriteTextLines((package_ / "QVLset.dat").string(),
@@ -61,7 +62,7 @@ class PackCommand : public QvlTool {
     }
 
     fs::path package_;
-    fs::path launcher_ = dir_ / "launcher.exe";
+    fs::path launcher_; // in the test's own folder: tests run side by side
 };
 
 TEST_F(PackCommand, EveryFileAndFolderReadsBackAsItWasOnDisk) {
