@@ -4,6 +4,7 @@
 #include "packed/packed_reader.h"
 #include "packed/raw_inflater.h"
 
+#include "pellox/digests/crc32_stream.h"
 #include "pellox/digests/sha256_stream.h"
 
 namespace qvl::packed {
@@ -39,15 +40,15 @@ class CheckedSink {
 ReadError CheckStoredBytes(const ByteSource& program, const Index& index) {
     const Trailer& trailer = index.trailer;
     if (trailer.dataStart > trailer.indexOffset) return ReadError::kIndexDamaged;
-    pellox::Sha256Stream hash;
+    pellox::Crc32Stream crc;
     const ReadError error =
         ForEachPiece(program, trailer.dataStart, trailer.indexOffset - trailer.dataStart,
                      [&](const std::uint8_t* data, std::size_t size) {
-                         hash.update(data, size);
+                         crc.update(data, size);
                          return ReadError::kNone;
                      });
     if (error != ReadError::kNone) return error;
-    return hash.finish() == index.dataSha256 ? ReadError::kNone : ReadError::kDataDamaged;
+    return crc.finish() == index.dataCrc32 ? ReadError::kNone : ReadError::kDataDamaged;
 }
 
 ReadError StreamEntry(const ByteSource& program, const Entry& entry, const ByteSink& sink) {

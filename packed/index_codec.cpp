@@ -13,11 +13,11 @@ constexpr std::size_t kEntryFixedSize = 2 + 1 + 4 + 8 + 8 + 8 + 8 + 32;
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries, const Sha256& dataSha256) {
+std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries, std::uint32_t dataCrc32) {
     std::vector<std::uint8_t> out;
     AppendBytes(out, kIndexMagic.data(), kIndexMagic.size());
     AppendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(entries.size()));
-    AppendBytes(out, dataSha256.data(), dataSha256.size());
+    AppendLittleEndian(out, dataCrc32);
     for (const Entry& entry : entries) {
         AppendLittleEndian<std::uint16_t>(out, static_cast<std::uint16_t>(entry.path.size()));
         AppendBytes(out, entry.path.data(), entry.path.size());
@@ -59,7 +59,7 @@ bool DecodeIndex(const std::uint8_t* bytes, std::size_t size, Index& index) {
     ByteCursor cursor(bytes, size);
     if (cursor.ReadString(kIndexMagic.size()) != kIndexMagic) return false;
     const auto count = cursor.Read<std::uint32_t>();
-    cursor.ReadInto(index.dataSha256.data(), index.dataSha256.size());
+    index.dataCrc32 = cursor.Read<std::uint32_t>();
     // Each entry takes at least its fixed part: a count beyond that is refused before
     // anything is reserved for it.
     if (cursor.Failed() || count > cursor.Remaining() / kEntryFixedSize) return false;

@@ -12,7 +12,7 @@
 
 namespace qvl::packed {
 
-std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries, const Sha256& dataSha256);
+std::vector<std::uint8_t> EncodeIndex(const std::vector<Entry>& entries, std::uint32_t dataCrc32);
 std::array<std::uint8_t, kTrailerSize> EncodeTrailer(const Trailer& trailer);
 
 // None when the magic is not there.

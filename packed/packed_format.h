@@ -9,7 +9,7 @@
 //   [trailer, kTrailerSize bytes]
 //   [a signature table, when a publisher signed the program afterwards]
 //
-// Index:   "QVLIDX01", u32 entry count, 32-byte SHA-256 of the bytes dataStart .. indexOffset,
+// Index:   "QVLIDX02", u32 entry count, u32 CRC-32 of the bytes dataStart .. indexOffset,
 //          then per entry: u16 path length, path (UTF-8, relative, '\' between names),
 //          u8 flags (kFolder, kDeflated), u32 Windows attributes, u64 last write (FILETIME),
 //          u64 offset of the stored bytes (from the start of the program file),
@@ -30,7 +30,7 @@
 namespace qvl::packed {
 
 inline constexpr std::string_view kTrailerMagic = "QVLPACK1";
-inline constexpr std::string_view kIndexMagic = "QVLIDX01";
+inline constexpr std::string_view kIndexMagic = "QVLIDX02";
 inline constexpr std::size_t kTrailerSize = 64;
 
 using Sha256 = std::array<std::uint8_t, 32>;
@@ -43,12 +43,12 @@ inline constexpr std::uint8_t kDeflated = 0x02; // raw deflate (zlib's deflate w
 struct Entry {
     std::string path; // relative to the package folder, e.g. "files\\app.exe"
     std::uint8_t flags = 0;
-    std::uint32_t attributes = 0;  // read-only, hidden, system, archive as packed
-    std::uint64_t lastWrite = 0;   // FILETIME: 100 ns since 1601-01-01 UTC
-    std::uint64_t offset = 0;      // of the stored bytes, from the start of the program file
-    std::uint64_t storedSize = 0;  // bytes as stored (deflated or not)
-    std::uint64_t size = 0;        // the file's own size
-    Sha256 sha256{};               // of the file's own bytes
+    std::uint32_t attributes = 0; // read-only, hidden, system, archive as packed
+    std::uint64_t lastWrite = 0;  // FILETIME: 100 ns since 1601-01-01 UTC
+    std::uint64_t offset = 0;     // of the stored bytes, from the start of the program file
+    std::uint64_t storedSize = 0; // bytes as stored (deflated or not)
+    std::uint64_t size = 0;       // the file's own size
+    Sha256 sha256{};              // of the file's own bytes
 
     bool IsFolder() const { return (flags & entryflag::kFolder) != 0; }
     bool IsDeflated() const { return (flags & entryflag::kDeflated) != 0; }
@@ -63,7 +63,9 @@ struct Trailer {
 
 struct Index {
     Trailer trailer;
-    Sha256 dataSha256{};        // of every stored byte, dataStart .. indexOffset
+    // Of every stored byte, dataStart .. indexOffset: a quick whole-file check for a download
+    // cut or damaged on its way. Each file's own bytes are checked by their SHA-256.
+    std::uint32_t dataCrc32 = 0;
     std::vector<Entry> entries; // in packing order: a folder before what it holds
 
     // Case-blind (as Windows compares names), '/' taken as '\'; null when absent.

@@ -14,11 +14,11 @@ namespace qvl::packed {
 
 enum class ReadError {
     kNone,
-    kNoPackage,     // no trailer where one belongs: a plain program, or a truncated one
-    kIndexDamaged,  // the index does not match its SHA-256, or does not parse, or points outside
-    kDataDamaged,   // stored bytes do not match the SHA-256 recorded for them
-    kUnreadable,    // the source could not give bytes it has
-    kWriteFailed,   // the sink refused bytes
+    kNoPackage,    // no trailer where one belongs: a plain program, or a truncated one
+    kIndexDamaged, // the index does not match its SHA-256, or does not parse, or points outside
+    kDataDamaged,  // stored bytes do not match the SHA-256 recorded for them
+    kUnreadable,   // the source could not give bytes it has
+    kWriteFailed,  // the sink refused bytes
 };
 
 // Where a signature table starts, from the program's security directory; none when the
@@ -28,7 +28,7 @@ std::optional<std::uint64_t> SignatureStart(const ByteSource& program);
 // The trailer and the index, with the index's SHA-256 and every entry's bounds checked.
 std::optional<Index> ReadIndex(const ByteSource& program, ReadError* error = nullptr);
 
-// Hashes every stored byte once and compares with the index: what a launcher does before
+// Checks every stored byte once against the index's CRC-32: what a launcher does before
 // anything is written.
 ReadError CheckStoredBytes(const ByteSource& program, const Index& index);
 

@@ -5,6 +5,7 @@
 #include "packed/raw_deflater.h"
 
 #include "pellox/digests/sha2.h"
+#include "pellox/digests/sha256_stream.h"
 
 #include <limits>
 #include <optional>
@@ -26,7 +27,7 @@ bool PackedWriter::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 bool PackedWriter::WriteData(const std::uint8_t* data, std::size_t size) {
-    dataHash_.update(data, size);
+    dataCrc_.update(data, size);
     return Write(data, size);
 }
 
@@ -129,7 +130,7 @@ bool PackedWriter::Finish() {
     Trailer trailer;
     trailer.dataStart = launcherSize_;
     trailer.indexOffset = position_;
-    const std::vector<std::uint8_t> index = EncodeIndex(entries_, dataHash_.finish());
+    const std::vector<std::uint8_t> index = EncodeIndex(entries_, dataCrc_.finish());
     trailer.indexSize = index.size();
     trailer.indexSha256 = pellox::sha256(index.data(), index.size());
     if (!Write(index.data(), index.size())) return false;

@@ -7,7 +7,7 @@
 #include "packed/packed_reader.h"
 #include "packed/path_registry.h"
 
-#include "pellox/digests/sha256_stream.h"
+#include "pellox/digests/crc32_stream.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +47,7 @@ class PackedWriter {
     std::uint64_t launcherSize_;
     std::uint64_t position_;
     ByteSink output_;
-    pellox::Sha256Stream dataHash_;
+    pellox::Crc32Stream dataCrc_;
     PathRegistry paths_;
     std::vector<Entry> entries_;
     std::string error_;

@@ -4,11 +4,12 @@
 
 #include <shellapi.h>
 
-#include "launcher/win32/file_byte_source.h"
 #include "setup/app/language_font.h"
 #include "setup/definition/language.h"
 #include "setup/platform/registry.h"
+#include "setup/platform/win32/dll_search_policy.h"
 #include "setup/platform/win32/win32_handle.h"
+#include "setup/platform/win32/win32_packed_program.h"
 
 namespace qvl::launcher::win32 {
 
@@ -30,7 +31,9 @@ class ScopedEnvironment {
         if (hadValue_) previous_.assign(previous, length);
         SetEnvironmentVariableA(name, value);
     }
-    ~ScopedEnvironment() { SetEnvironmentVariableA(name_, hadValue_ ? previous_.c_str() : nullptr); }
+    ~ScopedEnvironment() {
+        SetEnvironmentVariableA(name_, hadValue_ ? previous_.c_str() : nullptr);
+    }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
@@ -56,9 +59,9 @@ int UserLanguageBase() {
 std::wstring MessageText(int languageBase, int number) {
     for (const int base : {languageBase, static_cast<int>(kEnglishBase)}) {
         const wchar_t* text = nullptr;
-        const int length = LoadStringW(GetModuleHandleW(nullptr),
-                                       static_cast<UINT>(MessageId(base, number)),
-                                       reinterpret_cast<LPWSTR>(&text), 0);
+        const int length =
+            LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(MessageId(base, number)),
+                        reinterpret_cast<LPWSTR>(&text), 0);
         if (length > 0) return std::wstring(text, static_cast<std::size_t>(length));
     }
     return {};
@@ -83,7 +86,9 @@ std::string Win32LauncherHost::OwnPath() {
 std::unique_ptr<packed::ByteSource> Win32LauncherHost::OpenOwnFile() {
     const std::string path = OwnPath();
     if (path.empty()) return nullptr;
-    return FileByteSource::Open(path);
+    // Shared with readers only (setup reads the same file) while the launcher runs: the bytes
+    // checked are the bytes setup copies.
+    return qvl::win32::MappedProgram::Open(path, qvl::win32::MappedProgram::Sharing::kReaders);
 }
 
 std::optional<std::uint32_t> Win32LauncherHost::RunSetup(const SetupStart& start) {
@@ -110,6 +115,7 @@ void Win32LauncherHost::ShowMessage(int number) {
     const int base = UserLanguageBase();
     const std::wstring caption = MessageText(base, 22); // "Notice"
     const std::wstring text = MessageText(base, number);
+    qvl::win32::LoadWindowSystemLibraries();
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

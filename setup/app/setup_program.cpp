@@ -5,6 +5,7 @@
 #include "setup/app/language_font.h"
 #include "setup/base/file_helpers.h"
 #include "setup/base/return_files.h"
+#include "setup/platform/win32/dll_search_policy.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_lifecycle_services.h"
 #include "setup/ui/win32/notice_form.h"
@@ -57,6 +58,7 @@ void SetupProgram::ShowNotice() {
 }
 
 void SetupProgram::ShowErrorBox(const std::string& text, const std::string& title) {
+    LoadWindowSystemLibraries();
     MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 

@@ -306,10 +306,15 @@ void StartupSequence::FirstHalf() {
     SetupProgram& program = program_;
     StartupData& data = data_;
     FadeWelcomeForm& welcome = data.welcome;
-    welcome.Create();
+    const CommandLine commandLine =
+        ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
+    program.state.quiet = HasSwitch(commandLine.commandArgs, "/QUIET");
+    // A quiet run shows nothing, so it makes no window, not even the hidden splash: the
+    // display side of the system is then never started (under Wine, a desktop process).
+    if (!program.state.quiet) welcome.Create();
     program.SetSplashTimer({[&welcome] { return welcome.FadeTimerRunning(); },
                             [&welcome](bool run) { welcome.EnableFadeTimer(run); }});
-    InitCommonControlsVB();
+    if (!program.state.quiet) InitCommonControlsVB();
     program.installerMutex.Take(OsMajorVersion());
     ApplyTitle(data);
 
@@ -317,10 +322,7 @@ void StartupSequence::FirstHalf() {
         Win32SystemFacts facts;
         data.platform = DetectPlatform(facts, GetCommandLineArguments());
     }
-    const CommandLine commandLine =
-        ParseCommandLine(GetCommandLineArguments(), FolderOf(OwnExePath()));
     program.state.commandArgs = commandLine.commandArgs;
-    program.state.quiet = HasSwitch(commandLine.commandArgs, "/QUIET");
     program.state.dirSwitchFolder = commandLine.dirSwitchFolder;
     program.state.sourceFolder = commandLine.sourceFolder;
     program.state.exeFolder = commandLine.exeFolder;
@@ -354,7 +356,7 @@ void StartupSequence::FirstHalf() {
     if (program.state.audioState == 1) program.StartBackgroundMusic(data.settings.audioLoop);
 
     const int16_t language = program.state.languageBase;
-    if (language >= 800 && language <= 1200) {
+    if (language >= 800 && language <= 1200 && welcome.IsOpen()) {
         ApplyLanguageFont(welcome.Greeting(), 0, language);
         ApplyLanguageFont(welcome.ProductName(), 0, language);
     }

@@ -70,11 +70,16 @@ RequirementMeasures Measure(const SetupSettings& s, const PlatformInfo& platform
         if (m.cpu.result == CheckResult::BadRequirement && !missing.badSetting)
             missing.badSetting = BadSetting("CPU", s.cpu, "800M or 1.5G");
     }
-    m.screen = services.facts.GetScreenSize();
-    if (s.videoResWidth > 0)
+    // The display is asked only when the definition sets a requirement on it: a run without
+    // windows then never starts the system's display side.
+    if (s.videoResWidth > 0) {
+        m.screen = services.facts.GetScreenSize();
         missing.display = m.screen.width < s.videoResWidth || m.screen.height < s.videoResHeight;
-    m.colorDepth = ColorDepthOf(services.facts);
-    if (s.videoBit > 0) missing.colour = m.colorDepth > 0 && m.colorDepth < s.videoBit;
+    }
+    if (s.videoBit > 0) {
+        m.colorDepth = ColorDepthOf(services.facts);
+        missing.colour = m.colorDepth > 0 && m.colorDepth < s.videoBit;
+    }
     return m;
 }
 

@@ -5,6 +5,7 @@
 
 #include "packed/index_codec.h"
 #include "packed/raw_deflater.h"
+#include "pellox/digests/crc32.h"
 #include "pellox/digests/sha2.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ struct Crafted {
     Bytes Build() const {
         Bytes program = launcher;
         program.insert(program.end(), data.begin(), data.end());
-        Bytes index = packed::EncodeIndex(entries, pellox::sha256(data.data(), data.size()));
+        Bytes index = packed::EncodeIndex(entries, pellox::crc32(data.data(), data.size()));
         editIndex(index);
         packed::Trailer trailer;
         trailer.dataStart = DataStart();
@@ -160,10 +161,10 @@ TEST(PackedCraftedIndex, IndexesThatDoNotParseAreRefused) {
         {"a byte left over", [](Bytes& index) { index.push_back(0); }},
         {"a path longer than the index",
          [](Bytes& index) {
-             index[44] = 0xFF;
-             index[45] = 0xFF;
+             index[16] = 0xFF; // the first path's length, after magic, count and CRC-32
+             index[17] = 0xFF;
          }},
-        {"another magic", [](Bytes& index) { index[7] = '2'; }},
+        {"the index of the first format", [](Bytes& index) { index[7] = '1'; }},
     };
     for (const Case& c : cases) {
         Crafted crafted;

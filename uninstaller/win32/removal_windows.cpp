@@ -3,6 +3,7 @@
 
 #include "uninstaller/win32/removal_windows.h"
 
+#include "setup/platform/win32/dll_search_policy.h"
 #include "setup/ui/win32/form.h"
 
 namespace qvl::uninstaller::win32 {
@@ -53,12 +54,14 @@ std::wstring Texts::Get(int n) const {
 }
 
 bool Confirm(const Texts& texts) {
+    qvl::win32::LoadWindowSystemLibraries();
     return MessageBoxW(nullptr, texts.Get(message::kConfirm).c_str(),
                        texts.Get(message::kTitle).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 
 void ShowUnreadable(const Texts& texts, const std::string& path) {
+    qvl::win32::LoadWindowSystemLibraries();
     const std::wstring text = texts.Get(message::kUnreadable) + L"\r\n" + Wide(path);
     MessageBoxW(nullptr, text.c_str(), texts.Get(message::kTitle).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
@@ -78,6 +81,7 @@ bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFo
     if (askRestart) text += L"\r\n\r\n" + texts.Get(message::kRestartNow);
     const UINT buttons = askRestart ? MB_YESNO : MB_OK;
     const UINT icon = report.problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING;
+    qvl::win32::LoadWindowSystemLibraries();
     const int answer = MessageBoxW(owner, text.c_str(), texts.Get(message::kTitle).c_str(),
                                    buttons | icon | MB_SETFOREGROUND);
     return askRestart && answer == IDYES;
@@ -85,6 +89,7 @@ bool ShowResult(const Texts& texts, const RemovalReport& report, bool listKeptFo
 
 ProgressWindow::ProgressWindow(const Texts& texts) {
     using qvl::win32::TwipsToPixelsX, qvl::win32::TwipsToPixelsY;
+    qvl::win32::LoadWindowSystemLibraries();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = ProgressProc;

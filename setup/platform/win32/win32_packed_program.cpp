@@ -7,9 +7,11 @@
 
 namespace qvl::win32 {
 
-std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path, Sharing sharing) {
+    const DWORD share =
+        sharing == Sharing::kReaders ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_DELETE;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return nullptr;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0) return nullptr;
@@ -20,8 +22,9 @@ std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path) {
     MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
     if (!view) return nullptr;
     // The view keeps the mapping and the file alive after both handles are closed.
-    return std::unique_ptr<MappedProgram>(
-        new MappedProgram(std::move(view), static_cast<std::uint64_t>(size.QuadPart)));
+    if (sharing == Sharing::kAfterMapping) file.Reset();
+    return std::unique_ptr<MappedProgram>(new MappedProgram(
+        std::move(file), std::move(view), static_cast<std::uint64_t>(size.QuadPart)));
 }
 
 bool MappedProgram::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {

@@ -17,8 +17,15 @@ namespace qvl::win32 {
 // file cache, without a system call per piece.
 class MappedProgram final : public packed::ByteSource {
   public:
+    // Who else may open the file while it is mapped.
+    enum class Sharing {
+        kReaders,      // for as long as the object lives: the bytes checked are the bytes used
+        kAfterMapping, // anyone once it is mapped (the view keeps the file alive)
+    };
+
     // None when the file cannot be opened or mapped.
-    static std::unique_ptr<MappedProgram> Open(const std::string& path);
+    static std::unique_ptr<MappedProgram> Open(const std::string& path,
+                                               Sharing sharing = Sharing::kAfterMapping);
 
     std::uint64_t Size() const override { return size_; }
     bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const override;
@@ -27,7 +34,9 @@ class MappedProgram final : public packed::ByteSource {
     }
 
   private:
-    MappedProgram(MappedView view, std::uint64_t size) : view_(std::move(view)), size_(size) {}
+    MappedProgram(FileHandle file, MappedView view, std::uint64_t size)
+        : file_(std::move(file)), view_(std::move(view)), size_(size) {}
+    FileHandle file_; // open only while others are kept to reading
     MappedView view_;
     std::uint64_t size_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "setup/platform/win32/win32_window_events.h"
 
+#include "setup/platform/win32/dll_search_policy.h"
 #include "setup/platform/win32/scope_exit.h"
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/ui/win32/font_cache.h"
@@ -108,6 +109,7 @@ void Form::Unload() {
 }
 
 bool Form::CreateWindowFromSpec(const WindowSpec& spec) {
+    LoadWindowSystemLibraries();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;

@@ -1,5 +1,6 @@
 #include "setup/ui/win32/notice_form.h"
 
+#include "setup/platform/win32/dll_search_policy.h"
 #include "setup/platform/win32/win32_code_page.h"
 #include "setup/ui/notice_layout.h"
 #include "setup/ui/win32/dialog_helpers.h"
@@ -15,6 +16,7 @@ constexpr int kDesignWidth = 7860, kDesignHeight = 3690;
 
 NoticeAnswer NoticeForm::ShowModal(const NoticeContent& content, HWND owner) {
     answer_ = {};
+    LoadWindowSystemLibraries();
     // An unowned window gets a task bar button; the notice must not have one.
     if (!owner) {
         hiddenOwner_.Reset(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
