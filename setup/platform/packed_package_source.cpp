@@ -126,6 +126,13 @@ WinError PackedPackageSource::CopyOut(std::string_view path, const std::string& 
     if (attributes == 0) attributes = fileattr::kNormal;
     NewFileResult created = newFiles_.Create(target, attributes, failIfExists);
     if (created.error != winerr::kSuccess) return created.error;
+    const std::uint64_t lastWrite = withAttributes ? entry->lastWrite : 0;
+    if (ahead_.FoundWhole(static_cast<std::size_t>(entry - index_.entries.data()))) {
+        // Found whole ahead of its copy: its stored bytes are the file's own.
+        const WinError error = created.file->Write(program_.View() + entry->offset,
+                                                   static_cast<std::size_t>(entry->size));
+        return error != winerr::kSuccess ? error : created.file->Finish(lastWrite);
+    }
     WinError writeError = winerr::kSuccess;
     const packed::ReadError error = packed::StreamEntry(
         program_, *entry, [&created, &writeError](const std::uint8_t* data, std::size_t size) {
@@ -135,7 +142,7 @@ WinError PackedPackageSource::CopyOut(std::string_view path, const std::string& 
     // Dropping the unfinished file removes it: no partial or damaged copy stays behind.
     if (error == packed::ReadError::kWriteFailed) return writeError;
     if (error != packed::ReadError::kNone) return StreamFailure(error);
-    return created.file->Finish(withAttributes ? entry->lastWrite : 0);
+    return created.file->Finish(lastWrite);
 }
 
 } // namespace qvl

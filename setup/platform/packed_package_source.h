@@ -1,7 +1,10 @@
 #pragma once
 // The package source over a packed program's bytes and its index: look-ups from tables
-// built once, copies streamed out of the stored bytes with each file's SHA-256 checked.
+// built once, copies streamed out of the stored bytes with each file's SHA-256 checked (for a
+// stored file, ahead of its copy where the check got there first). The program's bytes must
+// not change while the source lives.
 
+#include "packed/ahead_check.h"
 #include "packed/byte_source.h"
 #include "packed/packed_format.h"
 #include "setup/platform/new_files.h"
@@ -34,6 +37,7 @@ class PackedPackageSource final : public PackageSource {
     NewFiles& newFiles_;
     std::unordered_map<std::string, std::size_t> byPath_;                // folded path
     std::unordered_map<std::string, std::vector<std::size_t>> byFolder_; // folded folder
+    packed::AheadCheck ahead_{program_, index_}; // last: it reads index_ until it is gone
 };
 
 // A path as the package's tables hold it: '/' read as '\', no backslash at either end,

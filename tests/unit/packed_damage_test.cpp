@@ -1,10 +1,15 @@
 // Damaged packed programs: truncated anywhere, or with any byte of the package altered, they
 // are refused by the launcher's check (the index, then the stored bytes); each file refuses
-// altered bytes as it streams out.
+// altered bytes as it streams out, and the check ahead of the copies never passes them.
 
 #include "packed_fixture.h"
 
+#include "packed/ahead_check.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace qvl::testing {
 namespace {
@@ -98,6 +103,43 @@ TEST_F(PackedDamage, ASinkThatRefusesBytesStopsTheStream) {
     EXPECT_EQ(packed::StreamEntry(source, *index->Find("files\\random.bin"), refuse),
               ReadError::kWriteFailed);
     EXPECT_EQ(calls, 1);
+}
+
+// What the check ahead of the copies finds for each entry, once it has had time to finish.
+std::vector<bool> FoundWhole(const packed::ByteSource& program, const packed::Index& index) {
+    const packed::AheadCheck check(program, index);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!check.Finished() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(check.Finished());
+    std::vector<bool> whole(index.entries.size());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        whole[i] = check.FoundWhole(i);
+    return whole;
+}
+
+TEST_F(PackedDamage, TheCheckAheadFindsOnlyWholeStoredFilesWhole) {
+    const packed::MemoryByteSource source(program);
+    const auto index = packed::ReadIndex(source);
+    ASSERT_TRUE(index.has_value());
+    const packed::Entry& stored = *index->Find("files\\random.bin");
+    ASSERT_FALSE(stored.IsDeflated());
+    const std::size_t storedAt = static_cast<std::size_t>(&stored - index->entries.data());
+
+    // Whole: every stored file, and nothing else (deflated files are checked as they inflate).
+    const std::vector<bool> whole = FoundWhole(source, *index);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const packed::Entry& entry = index->entries[i];
+        EXPECT_EQ(whole[i], !entry.IsFolder() && !entry.IsDeflated()) << entry.path;
+    }
+
+    // One byte of the stored file altered, its first or its last.
+    for (const std::uint64_t at : {stored.offset, stored.offset + stored.size - 1}) {
+        Bytes altered = program;
+        altered[at] ^= 0x01;
+        EXPECT_FALSE(FoundWhole(packed::MemoryByteSource(std::move(altered)), *index)[storedAt])
+            << "byte " << at;
+    }
 }
 
 } // namespace
