@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
-#include "setup/app/language_font.h"
+#include "setup/app/system_language.h"
 #include "setup/definition/language.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/win32/dll_search_policy.h"
+#include "setup/platform/win32/system_library.h"
+#include "setup/platform/win32/system_shell32.h"
 #include "setup/platform/win32/win32_handle.h"
 #include "setup/platform/win32/win32_packed_program.h"
 
@@ -19,6 +19,9 @@ namespace {
 // manifest asks for; the child inherits it from this process's environment.
 constexpr const char* kCompatibilityLayer = "__COMPAT_LAYER";
 constexpr const char* kRunWithCallersRights = "RunAsInvoker";
+
+// ERROR_ELEVATION_REQUIRED: the program's manifest asks for rights this process lacks.
+constexpr DWORD kElevationRequired = 740;
 
 // Sets an environment variable for the programs started while it lives, then puts back
 // what was there.
@@ -45,13 +48,7 @@ class ScopedEnvironment {
 
 int UserLanguageBase() {
     LanguageInputs inputs;
-    inputs.systemLanguageId = qvl::win32::SystemDefaultLanguageId();
-    if (!inputs.systemLanguageId) {
-        inputs.defaultUserLocale = qvl::win32::ReadLocaleText(
-            regroot::kUsers, ".DEFAULT\\Control Panel\\International", "Locale");
-        inputs.userResourceLocale = qvl::win32::ReadLocaleText(
-            regroot::kCurrentUser, "Control Panel\\Desktop", "ResourceLocale");
-    }
+    qvl::win32::ReadSystemLanguage(inputs);
     return SelectLanguage(inputs);
 }
 
@@ -59,12 +56,42 @@ int UserLanguageBase() {
 std::wstring MessageText(int languageBase, int number) {
     for (const int base : {languageBase, static_cast<int>(kEnglishBase)}) {
         const wchar_t* text = nullptr;
+        static const auto loadString = QVL_SYSTEM_FUNCTION(L"user32.dll", LoadStringW);
+        if (!loadString) return {};
         const int length =
-            LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(MessageId(base, number)),
-                        reinterpret_cast<LPWSTR>(&text), 0);
+            loadString(GetModuleHandleW(nullptr), static_cast<UINT>(MessageId(base, number)),
+                       reinterpret_cast<LPWSTR>(&text), 0);
         if (length > 0) return std::wstring(text, static_cast<std::size_t>(length));
     }
     return {};
+}
+
+// Setup as a child of this process, as it is; its process handle, or null with the error.
+HANDLE StartDirectly(const SetupStart& start, DWORD& error) {
+    std::string commandLine = "\"" + start.program + "\" " + start.arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(start.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, start.folder.c_str(), &startup, &started)) {
+        error = GetLastError();
+        return nullptr;
+    }
+    CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
+// Setup through the shell, which asks the user for the rights its manifest names.
+HANDLE StartThroughShell(const SetupStart& start) {
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    info.lpFile = start.program.c_str();
+    info.lpParameters = start.arguments.c_str();
+    info.lpDirectory = start.folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!qvl::win32::shell32::ShellExecuteExA(&info)) return nullptr;
+    return info.hProcess;
 }
 
 } // namespace
@@ -94,16 +121,11 @@ std::unique_ptr<packed::ByteSource> Win32LauncherHost::OpenOwnFile() {
 std::optional<std::uint32_t> Win32LauncherHost::RunSetup(const SetupStart& start) {
     std::optional<ScopedEnvironment> callersRights;
     if (!start.elevated) callersRights.emplace(kCompatibilityLayer, kRunWithCallersRights);
-    // Through the shell, so that Windows asks for the rights setup's manifest names.
-    SHELLEXECUTEINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
-    info.lpFile = start.program.c_str();
-    info.lpParameters = start.arguments.c_str();
-    info.lpDirectory = start.folder.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&info) || info.hProcess == nullptr) return std::nullopt;
-    qvl::win32::KernelHandle process(info.hProcess);
+    DWORD error = ERROR_SUCCESS;
+    qvl::win32::KernelHandle process(StartDirectly(start, error));
+    // Windows first asks for the rights setup's manifest names, which only the shell does.
+    if (!process && error == kElevationRequired) process.Reset(StartThroughShell(start));
+    if (!process) return std::nullopt;
     callersRights.reset();
     WaitForSingleObject(process.Get(), INFINITE);
     DWORD exitCode = 0;
@@ -115,8 +137,11 @@ void Win32LauncherHost::ShowMessage(int number) {
     const int base = UserLanguageBase();
     const std::wstring caption = MessageText(base, 22); // "Notice"
     const std::wstring text = MessageText(base, number);
+    // user32 only now: a launcher without a notice to show never sets up windows.
+    static const auto messageBox = QVL_SYSTEM_FUNCTION(L"user32.dll", MessageBoxW);
+    if (!messageBox) return;
     qvl::win32::LoadWindowSystemLibraries();
-    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    messageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 } // namespace qvl::launcher::win32

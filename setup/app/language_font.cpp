@@ -1,9 +1,6 @@
 #include "setup/app/language_font.h"
 
-#include "setup/base/registry_helpers.h"
 #include "setup/definition/language.h"
-#include "setup/platform/registry.h"
-#include "setup/platform/win32/win32_registry.h"
 #include "setup/ui/win32/font_cache.h"
 #include "setup/ui/win32/form.h"
 
@@ -29,22 +26,6 @@ LanguageFont ActiveLanguageFont(const RunState& state) {
 LanguageFont ActiveLanguageFontIfNeeded(const RunState& state) {
     if (state.languageBase < 800 || state.languageBase > 1200) return {};
     return ActiveLanguageFont(state);
-}
-
-std::optional<uint32_t> SystemDefaultLanguageId() {
-    const LANGID id = GetSystemDefaultLangID();
-    if (id == 0) return std::nullopt;
-    return id;
-}
-
-std::optional<std::string> ReadLocaleText(uint32_t root, const char* subkey,
-                                          const char* valueName) {
-    Win32Registry registry;
-    RegistryHelpers helpers(registry);
-    helpers.ReadValue(root, subkey, valueName);
-    const auto* text = std::get_if<std::string>(&helpers.LastRead().value);
-    if (helpers.LastRead().status != 0 || !text) return std::nullopt;
-    return *text;
 }
 
 } // namespace qvl::win32

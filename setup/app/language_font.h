@@ -1,6 +1,5 @@
 #pragma once
-// The language's character set and font on a control, and the system facts
-// the language choice reads.
+// The language's character set and font on a control.
 
 #include <windows.h>
 
@@ -22,9 +21,5 @@ LanguageFont ActiveLanguageFont(const RunState& state);
 // Only for the languages that need a font of their own (bases 800 to 1200);
 // none for the others.
 LanguageFont ActiveLanguageFontIfNeeded(const RunState& state);
-
-std::optional<uint32_t> SystemDefaultLanguageId();
-// A registry text value (root: the HKEY value as a number), or nothing.
-std::optional<std::string> ReadLocaleText(uint32_t root, const char* subkey, const char* valueName);
 
 } // namespace qvl::win32

@@ -13,6 +13,7 @@
 #include "setup/app/missing_component.h"
 #include "setup/app/silent_driver.h"
 #include "setup/app/system_folders.h"
+#include "setup/app/system_language.h"
 #include "setup/base/app_title.h"
 #include "setup/base/command_line.h"
 #include "setup/base/file_helpers.h"
@@ -80,13 +81,7 @@ void SelectLanguageNow(RunState& state, const SetupSettings* settings) {
         inputs.useLanguage = settings->useLanguage;
         inputs.disableLanguage = settings->disableLanguage;
     }
-    inputs.systemLanguageId = SystemDefaultLanguageId();
-    if (!inputs.systemLanguageId) {
-        inputs.defaultUserLocale =
-            ReadLocaleText(regroot::kUsers, ".DEFAULT\\Control Panel\\International", "Locale");
-        inputs.userResourceLocale =
-            ReadLocaleText(regroot::kCurrentUser, "Control Panel\\Desktop", "ResourceLocale");
-    }
+    ReadSystemLanguage(inputs);
     state.languageBase = SelectLanguage(inputs);
 }
 
