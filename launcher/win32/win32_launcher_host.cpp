@@ -1,5 +1,7 @@
 #include "launcher/win32/win32_launcher_host.h"
 
+#include "launcher/win32/file_byte_source.h"
+
 #include <windows.h>
 
 #include "setup/app/system_language.h"
@@ -9,7 +11,6 @@
 #include "setup/platform/win32/system_library.h"
 #include "setup/platform/win32/system_shell32.h"
 #include "setup/platform/win32/win32_handle.h"
-#include "setup/platform/win32/win32_packed_program.h"
 
 namespace qvl::launcher::win32 {
 
@@ -113,9 +114,9 @@ std::string Win32LauncherHost::OwnPath() {
 std::unique_ptr<packed::ByteSource> Win32LauncherHost::OpenOwnFile() {
     const std::string path = OwnPath();
     if (path.empty()) return nullptr;
-    // Shared with readers only (setup reads the same file) while the launcher runs: the bytes
-    // checked are the bytes setup copies.
-    return qvl::win32::MappedProgram::Open(path, qvl::win32::MappedProgram::Sharing::kReaders);
+    // Read rather than mapped: the check reads every byte once, and a read copies them
+    // faster than a view takes its page faults.
+    return FileByteSource::Open(path);
 }
 
 std::optional<std::uint32_t> Win32LauncherHost::RunSetup(const SetupStart& start) {

@@ -3,9 +3,7 @@
 namespace qvl::win32 {
 
 bool SourcePackage::Open(const std::string& programPath, const std::string& sourceFolder) {
-    // Held open to readers only while setup runs: the bytes checked are the bytes copied.
-    std::unique_ptr<MappedProgram> program =
-        MappedProgram::Open(programPath, MappedProgram::Sharing::kReaders);
+    std::unique_ptr<MappedProgram> program = MappedProgram::Open(programPath);
     if (!program) return false;
     std::optional<packed::Index> index = ReadIndexInAnsiPaths(*program, nullptr);
     if (!index) return false;

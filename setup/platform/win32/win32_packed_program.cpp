@@ -7,10 +7,8 @@
 
 namespace qvl::win32 {
 
-std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path, Sharing sharing) {
-    const DWORD share =
-        sharing == Sharing::kReaders ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_DELETE;
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return nullptr;
     LARGE_INTEGER size{};
@@ -21,8 +19,6 @@ std::unique_ptr<MappedProgram> MappedProgram::Open(const std::string& path, Shar
     if (!mapping) return nullptr;
     MappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
     if (!view) return nullptr;
-    // The view keeps the mapping and the file alive after both handles are closed.
-    if (sharing == Sharing::kAfterMapping) file.Reset();
     return std::unique_ptr<MappedProgram>(new MappedProgram(
         std::move(file), std::move(view), static_cast<std::uint64_t>(size.QuadPart)));
 }

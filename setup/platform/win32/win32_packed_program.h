@@ -17,15 +17,9 @@ namespace qvl::win32 {
 // file cache, without a system call per piece.
 class MappedProgram final : public packed::ByteSource {
   public:
-    // Who else may open the file while it is mapped.
-    enum class Sharing {
-        kReaders,      // for as long as the object lives: the bytes checked are the bytes used
-        kAfterMapping, // anyone once it is mapped (the view keeps the file alive)
-    };
-
-    // None when the file cannot be opened or mapped.
-    static std::unique_ptr<MappedProgram> Open(const std::string& path,
-                                               Sharing sharing = Sharing::kAfterMapping);
+    // None when the file cannot be opened or mapped. It stays open to readers only for as long
+    // as the object lives: the bytes checked are the bytes used.
+    static std::unique_ptr<MappedProgram> Open(const std::string& path);
 
     std::uint64_t Size() const override { return size_; }
     bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const override;
@@ -36,7 +30,7 @@ class MappedProgram final : public packed::ByteSource {
   private:
     MappedProgram(FileHandle file, MappedView view, std::uint64_t size)
         : file_(std::move(file)), view_(std::move(view)), size_(size) {}
-    FileHandle file_; // open only while others are kept to reading
+    FileHandle file_;
     MappedView view_;
     std::uint64_t size_ = 0;
 };
