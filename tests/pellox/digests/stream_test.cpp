@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -19,34 +20,40 @@ std::vector<std::uint8_t> RandomBytes() {
     return data;
 }
 
-TEST(Sha256Stream, PiecesOfAnySizeGiveTheOnePassDigest) {
+// Every length cut into every piece size, on either path, against the portable one-pass result.
+template <typename Stream, typename OnePass>
+void ExpectPiecesGiveTheOnePassResult(std::initializer_list<std::size_t> lengths,
+                                      std::initializer_list<std::size_t> pieces, OnePass onePass) {
     const std::vector<std::uint8_t> data = RandomBytes();
-    for (std::size_t length : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 127u, 128u, 1000u, 70000u}) {
-        for (std::size_t piece : {1u, 3u, 63u, 64u, 65u, 4096u}) {
+    for (std::size_t length : lengths) {
+        for (std::size_t piece : pieces) {
             for (DigestPath path : {DigestPath::Portable, DigestPath::Fastest}) {
-                Sha256Stream stream(path);
+                Stream stream(path);
                 for (std::size_t at = 0; at < length; at += piece)
                     stream.update(data.data() + at, std::min(piece, length - at));
-                EXPECT_EQ(stream.finish(), sha256(data.data(), length, DigestPath::Portable))
+                EXPECT_EQ(stream.finish(), onePass(data.data(), length))
                     << "length " << length << ", pieces of " << piece;
             }
         }
     }
 }
 
+TEST(Sha256Stream, PiecesOfAnySizeGiveTheOnePassDigest) {
+    ExpectPiecesGiveTheOnePassResult<Sha256Stream>(
+        {0u, 1u, 55u, 56u, 63u, 64u, 65u, 127u, 128u, 1000u, 70000u},
+        {1u, 3u, 63u, 64u, 65u, 4096u}, [](const std::uint8_t* data, std::size_t size) {
+            return sha256(data, size, DigestPath::Portable);
+        });
+}
+
+// The folded path takes runs of 16 bytes from 64 up; pieces of other sizes end in the table
+// path, which must carry on from the same register.
 TEST(Crc32Stream, PiecesOfAnySizeGiveTheOnePassChecksum) {
-    const std::vector<std::uint8_t> data = RandomBytes();
-    for (std::size_t length : {0u, 1u, 15u, 16u, 63u, 64u, 65u, 100u, 1000u, 70000u}) {
-        for (std::size_t piece : {1u, 3u, 17u, 64u, 80u, 4096u}) {
-            for (DigestPath path : {DigestPath::Portable, DigestPath::Fastest}) {
-                Crc32Stream stream(path);
-                for (std::size_t at = 0; at < length; at += piece)
-                    stream.update(data.data() + at, std::min(piece, length - at));
-                EXPECT_EQ(stream.finish(), crc32(data.data(), length, DigestPath::Portable))
-                    << "length " << length << ", pieces of " << piece;
-            }
-        }
-    }
+    ExpectPiecesGiveTheOnePassResult<Crc32Stream>(
+        {0u, 1u, 15u, 16u, 63u, 64u, 65u, 100u, 1000u, 70000u}, {1u, 3u, 17u, 64u, 80u, 4096u},
+        [](const std::uint8_t* data, std::size_t size) {
+            return crc32(data, size, DigestPath::Portable);
+        });
 }
 
 } // namespace
