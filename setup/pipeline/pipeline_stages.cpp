@@ -108,6 +108,11 @@ void CloseLogAndRemoveTempFiles(InstallContext& context) {
          TempSupportFiles(context.settings.uninstallerName, /*includeAnimationGif=*/false)) {
         if (!context.run.tempFolder.empty()) files.Delete(context.run.tempFolder + "\\" + name);
     }
+    RemoveRunTempFolder(context);
+}
+
+void RemoveRunTempFolder(InstallContext& context) {
+    FileSystem& files = context.services.files;
     if (!context.paths.uninstallerTemp.empty()) {
         files.SetAttributes(context.paths.uninstallerTemp, fileattr::kNormal);
         files.Delete(context.paths.uninstallerTemp);

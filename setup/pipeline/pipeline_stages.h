@@ -35,6 +35,8 @@ bool AppendInstallItem(InstallContext& context, const std::string& source,
 // Closes the log (read-only when it lies in the installation folder) and
 // removes the run's temporary files and private folder, ignoring errors.
 void CloseLogAndRemoveTempFiles(InstallContext& context);
+// Removes the uninstaller's temporary copy and the run's private folder, ignoring errors.
+void RemoveRunTempFolder(InstallContext& context);
 // Deletes the earlier installation's uninstaller that the copy backed up,
 // once the install no longer rolls back.
 void RemoveUninstallerBackup(InstallContext& context);

@@ -181,6 +181,7 @@ StageResult Finish(PipelineRun& run) {
     context.log.WriteLine("");
     context.log.WriteLine("**PROGRAM INSTALLATION COMPLETE!**");
     RemoveUninstallerBackup(context);
+    RemoveRunTempFolder(context);
     if (context.settings.forceShellUpdate) context.services.shell.AssociationsChanged();
     context.TakeProgressStep();
     return StageResult::Continue();

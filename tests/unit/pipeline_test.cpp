@@ -232,7 +232,7 @@ TEST_F(PipelineTest, TheRegistryStageUsesTheStatementViewOnly) {
     EXPECT_EQ(views, (std::vector<RegistryView>{kNormalRegistryView, k64BitRegistryView}));
 }
 
-TEST_F(PipelineTest, TheUninstallerIsWrittenFromTheResourceIntoAPrivateFolder) {
+TEST_F(PipelineTest, TheUninstallerIsWrittenFromTheResourceIntoAPrivateFolderThatGoesAtTheEnd) {
     std::string written;
     recorder.actions["Copy"] = [&](InstallContext& c) {
         written = memory.ContentOf(c.items.installItems[1].source);
@@ -244,6 +244,9 @@ TEST_F(PipelineTest, TheUninstallerIsWrittenFromTheResourceIntoAPrivateFolder) {
     EXPECT_EQ(slot.target, "C:\\Program Files\\Demo\\Uninstall-Demo.exe");
     EXPECT_EQ(context.paths.uninstallerPath, slot.target);
     EXPECT_FALSE(memory.IsFile("C:\\TEMP\\Uninstall-Demo.exe")); // no shared, guessable name
+    // A successful install leaves neither the copy nor the folder in the user's temp folder.
+    EXPECT_FALSE(memory.IsFile(slot.source));
+    EXPECT_FALSE(memory.IsFolder("C:\\TEMP\\run1"));
 }
 
 TEST_F(PipelineTest, TestModeCopiesTheUninstallerBesideTheSetupProgram) {
