@@ -15,6 +15,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/machine_state.h"
 #include "driver/setup_driver.h"
@@ -32,7 +34,8 @@ std::string OwnFolder() {
 }
 
 // A product whose install runs "helper.exe" (this program, running the helper test named)
-// and waits for it, packed into one program in a download folder of its own.
+// and waits for it, packed into one program in a download folder of its own. More product
+// files (name in the code page setup names files in, and text) go to the installation folder.
 struct PackedProductWithHelper {
     std::string product;
     std::string target;
@@ -41,13 +44,19 @@ struct PackedProductWithHelper {
     std::optional<ProductVersion> version;
 
     PackedProductWithHelper(const std::string& name, const std::string& helperTest,
-                            const std::string& moreSections)
+                            const std::string& moreSections,
+                            const std::vector<std::pair<std::string, std::string>>& files = {})
         : product(name), target(FreshTarget(name)) {
-        version.emplace(name, "1.0", "APPLICATION", "product\\helper.exe<TO><PROGRAMFOLDER>\r\n",
+        std::string installLines = "product\\helper.exe<TO><PROGRAMFOLDER>\r\n";
+        for (const auto& file : files)
+            installLines += "product\\" + file.first + "<TO><PROGRAMFOLDER>\r\n";
+        version.emplace(name, "1.0", "APPLICATION", installLines,
                         "<RUNPROGRAMS>\r\n<PROGRAMFOLDER>\\helper.exe "
                         "--gtest_also_run_disabled_tests --gtest_filter=" +
                             helperTest + "\r\n</RUNPROGRAMS>\r\n" + moreSections);
         const std::string& folder = version->folder;
+        for (const auto& file : files)
+            WriteTextFile(folder + "\\product\\" + file.first, file.second);
         EXPECT_TRUE(
             CopyFileA(OwnProgram().c_str(), (folder + "\\product\\helper.exe").c_str(), FALSE));
         EXPECT_TRUE(CopyFileA(SetupExePath().c_str(), (folder + "\\setup.exe").c_str(), FALSE));
@@ -158,6 +167,18 @@ TEST(LauncherRights, OnlyAPackageThatAsksForNoElevationStartsSetupWithTheCallers
         EXPECT_EQ(packed.InstallAndReadNote("layer.txt"), std::optional<std::string>(c.layer))
             << c.product;
     }
+}
+
+// A name outside ASCII goes into the index as UTF-8 and comes out under the same name in the
+// code page setup names files in.
+TEST(PackedRun, ANameOutsideAsciiIsPlacedUnderItsOwnName) {
+    const std::string name = "Gr\xFC\xDF"
+                             "e \xE0 la carte.txt"; // in Windows-1252
+    const PackedProductWithHelper packed("Packed Names",
+                                         "PackedRunHelper.DISABLED_NotesItsCompatibilityLayer", "",
+                                         {{name, "umlauts and accents\r\n"}});
+    ASSERT_TRUE(packed.InstallAndReadNote("layer.txt").has_value());
+    EXPECT_EQ(ReadTextFile(packed.target + "\\" + name), "umlauts and accents\r\n");
 }
 
 } // namespace
