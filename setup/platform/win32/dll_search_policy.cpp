@@ -24,8 +24,7 @@ bool LimitDllSearchToSystemFolder() {
 void LoadImplicitSystemLibrariesFirst() {
     // None of them is a KnownDLL. A system without one of them (cryptbase and profapi came with
     // Windows 7) simply does not load it.
-    for (const wchar_t* name : {L"dwmapi.dll", L"version.dll", L"winmm.dll", L"msimg32.dll",
-                                L"cryptbase.dll", L"profapi.dll"})
+    for (const wchar_t* name : {L"version.dll", L"cryptbase.dll", L"profapi.dll"})
         LoadSystemLibrary(name);
 }
 
@@ -33,7 +32,8 @@ void LoadWindowSystemLibraries() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    LoadSystemLibrary(L"uxtheme.dll");
+    for (const wchar_t* name : {L"uxtheme.dll", L"dwmapi.dll", L"winmm.dll", L"msimg32.dll"})
+        LoadSystemLibrary(name);
 }
 
 bool CommandLineAsksForNoWindows(const wchar_t* commandLine) {

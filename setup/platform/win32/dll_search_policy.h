@@ -11,16 +11,18 @@ namespace qvl::win32 {
 // search is limited to the system folder.
 bool LimitDllSearchToSystemFolder();
 
-// Loads from the system folder the DLLs that the system's own DLLs load by name for a program
-// (desktop composition, sounds, version resources, ...). A later load by that name then finds
+// Loads from the system folder the DLLs that the system's own DLLs load by name for any
+// program (version resources, cryptography, profiles). A later load by that name then finds
 // the copy already loaded. Without it, systems that lack SetDefaultDllDirectories, and loaders
 // that leave it out of the system DLLs' own delayed loads, would take a copy from the
 // program's folder.
 void LoadImplicitSystemLibrariesFirst();
 
-// The same for the theme DLL that the first window brings in. Loading it sets up the display
-// side of the process (under Wine it starts the desktop process, a third of a second), which
-// a run without windows never needs. Loads once; the places that open a window call it first.
+// The same for the DLLs that windows bring in: themes, desktop composition, sounds and
+// drawing. Loading them sets up the display and sound sides of the process (under Wine the
+// theme DLL starts the desktop process, a third of a second, and the sound DLL its codecs),
+// which a run without windows never needs. Loads once; the places that open a window call it
+// first.
 void LoadWindowSystemLibraries();
 
 // True when the command line asks for a run without windows: "/QUIET" anywhere, in any case,

@@ -2,7 +2,7 @@
 // the linker). It limits the DLL search to the system folder, and a program with windows loads the
 // system's copies of the DLLs that windows bring in by name, before it hands over to the C
 // runtime's own entry: nothing the runtime's start-up, a static constructor or the program loads
-// later can come from the program's folder. A quiet run loads the theme DLL only if a window
+// later can come from the program's folder. A quiet run loads the window DLLs only if a window
 // opens after all.
 
 #include <windows.h>
@@ -25,8 +25,8 @@ int mainCRTStartup();
 QVL_PROGRAM_ENTRY int QvlWindowsProgramEntry() {
     const bool limited = qvl::win32::LimitDllSearchToSystemFolder();
     qvl::win32::LoadImplicitSystemLibrariesFirst();
-    // A quiet run opens no window and leaves the theme DLL to the first window that opens
-    // after all. Where the search still includes the program's folder, it is loaded now.
+    // A quiet run opens no window and leaves the window DLLs to the first window that opens
+    // after all. Where the search still includes the program's folder, they are loaded now.
     if (!limited || !qvl::win32::CommandLineAsksForNoWindows(GetCommandLineW()))
         qvl::win32::LoadWindowSystemLibraries();
     return WinMainCRTStartup();
