@@ -108,7 +108,6 @@ ReadError ReadCheckedIndex(const ByteSource& program, const Located& located, In
             return ReadError::kIndexDamaged;
     }
     index.trailer = trailer;
-    index.BuildLookup();
     return ReadError::kNone;
 }
 

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qvl::packed {
@@ -68,13 +67,9 @@ struct Index {
     std::uint32_t dataCrc32 = 0;
     std::vector<Entry> entries; // in packing order: a folder before what it holds
 
-    // Case-blind (as Windows compares names), '/' taken as '\'; null when absent.
+    // Case-blind (as Windows compares names), '/' taken as '\'; null when absent. A scan:
+    // callers that look up many paths keep tables of their own.
     const Entry* Find(std::string_view path) const;
-
-    // Entries by their path's compared form, so that Find need not scan: ReadIndex fills it;
-    // whoever changes entries afterwards calls BuildLookup. Find scans while it is empty.
-    std::unordered_map<std::string, std::size_t> lookup;
-    void BuildLookup();
 };
 
 } // namespace qvl::packed

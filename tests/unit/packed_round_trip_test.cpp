@@ -63,14 +63,11 @@ TEST(PackedRoundTrip, NamesAreFoundIgnoringCaseAndEitherSlash) {
     packed::MemoryByteSource program(Pack(FakeLauncher{}.Build(), SampleTree()));
     auto index = packed::ReadIndex(program);
     ASSERT_TRUE(index.has_value());
-    for (bool withLookup : {true, false}) {
-        if (!withLookup) index->lookup.clear(); // an index put together by hand scans
-        const packed::Entry* found = index->Find("FILES/Deep\\ONE.bin");
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->path, "files\\deep\\one.bin");
-        EXPECT_EQ(index->Find("files\\deep\\two.bin"), nullptr);
-        EXPECT_EQ(index->Find("files\\deep\\one.bin\\x"), nullptr);
-    }
+    const packed::Entry* found = index->Find("FILES/Deep\\ONE.bin");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->path, "files\\deep\\one.bin");
+    EXPECT_EQ(index->Find("files\\deep\\two.bin"), nullptr);
+    EXPECT_EQ(index->Find("files\\deep\\one.bin\\x"), nullptr);
 }
 
 TEST(PackedRoundTrip, AnEmptyPackageReadsBack) {

@@ -99,7 +99,6 @@ std::optional<packed::Index> ReadIndexInAnsiPaths(const packed::ByteSource& prog
     if (!index) return index;
     for (packed::Entry& entry : index->entries)
         entry.path = AnsiFromUtf8(entry.path);
-    index->BuildLookup();
     return index;
 }
 
