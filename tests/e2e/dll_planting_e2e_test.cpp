@@ -114,7 +114,7 @@ TEST(DllPlanting, NoPlantedDllIsLoadedByAnInstallThroughTheWizardNorByItsRemoval
                    << (exitCode ? std::to_string(*exitCode) : "none")
                    << ", planted DLLs loaded: " << Joined(TakeLoadedNames(package), ", ");
         }
-        ASSERT_TRUE(ClickButton(wizard, "Next"));
+        ASSERT_TRUE(ClickWhenShown(wizard, "Next", 60s));
         ASSERT_TRUE(ConfirmNewFolder(run)) << "no Create Folder question";
         EXPECT_TRUE(ClickWhenShown(wizard, "OK", 60s)) << "no finish page";
         EXPECT_EQ(run.WaitForExit(60s), 0u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/keyboard_input.h"
 #include "driver/machine_state.h"
 #include "driver/setup_driver.h"
 #include "packed_program.h"
@@ -105,8 +106,9 @@ void ExpectInstalledThroughTheLauncher(const PackedExample& example) {
               ReadTextFile(std::string(QVL_SOURCE_DIR) + "\\examples\\hello-tool\\hello.ini"));
     EXPECT_TRUE(FileExists(example.target + "\\hello.cmd"));
     EXPECT_TRUE(ArpEntryExists(kDisplayName));
-    const std::string log = ReadTextFile(TempFolder() + "\\" + kLogName)
-                                .value_or(ReadTextFile(example.target + "\\" + kLogName).value_or(""));
+    const std::string log =
+        ReadTextFile(TempFolder() + "\\" + kLogName)
+            .value_or(ReadTextFile(example.target + "\\" + kLogName).value_or(""));
     EXPECT_NE(log, "") << "no installation log";
     EXPECT_EQ(log.find(kNoLauncherWarning), std::string::npos) << log;
     EXPECT_FALSE(FileExists(TempFolder() + "\\QVLBSreturn.dat"));
@@ -166,7 +168,7 @@ TEST(Launcher, InstallsThePackedExampleThroughTheWizard) {
     ASSERT_TRUE(ClickWhenShown(wizard, "Next", 60s)) << VisibleWindowsText();
     HWND question = WaitForAnyWindow("", "Create Folder?", 20000);
     ASSERT_NE(question, nullptr) << "no Create Folder question";
-    ASSERT_TRUE(ClickButton(question, "Yes"));
+    ASSERT_TRUE(ClickWhenShown(question, "Yes", 20s));
     EXPECT_TRUE(ClickWhenShown(wizard, "OK", 120s))
         << "no finish page; on the screen: " << VisibleWindowsText();
     EXPECT_EQ(run.WaitForExit(60s), 0u);
@@ -195,7 +197,8 @@ TEST(Launcher, RefusesADamagedFileBeforeAnyChange) {
         {"cut by one byte", [](auto& b) { b.pop_back(); }},
         {"cut inside the index", [](auto& b) { b.resize(b.size() - 100); }},
         {"a stored byte altered", [&](auto& b) { b[launcherSize + 50] ^= 0x20; }},
-        {"a byte in the middle altered", [&](auto& b) { b[(launcherSize + b.size()) / 2] ^= 0x20; }},
+        {"a byte in the middle altered",
+         [&](auto& b) { b[(launcherSize + b.size()) / 2] ^= 0x20; }},
         {"the index altered", [](auto& b) { b[b.size() - 90] ^= 0x20; }},
     };
     for (const auto& c : cases) {
@@ -219,8 +222,10 @@ TEST(Launcher, RefusesADamagedFileBeforeAnyChange) {
     ASSERT_TRUE(run.Started());
     HWND notice = run.WaitForWindow({"", "Notice"}, 30s);
     ASSERT_NE(notice, nullptr) << "no notice for a damaged file";
-    EXPECT_NE(ChildWithText(notice, kFilesNotAccessibleReturnText), nullptr);
-    EXPECT_TRUE(ClickButton(notice, "OK"));
+    // The notice's text, once the window has it, and its button, once it is there.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ChildWithText(notice, kFilesNotAccessibleReturnText) != nullptr; }, 20s));
+    EXPECT_TRUE(ClickWhenShown(notice, "OK", 20s));
     EXPECT_EQ(run.WaitForExit(30s), kNotInstalled);
     EXPECT_FALSE(FileExists(example.target));
     EXPECT_EQ(TempFoldersStartingWith("qvl-"), foldersBefore);
