@@ -12,6 +12,11 @@
 #include "setup/definition/definition_file.h"
 #include "setup/steps/finishing.h"
 
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace qvl::launcher {
 
 namespace {
@@ -28,18 +33,45 @@ std::uint32_t RefusePackage(const LauncherServices& s, bool quiet, const std::st
     return kNotInstalledExitCode;
 }
 
-// A file's bytes are checked again as they stream out; a file cut short is a failure too.
-bool Extract(const LauncherServices& s, const packed::ByteSource& package,
-             const packed::Entry& entry, const std::string& path) {
-    OpenOutputResult opened = s.outputs.OpenOutput(path, OutputMode::Create);
-    if (opened.error != winerr::kSuccess) return false;
+// A file to write out, read into memory; its SHA-256 is checked on the way, and a file cut
+// short is a failure too.
+std::optional<std::string> ReadOut(const packed::ByteSource& package, const packed::Entry& entry) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(entry.size));
     const packed::ReadError error =
         packed::StreamEntry(package, entry, [&](const std::uint8_t* data, std::size_t size) {
-            return opened.file->Write({reinterpret_cast<const char*>(data), size}) ==
-                   winerr::kSuccess;
+            bytes.append(reinterpret_cast<const char*>(data), size);
+            return true;
         });
+    if (error != packed::ReadError::kNone) return std::nullopt;
+    return bytes;
+}
+
+bool WriteOut(const LauncherServices& s, const std::string& path, const std::string& bytes) {
+    OpenOutputResult opened = s.outputs.OpenOutput(path, OutputMode::Create);
+    if (opened.error != winerr::kSuccess) return false;
+    const WinError written = opened.file->Write(bytes);
     const WinError closed = opened.file->Close();
-    return error == packed::ReadError::kNone && closed == winerr::kSuccess;
+    return written == winerr::kSuccess && closed == winerr::kSuccess;
+}
+
+struct ReadOutFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Every file to write out, read and checked; none when one of them is damaged.
+std::optional<std::vector<ReadOutFile>> ReadOutAll(const packed::ByteSource& package,
+                                                   const packed::Index& index) {
+    const std::optional<std::vector<FileToExtract>> files = FilesToExtract(index);
+    if (!files) return std::nullopt;
+    std::vector<ReadOutFile> read;
+    for (const FileToExtract& file : *files) {
+        std::optional<std::string> bytes = ReadOut(package, *file.entry);
+        if (!bytes) return std::nullopt;
+        read.push_back({file.name, std::move(*bytes)});
+    }
+    return read;
 }
 
 // Each line of the return file, opened with this process's rights; the file goes first, so
@@ -63,11 +95,10 @@ struct Run {
     bool quiet = false;
     std::string temp; // without its trailing backslash
 
-    std::uint32_t FromFolder(const packed::ByteSource& package,
-                             const std::vector<FileToExtract>& files,
+    std::uint32_t FromFolder(const std::vector<ReadOutFile>& files,
                              const std::string& folder) const {
-        for (const FileToExtract& file : files)
-            if (!Extract(s, package, *file.entry, folder + "\\" + file.name))
+        for (const ReadOutFile& file : files)
+            if (!WriteOut(s, folder + "\\" + file.name, file.bytes))
                 return RefusePackage(s, quiet, temp);
         const TextFileResult definition = s.files.ReadText(folder + "\\" + kDefinitionFileName);
 
@@ -100,18 +131,21 @@ std::uint32_t RunLauncher(const LauncherServices& s, const std::string& callerAr
     Run run{s, callerArguments, IsQuietRun(callerArguments), GetTempFolderPath(s.files)};
     if (!run.temp.empty()) run.temp.pop_back(); // its trailing backslash
 
-    // The whole package is checked before anything is written.
+    // The whole package is checked before anything is written. The few files written out
+    // (setup and its definition) are read into memory meanwhile, on this thread.
     const std::unique_ptr<packed::ByteSource> package = s.host.OpenOwnFile();
     if (!package) return RefusePackage(s, run.quiet, run.temp);
     const std::optional<packed::Index> index = packed::ReadIndex(*package);
-    if (!index || packed::CheckStoredBytes(*package, *index) != packed::ReadError::kNone)
-        return RefusePackage(s, run.quiet, run.temp);
-    const std::optional<std::vector<FileToExtract>> files = FilesToExtract(*index);
-    if (!files || run.temp.empty()) return RefusePackage(s, run.quiet, run.temp);
+    if (!index) return RefusePackage(s, run.quiet, run.temp);
+    std::future<packed::ReadError> wholeCheck = std::async(
+        std::launch::async, [&] { return packed::CheckStoredBytes(*package, *index); });
+    const std::optional<std::vector<ReadOutFile>> files = ReadOutAll(*package, *index);
+    const bool whole = wholeCheck.get() == packed::ReadError::kNone;
+    if (!whole || !files || run.temp.empty()) return RefusePackage(s, run.quiet, run.temp);
 
     const PrivateFolderResult folder = s.privateFolders.CreatePrivateFolder(run.temp);
     if (folder.error != winerr::kSuccess) return RefusePackage(s, run.quiet, run.temp);
-    const std::uint32_t exitCode = run.FromFolder(*package, *files, folder.path);
+    const std::uint32_t exitCode = run.FromFolder(*files, folder.path);
     RemoveFolderTree(s.files, folder.path);
     return exitCode;
 }

@@ -355,7 +355,7 @@ void StartupSequence::FirstHalf() {
         ApplyLanguageFont(welcome.Greeting(), 0, language);
         ApplyLanguageFont(welcome.ProductName(), 0, language);
     }
-    SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
+    if (welcome.IsOpen()) SetWindowTextA(welcome.Greeting(), program.Message(1).c_str());
     if (program.Message(1).find("??") != std::string::npos) program.state.languageBase = 100;
 
     GuardStartupErrors(program, [&] {
