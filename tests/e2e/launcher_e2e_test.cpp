@@ -146,11 +146,18 @@ void ExpectRemoved(const PackedExample& example) {
 TEST(Launcher, InstallsThePackedExampleUnattendedAndHandsBackSetupsExitCode) {
     PackedExample example("launcher-quiet");
     const std::vector<std::string> holdingBefore = FoldersHoldingSetup();
+    const std::vector<std::string> foldersBefore = TempFoldersStartingWith("qvl-");
     SetupRun run(example.downloads, "/QUIET \"/DIR=" + example.target + "\"", example.program);
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.WaitForExit(180s), 0u) << ReadTextFile(ReturnErrorFile()).value_or("");
     ExpectInstalledThroughTheLauncher(example);
     EXPECT_EQ(FoldersHoldingSetup(), holdingBefore) << "the private folder was left";
+    // Not even empty: the shell notification's helper, still running under Wine, must not
+    // hold the launcher's folder as its current one. Earlier tests' folders may go meanwhile.
+    for (const std::string& folder : TempFoldersStartingWith("qvl-"))
+        EXPECT_NE(std::find(foldersBefore.begin(), foldersBefore.end(), folder),
+                  foldersBefore.end())
+            << folder << " was left in the temporary folder";
     ExpectRemoved(example);
 }
 

@@ -1,5 +1,6 @@
 #include "setup/platform/win32/win32_shell_links.h"
 
+#include "setup/platform/win32/system_folder_as_current.h"
 #include "setup/platform/win32/win32_com.h"
 
 #include <windows.h>
@@ -56,7 +57,9 @@ WinError Win32ShellLinks::SaveShellLink(const std::string& linkPath,
     if (SUCCEEDED(result)) result = object.link->SetDescription(fields.description.c_str());
     if (SUCCEEDED(result)) result = object.link->SetShowCmd(fields.showCommand);
     if (SUCCEEDED(result)) result = object.link->Resolve(nullptr, SLR_UPDATE);
-    if (SUCCEEDED(result)) result = object.file->Save(Wide(linkPath).c_str(), FALSE);
+    if (SUCCEEDED(result))
+        WithSystemFolderAsCurrent(
+            [&] { result = object.file->Save(Wide(linkPath).c_str(), FALSE); });
     return SUCCEEDED(result) ? winerr::kSuccess : ErrorOf(result);
 }
 

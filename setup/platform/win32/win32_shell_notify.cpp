@@ -4,10 +4,13 @@
 
 #include <shlobj.h>
 
+#include "setup/platform/win32/system_folder_as_current.h"
+
 namespace qvl::win32 {
 
 void Win32ShellNotify::AssociationsChanged() {
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    WithSystemFolderAsCurrent(
+        [] { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); });
 }
 
 } // namespace qvl::win32
