@@ -15,6 +15,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvl::launcher {
@@ -97,10 +98,12 @@ struct Run {
 
     std::uint32_t FromFolder(const std::vector<ReadOutFile>& files,
                              const std::string& folder) const {
-        for (const ReadOutFile& file : files)
+        const std::string* definition = nullptr; // as written out
+        for (const ReadOutFile& file : files) {
             if (!WriteOut(s, folder + "\\" + file.name, file.bytes))
                 return RefusePackage(s, quiet, temp);
-        const TextFileResult definition = s.files.ReadText(folder + "\\" + kDefinitionFileName);
+            if (std::string_view(file.name) == kDefinitionFileName) definition = &file.bytes;
+        }
 
         const std::string returnFiles[] = {temp + "\\" + kLauncherReturnFile,
                                            temp + "\\" + kUpdaterReturnFile};
@@ -113,8 +116,7 @@ struct Run {
         start.program = folder + "\\" + kSetupProgramName;
         start.folder = folder;
         start.arguments = SetupArguments(callerArguments, s.host.OwnPath());
-        start.elevated = definition.error != winerr::kSuccess ||
-                         SetupNeedsElevation(definition.text);
+        start.elevated = definition == nullptr || SetupNeedsElevation(*definition);
         const std::optional<std::uint32_t> exitCode = s.host.RunSetup(start);
         if (!exitCode) return kNotInstalledExitCode;
 
@@ -137,8 +139,8 @@ std::uint32_t RunLauncher(const LauncherServices& s, const std::string& callerAr
     if (!package) return RefusePackage(s, run.quiet, run.temp);
     const std::optional<packed::Index> index = packed::ReadIndex(*package);
     if (!index) return RefusePackage(s, run.quiet, run.temp);
-    std::future<packed::ReadError> wholeCheck = std::async(
-        std::launch::async, [&] { return packed::CheckStoredBytes(*package, *index); });
+    std::future<packed::ReadError> wholeCheck =
+        std::async(std::launch::async, [&] { return packed::CheckStoredBytes(*package, *index); });
     const std::optional<std::vector<ReadOutFile>> files = ReadOutAll(*package, *index);
     const bool whole = wholeCheck.get() == packed::ReadError::kNone;
     if (!whole || !files || run.temp.empty()) return RefusePackage(s, run.quiet, run.temp);

@@ -2,32 +2,19 @@
 
 #include <windows.h>
 
-#include <string>
+#include "setup/platform/win32/win32_file_system.h"
 
 namespace qvl::win32 {
 
-namespace {
-
-std::string CurrentFolder() {
-    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
-    if (needed == 0) return {};
-    std::string folder(needed, '\0');
-    const DWORD length = GetCurrentDirectoryA(needed, folder.data());
-    if (length == 0 || length >= needed) return {};
-    folder.resize(length);
-    return folder;
-}
-
-} // namespace
-
 void WithSystemFolderAsCurrent(const std::function<void()>& work) {
-    const std::string current = CurrentFolder();
+    Win32FileSystem files;
+    const std::string current = files.GetCurrentFolder();
     char system[MAX_PATH + 1] = {};
     const UINT length = GetSystemDirectoryA(system, sizeof system);
-    const bool moved =
-        !current.empty() && length > 0 && length < sizeof system && SetCurrentDirectoryA(system);
+    const bool moved = !current.empty() && length > 0 && length < sizeof system &&
+                       files.SetCurrentFolder(system) == winerr::kSuccess;
     work();
-    if (moved) SetCurrentDirectoryA(current.c_str());
+    if (moved) files.SetCurrentFolder(current);
 }
 
 } // namespace qvl::win32
