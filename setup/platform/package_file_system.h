@@ -17,7 +17,7 @@ class PackageFileSystem final : public FileSystem {
     WinError SetAttributes(const std::string& path, uint32_t attributes) override {
         return Disk().SetAttributes(path, attributes);
     }
-    WinError CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
+    WinError CreateFolder(const std::string& path) override { return Disk().CreateFolder(path); }
     WinError RemoveFolder(const std::string& path) override { return Disk().RemoveFolder(path); }
     WinError Copy(const std::string& source, const std::string& target, bool failIfExists) override;
     WinError CopyBytes(const std::string& source, const std::string& target) override;
@@ -32,17 +32,15 @@ class PackageFileSystem final : public FileSystem {
     }
     WinError FindFiles(const std::string& pattern, const FindVisitor& visit) override;
     TempPathResult GetTempPathText(uint32_t bufferLength) override {
-        return disk_.GetTempPathText(bufferLength);
+        return Disk().GetTempPathText(bufferLength);
     }
-    std::string GetCurrentFolder() override { return disk_.GetCurrentFolder(); }
+    std::string GetCurrentFolder() override { return Disk().GetCurrentFolder(); }
     WinError SetCurrentFolder(const std::string& path) override {
-        return disk_.SetCurrentFolder(path);
+        return Disk().SetCurrentFolder(path);
     }
 
   private:
-    // The disk, once the files copied out of the package are closed: for what opens, changes
-    // or removes a file. Looking at names and attributes, and making folders, work beside a
-    // file still open, and go to disk_ straight.
+    // The disk, once the files copied out of the package are closed.
     FileSystem& Disk() { return overlay_.Settled(disk_); }
     // The packed file (not folder) at path, by its path relative to the package.
     std::optional<std::string> PackedFileAt(const std::string& path) const;
