@@ -36,10 +36,7 @@ Report MessageWithReturnText(int number, const char* returnText) {
 
 StageResult CopyEngine::CopyInstallItems(InstallContext& context) {
     CopyRun run(context, services_);
-    const StageResult result = run.Run();
-    // What follows may load or start the files placed.
-    context.services.files.Settle();
-    return result;
+    return run.Run();
 }
 
 CopyRun::CopyRun(InstallContext& context, CopyEngineServices& services)
