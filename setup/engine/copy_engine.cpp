@@ -36,7 +36,10 @@ Report MessageWithReturnText(int number, const char* returnText) {
 
 StageResult CopyEngine::CopyInstallItems(InstallContext& context) {
     CopyRun run(context, services_);
-    return run.Run();
+    const StageResult result = run.Run();
+    // What follows may load or start the files placed.
+    context.services.files.Settle();
+    return result;
 }
 
 CopyRun::CopyRun(InstallContext& context, CopyEngineServices& services)

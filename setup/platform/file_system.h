@@ -68,6 +68,10 @@ class FileSystem {
     // A plain byte copy: open the source for reading, create or truncate the
     // target, copy every byte. Attributes and times are not carried over.
     virtual WinError CopyBytes(const std::string& source, const std::string& target) = 0;
+    // Returns once every target a copy wrote is closed. A copy may leave the close of its
+    // target to another thread; every other call here waits for it by itself, but what
+    // opens a placed file some other way (loads it, starts it) calls this first.
+    virtual void Settle() {}
     virtual WinError Delete(const std::string& path) = 0;
     // Makes the file's data reach the disk (FlushFileBuffers): what must
     // survive a power cut before something else is deleted. Doing nothing is

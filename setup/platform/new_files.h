@@ -16,7 +16,8 @@ class NewFile {
     // Closes and removes the file unless Finish succeeded.
     virtual ~NewFile() = default;
     virtual WinError Write(const std::uint8_t* data, std::size_t size) = 0;
-    // Sets the last-write time (FILETIME; 0 keeps the time of writing) and closes the file.
+    // Sets the last-write time (FILETIME; 0 keeps the time of writing) and closes the file,
+    // or hands it over to be closed soon (see NewFiles::Settle).
     virtual WinError Finish(std::uint64_t lastWrite) = 0;
 };
 
@@ -32,6 +33,9 @@ class NewFiles {
     // does; with failIfExists an existing file gives ERROR_FILE_EXISTS and is left alone.
     virtual NewFileResult Create(const std::string& path, std::uint32_t attributes,
                                  bool failIfExists) = 0;
+    // Returns once every finished file is closed: until then one may still be open to
+    // nothing else.
+    virtual void Settle() = 0;
 };
 
 } // namespace qvl

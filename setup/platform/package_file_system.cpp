@@ -34,7 +34,7 @@ WinError PackageFileSystem::AsInPackageFolder(const std::string& path, WinError 
 AttributesResult PackageFileSystem::GetAttributes(const std::string& path) {
     if (const std::optional<PackagedFile> file = overlay_.Find(path))
         return {winerr::kSuccess, ListedAttributes(*file)};
-    AttributesResult result = disk_.GetAttributes(path);
+    AttributesResult result = Disk().GetAttributes(path);
     result.error = AsInPackageFolder(path, result.error);
     return result;
 }
@@ -43,19 +43,19 @@ WinError PackageFileSystem::Copy(const std::string& source, const std::string& t
                                  bool failIfExists) {
     if (const std::optional<std::string> relative = PackedFileAt(source))
         return overlay_.Package().CopyOut(*relative, target, failIfExists, true);
-    return AsInPackageFolder(source, disk_.Copy(source, target, failIfExists));
+    return AsInPackageFolder(source, Disk().Copy(source, target, failIfExists));
 }
 
 WinError PackageFileSystem::CopyBytes(const std::string& source, const std::string& target) {
     if (const std::optional<std::string> relative = PackedFileAt(source))
         return overlay_.Package().CopyOut(*relative, target, false, false);
-    return AsInPackageFolder(source, disk_.CopyBytes(source, target));
+    return AsInPackageFolder(source, Disk().CopyBytes(source, target));
 }
 
 TextFileResult PackageFileSystem::ReadText(const std::string& path) {
     const std::optional<std::string> relative = PackedFileAt(path);
     if (!relative) {
-        TextFileResult result = disk_.ReadText(path);
+        TextFileResult result = Disk().ReadText(path);
         result.error = AsInPackageFolder(path, result.error);
         return result;
     }
@@ -66,20 +66,21 @@ TextFileResult PackageFileSystem::ReadText(const std::string& path) {
 void PackageFileSystem::MakeFoldersFor(const std::string& relative) {
     std::size_t at = 0;
     while ((at = relative.find('\\', at + 1)) != std::string::npos)
-        disk_.CreateFolder(overlay_.SourceFolder() + "\\" + relative.substr(0, at));
+        Disk().CreateFolder(overlay_.SourceFolder() + "\\" + relative.substr(0, at));
 }
 
 std::string PackageFileSystem::AsFile(const std::string& path) {
     const std::optional<std::string> relative = PackedFileAt(path);
-    if (!relative || disk_.GetAttributes(path).error == winerr::kSuccess) return path;
+    if (!relative || Disk().GetAttributes(path).error == winerr::kSuccess) return path;
     MakeFoldersFor(*relative);
     overlay_.Package().CopyOut(*relative, path, true, true);
+    overlay_.Package().Settle(); // the system opens it next
     return path;
 }
 
 WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisitor& visit) {
     const std::size_t slash = pattern.rfind('\\');
-    if (slash == std::string::npos) return disk_.FindFiles(pattern, visit);
+    if (slash == std::string::npos) return Disk().FindFiles(pattern, visit);
     const std::string folder = pattern.substr(0, slash);
     const std::string namePattern = pattern.substr(slash + 1);
     std::optional<std::string> relative = overlay_.Relative(folder);
@@ -88,12 +89,12 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
         relative = "";
     const std::optional<PackagedFile> packedFolder =
         relative ? overlay_.Package().Find(*relative) : std::nullopt;
-    if (!packedFolder || !packedFolder->IsFolder()) return disk_.FindFiles(pattern, visit);
+    if (!packedFolder || !packedFolder->IsFolder()) return Disk().FindFiles(pattern, visit);
     if (namePattern.find_first_of("*?") == std::string::npos) {
         // One name: the package's file answers without a listing of either side.
         const std::optional<PackagedFile> file =
             overlay_.Package().Find(*relative + "\\" + namePattern);
-        if (!file) return disk_.FindFiles(pattern, visit);
+        if (!file) return Disk().FindFiles(pattern, visit);
         visit({file->name, ListedAttributes(*file), file->size});
         return winerr::kSuccess;
     }
@@ -102,7 +103,7 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
     // then the package's other files; the visitor sees each name once.
     std::vector<FindEntry> entries;
     std::set<std::string> seen;
-    const WinError diskError = disk_.FindFiles(pattern, [&](const FindEntry& entry) {
+    const WinError diskError = Disk().FindFiles(pattern, [&](const FindEntry& entry) {
         seen.insert(FoldedPackagePath(entry.name));
         entries.push_back(entry);
         return true;

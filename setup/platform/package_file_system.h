@@ -15,30 +15,33 @@ class PackageFileSystem final : public FileSystem {
 
     AttributesResult GetAttributes(const std::string& path) override;
     WinError SetAttributes(const std::string& path, uint32_t attributes) override {
-        return disk_.SetAttributes(path, attributes);
+        return Disk().SetAttributes(path, attributes);
     }
-    WinError CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
-    WinError RemoveFolder(const std::string& path) override { return disk_.RemoveFolder(path); }
+    WinError CreateFolder(const std::string& path) override { return Disk().CreateFolder(path); }
+    WinError RemoveFolder(const std::string& path) override { return Disk().RemoveFolder(path); }
     WinError Copy(const std::string& source, const std::string& target, bool failIfExists) override;
     WinError CopyBytes(const std::string& source, const std::string& target) override;
-    WinError Delete(const std::string& path) override { return disk_.Delete(path); }
-    WinError FlushToDisk(const std::string& path) override { return disk_.FlushToDisk(path); }
+    void Settle() override { overlay_.Package().Settle(); }
+    WinError Delete(const std::string& path) override { return Disk().Delete(path); }
+    WinError FlushToDisk(const std::string& path) override { return Disk().FlushToDisk(path); }
     // Writes a packed file into the source folder the first time the system must open it.
     std::string AsFile(const std::string& path) override;
     TextFileResult ReadText(const std::string& path) override;
     WinError WriteText(const std::string& path, const std::string& text) override {
-        return disk_.WriteText(path, text);
+        return Disk().WriteText(path, text);
     }
     WinError FindFiles(const std::string& pattern, const FindVisitor& visit) override;
     TempPathResult GetTempPathText(uint32_t bufferLength) override {
-        return disk_.GetTempPathText(bufferLength);
+        return Disk().GetTempPathText(bufferLength);
     }
-    std::string GetCurrentFolder() override { return disk_.GetCurrentFolder(); }
+    std::string GetCurrentFolder() override { return Disk().GetCurrentFolder(); }
     WinError SetCurrentFolder(const std::string& path) override {
-        return disk_.SetCurrentFolder(path);
+        return Disk().SetCurrentFolder(path);
     }
 
   private:
+    // The disk, once the files copied out of the package are closed.
+    FileSystem& Disk() { return overlay_.Settled(disk_); }
     // The packed file (not folder) at path, by its path relative to the package.
     std::optional<std::string> PackedFileAt(const std::string& path) const;
     void MakeFoldersFor(const std::string& relative);

@@ -18,6 +18,12 @@ class PackageOverlay {
 
     const std::string& SourceFolder() const { return sourceFolder_; }
     PackageSource& Package() { return package_; }
+    // The disk side, once every file the package placed is closed: what goes to the disk
+    // finds those files as a copy from a folder would have left them.
+    template <typename Disk> Disk& Settled(Disk& disk) {
+        package_.Settle();
+        return disk;
+    }
 
     // The part of path below the source folder; none for a path outside it, for the
     // source folder itself and for a path with wildcards.

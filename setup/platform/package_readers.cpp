@@ -37,7 +37,7 @@ std::optional<std::string> PackedFile(PackageOverlay& overlay, const std::string
 
 OpenedFile PackageFileReader::OpenForReading(const std::string& path) {
     const std::optional<std::string> relative = PackedFile(overlay_, path);
-    if (!relative) return disk_.OpenForReading(path);
+    if (!relative) return overlay_.Settled(disk_).OpenForReading(path);
     PackagedBytes read = overlay_.Package().Read(*relative);
     if (read.error != winerr::kSuccess) return {read.error, nullptr};
     return {winerr::kSuccess, std::make_unique<BytesFile>(std::move(read.bytes))};
@@ -45,7 +45,7 @@ OpenedFile PackageFileReader::OpenForReading(const std::string& path) {
 
 FileVersionResult PackageFileVersions::ReadFileVersion(const std::string& path) {
     const std::optional<std::string> relative = PackedFile(overlay_, path);
-    if (!relative) return disk_.ReadFileVersion(path);
+    if (!relative) return overlay_.Settled(disk_).ReadFileVersion(path);
     const PackagedBytes read = overlay_.Package().Read(*relative);
     if (read.error != winerr::kSuccess) return {read.error};
     return FileVersionFromBytes(read.bytes);
@@ -54,7 +54,7 @@ FileVersionResult PackageFileVersions::ReadFileVersion(const std::string& path) 
 std::optional<uint64_t> PackageFileSizes::SizeOf(const std::string& path) {
     if (const std::optional<PackagedFile> file = overlay_.Find(path))
         return file->IsFolder() ? std::nullopt : std::optional<uint64_t>(file->size);
-    return disk_.SizeOf(path);
+    return overlay_.Settled(disk_).SizeOf(path);
 }
 
 } // namespace qvl

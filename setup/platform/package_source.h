@@ -46,6 +46,9 @@ class PackageSource {
     // not match their SHA-256 remove the target again and give ERROR_FILE_CORRUPT.
     virtual WinError CopyOut(std::string_view path, const std::string& target, bool failIfExists,
                              bool withAttributes) = 0;
+    // Returns once every target CopyOut wrote is closed. A copy may leave the close of its
+    // target to another thread, so that the next copy need not wait for it.
+    virtual void Settle() = 0;
 };
 
 } // namespace qvl

@@ -27,6 +27,7 @@ class PackedPackageSource final : public PackageSource {
     PackagedBytes Read(std::string_view path) const override;
     WinError CopyOut(std::string_view path, const std::string& target, bool failIfExists,
                      bool withAttributes) override;
+    void Settle() override { newFiles_.Settle(); }
 
   private:
     const packed::Entry* FileAt(std::string_view path) const;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace qvl::testing {
@@ -172,6 +173,53 @@ TEST_F(PackageSourceTest, CopyIsOneCreateAndWriteWithDateAndAttributes) {
     EXPECT_EQ(p.disk.ContentOf("C:\\OUT\\setup.exe"), "MZ");
     EXPECT_EQ(fs().Copy("D:\\SETUP\\files\\gone.txt", "C:\\OUT\\gone.txt", false),
               winerr::kFileNotFound);
+}
+
+// A copy out of the package may leave its target's close to another thread, so that the next
+// copy goes on meanwhile; whatever reaches the disk by another way waits for those closes.
+TEST_F(PackageSourceTest, EverythingButAnotherCopyOutWaitsForTheCopiesToClose) {
+    const std::string source = "D:\\SETUP\\files\\noise.bin";
+    fakes::MemoryFileReader diskReader(p.disk);
+    PackageFileReader reader(diskReader, *p.overlay);
+    struct DiskVersions : FileVersionReader {
+        FileVersionResult ReadFileVersion(const std::string&) override { return {}; }
+    } diskVersions;
+    PackageFileVersions versions(diskVersions, *p.overlay);
+    struct DiskSizes : FileSizes {
+        std::optional<uint64_t> SizeOf(const std::string&) override { return 1; }
+    } diskSizes;
+    PackageFileSizes sizes(diskSizes, *p.overlay);
+    const std::string placed = "C:\\OUT\\placed.bin";
+    const std::vector<std::pair<const char*, std::function<void()>>> disk = {
+        {"GetAttributes", [&] { fs().GetAttributes(placed); }},
+        {"SetAttributes", [&] { fs().SetAttributes(placed, fileattr::kNormal); }},
+        {"CreateFolder", [&] { fs().CreateFolder("C:\\OUT\\new"); }},
+        {"RemoveFolder", [&] { fs().RemoveFolder("C:\\OUT\\new"); }},
+        {"Delete", [&] { fs().Delete("C:\\OUT\\other"); }},
+        {"ReadText", [&] { fs().ReadText(placed); }},
+        {"WriteText", [&] { fs().WriteText("C:\\OUT\\other", "x"); }},
+        {"FindFiles", [&] { fs().FindFiles("C:\\OUT\\*", [](const FindEntry&) { return true; }); }},
+        {"Copy from the disk", [&] { fs().Copy("D:\\SETUP\\setup.exe", "C:\\OUT\\s", false); }},
+        {"Settle", [&] { fs().Settle(); }},
+        {"AsFile", [&] { fs().AsFile("D:\\SETUP\\files\\sub\\deep.txt"); }},
+        {"OpenForReading", [&] { reader.OpenForReading(placed); }},
+        {"ReadFileVersion", [&] { versions.ReadFileVersion(placed); }},
+        {"SizeOf", [&] { sizes.SizeOf(placed); }},
+    };
+    for (const auto& [name, call] : disk) {
+        p.disk.Delete("D:\\SETUP\\files\\sub\\deep.txt");
+        ASSERT_EQ(fs().Copy(source, placed, false), 0u) << name;
+        ASSERT_EQ(fs().CopyBytes(source, "C:\\OUT\\plain.bin"), 0u) << name;
+        EXPECT_EQ(p.newFiles.Unsettled(), 2) << name;
+        call();
+        EXPECT_EQ(p.newFiles.Unsettled(), 0) << name;
+    }
+    // Reading the package's own files needs no wait.
+    ASSERT_EQ(fs().Copy(source, placed, false), 0u);
+    fs().ReadText(source);
+    reader.OpenForReading(source);
+    fs().GetAttributes(source);
+    EXPECT_EQ(p.newFiles.Unsettled(), 1);
 }
 
 TEST_F(PackageSourceTest, ReadersHandOutThePackedBytes) {

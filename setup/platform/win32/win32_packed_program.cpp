@@ -33,8 +33,8 @@ namespace {
 
 class Win32NewFile final : public NewFile {
   public:
-    Win32NewFile(FileHandle file, std::string path)
-        : file_(std::move(file)), path_(std::move(path)) {}
+    Win32NewFile(FileHandle file, std::string path, FileCloser& closer)
+        : file_(std::move(file)), path_(std::move(path)), closer_(closer) {}
     ~Win32NewFile() override {
         if (!file_) return;
         file_.Reset();
@@ -59,13 +59,14 @@ class Win32NewFile final : public NewFile {
             FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
             if (!SetFileTime(file_.Get(), nullptr, nullptr, &time)) return GetLastError();
         }
-        file_.Reset();
+        closer_.Close(std::move(file_));
         return ERROR_SUCCESS;
     }
 
   private:
     FileHandle file_;
     std::string path_;
+    FileCloser& closer_;
 };
 
 std::string AnsiFromUtf8(const std::string& text) {
@@ -87,10 +88,19 @@ std::string AnsiFromUtf8(const std::string& text) {
 
 NewFileResult Win32NewFiles::Create(const std::string& path, std::uint32_t attributes,
                                     bool failIfExists) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                failIfExists ? CREATE_NEW : CREATE_ALWAYS, attributes, nullptr));
+    const auto create = [&] {
+        return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                      failIfExists ? CREATE_NEW : CREATE_ALWAYS, attributes,
+                                      nullptr));
+    };
+    FileHandle file = create();
+    // The same target written a moment ago may still be open, waiting for its close.
+    if (!file && GetLastError() == ERROR_SHARING_VIOLATION) {
+        closer_.Settle();
+        file = create();
+    }
     if (!file) return {GetLastError(), nullptr};
-    return {ERROR_SUCCESS, std::make_unique<Win32NewFile>(std::move(file), path)};
+    return {ERROR_SUCCESS, std::make_unique<Win32NewFile>(std::move(file), path, closer_)};
 }
 
 std::optional<packed::Index> ReadIndexInAnsiPaths(const packed::ByteSource& program,

@@ -5,6 +5,7 @@
 #include "packed/byte_source.h"
 #include "packed/packed_reader.h"
 #include "setup/platform/new_files.h"
+#include "setup/platform/win32/file_closer.h"
 #include "setup/platform/win32/win32_handle.h"
 
 #include <memory>
@@ -36,11 +37,15 @@ class MappedProgram final : public packed::ByteSource {
 };
 
 // CreateFile as the system's copy calls it (the attributes given, CREATE_NEW for
-// failIfExists), WriteFile per piece, SetFileTime, CloseHandle.
+// failIfExists), WriteFile per piece, SetFileTime; the close on the closer's thread.
 class Win32NewFiles final : public NewFiles {
   public:
     NewFileResult Create(const std::string& path, std::uint32_t attributes,
                          bool failIfExists) override;
+    void Settle() override { closer_.Settle(); }
+
+  private:
+    FileCloser closer_;
 };
 
 // The index read from the program, with its paths turned from UTF-8 into the ANSI code

@@ -20,6 +20,10 @@ class MemoryNewFiles : public NewFiles {
         return {winerr::kSuccess, std::make_unique<File>(*this, path, attributes)};
     }
 
+    // Finished files stay "open" until Settle, as on the closer's thread of the real one.
+    void Settle() override { unsettled_ = 0; }
+    int Unsettled() const { return unsettled_; }
+
     // The date the file was stamped with; none for a file written without one.
     std::optional<uint64_t> LastWriteOf(const std::string& path) const {
         auto found = lastWrites_.find(path);
@@ -43,6 +47,7 @@ class MemoryNewFiles : public NewFiles {
         }
         WinError Finish(uint64_t lastWrite) override {
             finished_ = true;
+            ++owner_.unsettled_;
             if (lastWrite != 0) owner_.lastWrites_[path_] = lastWrite;
             return owner_.files_.SetAttributes(path_, attributes_);
         }
@@ -57,6 +62,7 @@ class MemoryNewFiles : public NewFiles {
 
     FileSystem& files_;
     std::map<std::string, uint64_t> lastWrites_;
+    int unsettled_ = 0;
 };
 
 } // namespace qvl::fakes
