@@ -34,7 +34,7 @@ WinError PackageFileSystem::AsInPackageFolder(const std::string& path, WinError 
 AttributesResult PackageFileSystem::GetAttributes(const std::string& path) {
     if (const std::optional<PackagedFile> file = overlay_.Find(path))
         return {winerr::kSuccess, ListedAttributes(*file)};
-    AttributesResult result = Disk().GetAttributes(path);
+    AttributesResult result = disk_.GetAttributes(path);
     result.error = AsInPackageFolder(path, result.error);
     return result;
 }
@@ -80,7 +80,7 @@ std::string PackageFileSystem::AsFile(const std::string& path) {
 
 WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisitor& visit) {
     const std::size_t slash = pattern.rfind('\\');
-    if (slash == std::string::npos) return Disk().FindFiles(pattern, visit);
+    if (slash == std::string::npos) return disk_.FindFiles(pattern, visit);
     const std::string folder = pattern.substr(0, slash);
     const std::string namePattern = pattern.substr(slash + 1);
     std::optional<std::string> relative = overlay_.Relative(folder);
@@ -89,12 +89,12 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
         relative = "";
     const std::optional<PackagedFile> packedFolder =
         relative ? overlay_.Package().Find(*relative) : std::nullopt;
-    if (!packedFolder || !packedFolder->IsFolder()) return Disk().FindFiles(pattern, visit);
+    if (!packedFolder || !packedFolder->IsFolder()) return disk_.FindFiles(pattern, visit);
     if (namePattern.find_first_of("*?") == std::string::npos) {
         // One name: the package's file answers without a listing of either side.
         const std::optional<PackagedFile> file =
             overlay_.Package().Find(*relative + "\\" + namePattern);
-        if (!file) return Disk().FindFiles(pattern, visit);
+        if (!file) return disk_.FindFiles(pattern, visit);
         visit({file->name, ListedAttributes(*file), file->size});
         return winerr::kSuccess;
     }
@@ -103,7 +103,7 @@ WinError PackageFileSystem::FindFiles(const std::string& pattern, const FindVisi
     // then the package's other files; the visitor sees each name once.
     std::vector<FindEntry> entries;
     std::set<std::string> seen;
-    const WinError diskError = Disk().FindFiles(pattern, [&](const FindEntry& entry) {
+    const WinError diskError = disk_.FindFiles(pattern, [&](const FindEntry& entry) {
         seen.insert(FoldedPackagePath(entry.name));
         entries.push_back(entry);
         return true;

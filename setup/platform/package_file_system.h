@@ -17,7 +17,7 @@ class PackageFileSystem final : public FileSystem {
     WinError SetAttributes(const std::string& path, uint32_t attributes) override {
         return Disk().SetAttributes(path, attributes);
     }
-    WinError CreateFolder(const std::string& path) override { return Disk().CreateFolder(path); }
+    WinError CreateFolder(const std::string& path) override { return disk_.CreateFolder(path); }
     WinError RemoveFolder(const std::string& path) override { return Disk().RemoveFolder(path); }
     WinError Copy(const std::string& source, const std::string& target, bool failIfExists) override;
     WinError CopyBytes(const std::string& source, const std::string& target) override;
@@ -32,15 +32,17 @@ class PackageFileSystem final : public FileSystem {
     }
     WinError FindFiles(const std::string& pattern, const FindVisitor& visit) override;
     TempPathResult GetTempPathText(uint32_t bufferLength) override {
-        return Disk().GetTempPathText(bufferLength);
+        return disk_.GetTempPathText(bufferLength);
     }
-    std::string GetCurrentFolder() override { return Disk().GetCurrentFolder(); }
+    std::string GetCurrentFolder() override { return disk_.GetCurrentFolder(); }
     WinError SetCurrentFolder(const std::string& path) override {
-        return Disk().SetCurrentFolder(path);
+        return disk_.SetCurrentFolder(path);
     }
 
   private:
-    // The disk, once the files copied out of the package are closed.
+    // The disk, once the files copied out of the package are closed: for what opens, changes
+    // or removes a file. Looking at names and attributes, and making folders, work beside a
+    // file still open, and go to disk_ straight.
     FileSystem& Disk() { return overlay_.Settled(disk_); }
     // The packed file (not folder) at path, by its path relative to the package.
     std::optional<std::string> PackedFileAt(const std::string& path) const;

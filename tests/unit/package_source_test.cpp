@@ -176,8 +176,9 @@ TEST_F(PackageSourceTest, CopyIsOneCreateAndWriteWithDateAndAttributes) {
 }
 
 // A copy out of the package may leave its target's close to another thread, so that the next
-// copy goes on meanwhile; whatever reaches the disk by another way waits for those closes.
-TEST_F(PackageSourceTest, EverythingButAnotherCopyOutWaitsForTheCopiesToClose) {
+// copy goes on meanwhile. What opens, changes or removes a file on the disk waits for those
+// closes; looking at names and attributes, and making folders, need not.
+TEST_F(PackageSourceTest, WhatOpensChangesOrRemovesAFileWaitsForTheCopiesToClose) {
     const std::string source = "D:\\SETUP\\files\\noise.bin";
     fakes::MemoryFileReader diskReader(p.disk);
     PackageFileReader reader(diskReader, *p.overlay);
@@ -190,36 +191,41 @@ TEST_F(PackageSourceTest, EverythingButAnotherCopyOutWaitsForTheCopiesToClose) {
     } diskSizes;
     PackageFileSizes sizes(diskSizes, *p.overlay);
     const std::string placed = "C:\\OUT\\placed.bin";
-    const std::vector<std::pair<const char*, std::function<void()>>> disk = {
-        {"GetAttributes", [&] { fs().GetAttributes(placed); }},
-        {"SetAttributes", [&] { fs().SetAttributes(placed, fileattr::kNormal); }},
-        {"CreateFolder", [&] { fs().CreateFolder("C:\\OUT\\new"); }},
-        {"RemoveFolder", [&] { fs().RemoveFolder("C:\\OUT\\new"); }},
-        {"Delete", [&] { fs().Delete("C:\\OUT\\other"); }},
-        {"ReadText", [&] { fs().ReadText(placed); }},
-        {"WriteText", [&] { fs().WriteText("C:\\OUT\\other", "x"); }},
-        {"FindFiles", [&] { fs().FindFiles("C:\\OUT\\*", [](const FindEntry&) { return true; }); }},
-        {"Copy from the disk", [&] { fs().Copy("D:\\SETUP\\setup.exe", "C:\\OUT\\s", false); }},
-        {"Settle", [&] { fs().Settle(); }},
-        {"AsFile", [&] { fs().AsFile("D:\\SETUP\\files\\sub\\deep.txt"); }},
-        {"OpenForReading", [&] { reader.OpenForReading(placed); }},
-        {"ReadFileVersion", [&] { versions.ReadFileVersion(placed); }},
-        {"SizeOf", [&] { sizes.SizeOf(placed); }},
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        bool waits;
     };
-    for (const auto& [name, call] : disk) {
+    const std::vector<Case> cases = {
+        {"SetAttributes", [&] { fs().SetAttributes(placed, fileattr::kNormal); }, true},
+        {"RemoveFolder", [&] { fs().RemoveFolder("C:\\OUT\\new"); }, true},
+        {"Delete", [&] { fs().Delete("C:\\OUT\\other"); }, true},
+        {"ReadText", [&] { fs().ReadText(placed); }, true},
+        {"WriteText", [&] { fs().WriteText("C:\\OUT\\other", "x"); }, true},
+        {"Copy from the disk", [&] { fs().Copy("D:\\SETUP\\setup.exe", "C:\\OUT\\s", false); },
+         true},
+        {"Settle", [&] { fs().Settle(); }, true},
+        {"AsFile", [&] { fs().AsFile("D:\\SETUP\\files\\sub\\deep.txt"); }, true},
+        {"OpenForReading", [&] { reader.OpenForReading(placed); }, true},
+        {"ReadFileVersion", [&] { versions.ReadFileVersion(placed); }, true},
+        {"SizeOf", [&] { sizes.SizeOf(placed); }, true},
+        {"GetAttributes", [&] { fs().GetAttributes(placed); }, false},
+        {"CreateFolder", [&] { fs().CreateFolder("C:\\OUT\\new"); }, false},
+        {"FindFiles", [&] { fs().FindFiles("C:\\OUT\\*", [](const FindEntry&) { return true; }); },
+         false},
+        // The package's own files are read from the package.
+        {"ReadText of a packed file", [&] { fs().ReadText(source); }, false},
+        {"OpenForReading of a packed file", [&] { reader.OpenForReading(source); }, false},
+    };
+    for (const Case& c : cases) {
         p.disk.Delete("D:\\SETUP\\files\\sub\\deep.txt");
-        ASSERT_EQ(fs().Copy(source, placed, false), 0u) << name;
-        ASSERT_EQ(fs().CopyBytes(source, "C:\\OUT\\plain.bin"), 0u) << name;
-        EXPECT_EQ(p.newFiles.Unsettled(), 2) << name;
-        call();
-        EXPECT_EQ(p.newFiles.Unsettled(), 0) << name;
+        p.newFiles.Settle();
+        ASSERT_EQ(fs().Copy(source, placed, false), 0u) << c.name;
+        ASSERT_EQ(fs().CopyBytes(source, "C:\\OUT\\plain.bin"), 0u) << c.name;
+        EXPECT_EQ(p.newFiles.Unsettled(), 2) << c.name;
+        c.call();
+        EXPECT_EQ(p.newFiles.Unsettled(), c.waits ? 0 : 2) << c.name;
     }
-    // Reading the package's own files needs no wait.
-    ASSERT_EQ(fs().Copy(source, placed, false), 0u);
-    fs().ReadText(source);
-    reader.OpenForReading(source);
-    fs().GetAttributes(source);
-    EXPECT_EQ(p.newFiles.Unsettled(), 1);
 }
 
 TEST_F(PackageSourceTest, ReadersHandOutThePackedBytes) {

@@ -25,18 +25,24 @@ bool FileCloser::StartThread() {
 void FileCloser::Close(FileHandle file) {
     if (!file) return;
     AcquireSRWLockExclusive(&lock_);
-    const bool threaded = StartThread();
-    if (threaded) {
+    // A thread that cannot keep up (the machine is busy) is not waited for: the caller closes
+    // the file itself.
+    const bool queued = queue_.size() < kMostQueued && StartThread();
+    if (queued) {
         queue_.push_back(std::move(file));
         ++open_;
     }
     ReleaseSRWLockExclusive(&lock_);
-    if (threaded) WakeConditionVariable(&queued_);
-    // Without a thread the file closes here, as it leaves this scope.
+    if (queued) WakeConditionVariable(&queued_);
+    // Otherwise the file closes here, as it leaves this scope.
 }
 
 void FileCloser::Settle() {
     AcquireSRWLockExclusive(&lock_);
+    // What the thread has not taken yet is closed here, without waiting for the thread to be
+    // given a turn; then only the close it is making is waited for.
+    while (CloseNextQueued()) {
+    }
     while (open_ != 0)
         SleepConditionVariableSRW(&settled_, &lock_, INFINITE, 0);
     ReleaseSRWLockExclusive(&lock_);
@@ -52,15 +58,20 @@ void FileCloser::CloseQueued() {
     for (;;) {
         while (queue_.empty() && !stopping_)
             SleepConditionVariableSRW(&queued_, &lock_, INFINITE, 0);
-        if (queue_.empty()) break;
-        FileHandle file = std::move(queue_.front());
-        queue_.pop_front();
-        ReleaseSRWLockExclusive(&lock_);
-        file.Reset();
-        AcquireSRWLockExclusive(&lock_);
-        if (--open_ == 0) WakeAllConditionVariable(&settled_);
+        if (!CloseNextQueued()) break;
     }
     ReleaseSRWLockExclusive(&lock_);
+}
+
+bool FileCloser::CloseNextQueued() {
+    if (queue_.empty()) return false;
+    FileHandle file = std::move(queue_.front());
+    queue_.pop_front();
+    ReleaseSRWLockExclusive(&lock_);
+    file.Reset();
+    AcquireSRWLockExclusive(&lock_);
+    if (--open_ == 0) WakeAllConditionVariable(&settled_);
+    return true;
 }
 
 } // namespace qvl::win32

@@ -20,14 +20,20 @@ class FileCloser {
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
 
-    // Takes the file and closes it soon; at once, on this thread, when no thread can start.
+    // Takes the file and closes it soon; at once, on this thread, when no thread can start or
+    // the thread is kMostQueued files behind.
     void Close(FileHandle file);
     // Returns once every file handed over is closed.
     void Settle();
 
+    static constexpr std::size_t kMostQueued = 16;
+
   private:
     static DWORD WINAPI Run(void* self);
     void CloseQueued();
+    // With the lock held: closes the first file queued, the lock let go meanwhile; false when
+    // none is queued.
+    bool CloseNextQueued();
     bool StartThread();
 
     SRWLOCK lock_ = SRWLOCK_INIT;
