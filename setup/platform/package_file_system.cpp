@@ -66,12 +66,12 @@ TextFileResult PackageFileSystem::ReadText(const std::string& path) {
 void PackageFileSystem::MakeFoldersFor(const std::string& relative) {
     std::size_t at = 0;
     while ((at = relative.find('\\', at + 1)) != std::string::npos)
-        Disk().CreateFolder(overlay_.SourceFolder() + "\\" + relative.substr(0, at));
+        disk_.CreateFolder(overlay_.SourceFolder() + "\\" + relative.substr(0, at));
 }
 
 std::string PackageFileSystem::AsFile(const std::string& path) {
     const std::optional<std::string> relative = PackedFileAt(path);
-    if (!relative || Disk().GetAttributes(path).error == winerr::kSuccess) return path;
+    if (!relative || disk_.GetAttributes(path).error == winerr::kSuccess) return path;
     MakeFoldersFor(*relative);
     overlay_.Package().CopyOut(*relative, path, true, true);
     overlay_.Package().Settle(); // the system opens it next

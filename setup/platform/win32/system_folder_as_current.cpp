@@ -1,18 +1,16 @@
 #include "setup/platform/win32/system_folder_as_current.h"
 
-#include <windows.h>
-
 #include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_shell_folders.h"
 
 namespace qvl::win32 {
 
 void WithSystemFolderAsCurrent(const std::function<void()>& work) {
     Win32FileSystem files;
     const std::string current = files.GetCurrentFolder();
-    char system[MAX_PATH + 1] = {};
-    const UINT length = GetSystemDirectoryA(system, sizeof system);
-    const bool moved = !current.empty() && length > 0 && length < sizeof system &&
-                       files.SetCurrentFolder(system) == winerr::kSuccess;
+    const std::string system = Win32ShellFolders().GetSystemFolderPath();
+    const bool moved =
+        !current.empty() && !system.empty() && files.SetCurrentFolder(system) == winerr::kSuccess;
     work();
     if (moved) files.SetCurrentFolder(current);
 }
